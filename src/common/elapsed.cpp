@@ -1,0 +1,31 @@
+#include "elapsed.h"
+
+#include <cstdio>
+
+namespace taksor {
+
+std::string CombineStatus(const std::string& current, const std::string& text, int mode) {
+    switch (mode) {
+    case smReplace: return text;
+    case smAppend: return current + text;
+    case smPrepend: return text + current;
+    default: return current;
+    }
+}
+
+std::uint32_t ElapsedMs(std::uint32_t startTick, std::uint32_t nowTick) {
+    return nowTick - startTick; // unsigned arithmetic wraps modulo 2^32
+}
+
+std::string ElapsedTag(std::uint32_t elapsedMs, const std::string& decimalSeparator) {
+    // Integer rounding avoids the binary-fraction surprises of %.2f
+    // (0.125 s must give 0.13).
+    const std::uint64_t hundredths = (std::uint64_t(elapsedMs) + 5) / 10;
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(hundredths / 100));
+    char frac[8];
+    std::snprintf(frac, sizeof frac, "%02u", static_cast<unsigned>(hundredths % 100));
+    return std::string("[") + digits + decimalSeparator + frac + " s] ";
+}
+
+} // namespace taksor

@@ -1,0 +1,407 @@
+#include "table.h"
+
+#include "pattern.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace taksor::data {
+
+struct Table::Column {
+    std::vector<std::string> text;    // text fields
+    std::vector<std::int32_t> ints;   // integer fields
+    std::vector<unsigned char> null;  // 1 where the value is NULL
+};
+
+namespace {
+
+std::string Format(const char* fmt, std::string_view a, std::string_view b = {}) {
+    std::string out;
+    for (const char* p = fmt; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            out += a;
+            a = b;
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperCase1250(static_cast<unsigned char>(a[i])) != UpperCase1250(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Bounds-checked reader over an image; every failure names table and offset.
+class Reader {
+public:
+    Reader(std::span<const unsigned char> bytes, const std::string& table) : bytes_(bytes), table_(table) {}
+
+    std::uint16_t U16(const char* what) {
+        Need(2, what);
+        const std::uint16_t v = bytes_[pos_] | (bytes_[pos_ + 1] << 8);
+        pos_ += 2;
+        return v;
+    }
+    std::uint32_t U32(const char* what) {
+        Need(4, what);
+        const std::uint32_t v = std::uint32_t(bytes_[pos_]) | (std::uint32_t(bytes_[pos_ + 1]) << 8) |
+                                (std::uint32_t(bytes_[pos_ + 2]) << 16) | (std::uint32_t(bytes_[pos_ + 3]) << 24);
+        pos_ += 4;
+        return v;
+    }
+    std::span<const unsigned char> Bytes(std::size_t n, const char* what) {
+        Need(n, what);
+        auto s = bytes_.subspan(pos_, n);
+        pos_ += n;
+        return s;
+    }
+    std::size_t Offset() const { return pos_; }
+    std::size_t Remaining() const { return bytes_.size() - pos_; }
+
+    [[noreturn]] void Fail(const std::string& what, std::size_t offset) const {
+        throw ImageError(table_ + ": damaged image at byte offset " + std::to_string(offset) + ": " + what);
+    }
+
+private:
+    void Need(std::size_t n, const char* what) const {
+        if (Remaining() < n)
+            Fail(std::string("the image ends before ") + what + " (" + std::to_string(n) + " bytes needed, " +
+                     std::to_string(Remaining()) + " left)",
+                 pos_);
+    }
+
+    std::span<const unsigned char> bytes_;
+    const std::string& table_;
+    std::size_t pos_ = 0;
+};
+
+} // namespace
+
+Table::Table(std::string name, std::vector<FieldDef> fields, unsigned filterOptions)
+    : name_(std::move(name)), fields_(std::move(fields)), filterOptions_(filterOptions) {
+    for (std::size_t i = 0; i < fields_.size(); ++i) columns_.push_back(std::make_unique<Column>());
+    indexes_.resize(fields_.size());
+    upper_.resize(fields_.size());
+}
+
+Table::~Table() = default;
+
+void Table::LoadFromImage(std::span<const unsigned char> image) {
+    // Everything is read into fresh columns first, so that a damaged image
+    // leaves the table empty rather than half filled.
+    Close();
+    for (auto& c : columns_) *c = Column{};
+    for (auto& i : indexes_) i.reset();
+    for (auto& u : upper_) u.reset();
+    rowCount_ = 0;
+
+    Reader r(image, name_);
+    const std::uint16_t version = r.U16("the version");
+    if (version > 3) r.Fail("unknown layout version " + std::to_string(version), 0);
+    const std::uint16_t fieldCount = r.U16("the field count");
+
+    std::vector<int> target(fieldCount, -1); // image field -> table field
+    for (std::uint16_t f = 0; f < fieldCount; ++f) {
+        const std::uint16_t nameLen = r.U16("a field name length");
+        auto nameBytes = r.Bytes(nameLen, "a field name");
+        r.U16("a field type code");
+        r.U16("a field size");
+        if (version >= 3) r.U32("a field precision");
+        target[f] = FindField(std::string_view(reinterpret_cast<const char*>(nameBytes.data()), nameBytes.size()));
+    }
+    if (version >= 1) {
+        const std::uint16_t extras = r.U16("the extra-field count");
+        for (std::uint16_t e = 0; e < extras; ++e) {
+            r.Bytes(r.U16("an extra-field name length"), "an extra-field name");
+            r.U16("an extra-field kind");
+            r.U16("an extra-field type");
+            r.U16("an extra-field size");
+        }
+    }
+    const std::size_t countOffset = r.Offset();
+    const std::uint32_t recordCount = r.U32("the record count");
+    // Each value takes at least its length item, so the declared count can
+    // be checked against the bytes left before anything is allocated.
+    const std::size_t lengthWidth = version <= 1 ? 2 : 4;
+    if (fieldCount > 0 && std::uint64_t(recordCount) * fieldCount * lengthWidth > r.Remaining())
+        r.Fail("the image declares " + std::to_string(recordCount) + " records but holds " +
+                   std::to_string(r.Remaining()) + " bytes of records",
+               countOffset);
+
+    std::vector<Column> cols(fields_.size());
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+        if (fields_[f].type == FieldType::Integer) cols[f].ints.assign(recordCount, 0);
+        else cols[f].text.assign(recordCount, std::string());
+        cols[f].null.assign(recordCount, 1);
+    }
+    for (std::uint32_t row = 0; row < recordCount; ++row) {
+        for (std::uint16_t f = 0; f < fieldCount; ++f) {
+            const std::size_t at = r.Offset();
+            const std::uint32_t len = lengthWidth == 2 ? r.U16("a value length") : r.U32("a value length");
+            auto bytes = r.Bytes(len, "a value");
+            const int t = target[f];
+            if (len == 0 || t < 0) continue; // NULL, or a field the table lacks
+            Column& col = cols[t];
+            if (fields_[t].type == FieldType::Integer) {
+                if (len != 4)
+                    r.Fail("integer value of field '" + fields_[t].name + "' in record " + std::to_string(row + 1) +
+                               " has length " + std::to_string(len),
+                           at);
+                col.ints[row] = static_cast<std::int32_t>(std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8) |
+                                                          (std::uint32_t(bytes[2]) << 16) |
+                                                          (std::uint32_t(bytes[3]) << 24));
+            } else {
+                std::size_t n = std::find(bytes.begin(), bytes.end(), 0) - bytes.begin();
+                n = std::min<std::size_t>(n, fields_[t].size);
+                col.text[row].assign(reinterpret_cast<const char*>(bytes.data()), n);
+            }
+            col.null[row] = 0;
+        }
+    }
+    for (std::size_t f = 0; f < fields_.size(); ++f) *columns_[f] = std::move(cols[f]);
+    rowCount_ = recordCount;
+}
+
+void Table::Open() {
+    if (open_) return;
+    open_ = true;
+    filtered_ = false;
+    pass_.clear();
+    cursor_ = FirstVisibleFrom(0);
+    eof_ = cursor_ < 0;
+}
+
+void Table::Close() {
+    open_ = false;
+    filtered_ = false;
+    pass_.clear();
+    cursor_ = -1;
+    eof_ = true;
+}
+
+int Table::FirstVisibleFrom(std::size_t row) const {
+    if (!open_) return -1;
+    for (; row < rowCount_; ++row)
+        if (Visible(row)) return static_cast<int>(row);
+    return -1;
+}
+
+void Table::First() {
+    const int row = FirstVisibleFrom(0);
+    eof_ = row < 0;
+    cursor_ = row;
+}
+
+void Table::Next() {
+    const int row = cursor_ < 0 ? -1 : FirstVisibleFrom(static_cast<std::size_t>(cursor_) + 1);
+    if (row < 0) eof_ = true; // the cursor stays on the last visible row
+    else cursor_ = row;
+}
+
+int Table::RecordCount() const {
+    if (!open_) return 0;
+    return filtered_ ? passCount_ : static_cast<int>(rowCount_);
+}
+
+int Table::FindField(std::string_view name) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (EqualsNoCase(fields_[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+int Table::RequireField(std::string_view name) const {
+    const int f = FindField(name);
+    if (f < 0) throw TableError(Format("%s: %s", name_, Format("Field '%s' not found", name)));
+    return f;
+}
+
+std::string Table::FieldText(std::string_view name) const {
+    const int f = RequireField(name);
+    if (cursor_ < 0 || !open_) return {};
+    const Column& col = *columns_[f];
+    if (col.null[cursor_]) return {};
+    if (fields_[f].type == FieldType::Integer) return std::to_string(col.ints[cursor_]);
+    return col.text[cursor_];
+}
+
+std::int32_t Table::FieldInteger(std::string_view name) const {
+    const int f = RequireField(name);
+    if (cursor_ < 0 || !open_) return 0;
+    const Column& col = *columns_[f];
+    if (col.null[cursor_]) return 0;
+    if (fields_[f].type == FieldType::Integer) return col.ints[cursor_];
+    try {
+        return static_cast<std::int32_t>(std::stol(col.text[cursor_]));
+    } catch (const std::exception&) {
+        throw TableError(Format("%s: '%s' is not a valid integer", name_, col.text[cursor_]));
+    }
+}
+
+bool Table::FieldIsNull(std::string_view name) const {
+    const int f = RequireField(name);
+    if (cursor_ < 0 || !open_) return true;
+    return columns_[f]->null[cursor_] != 0;
+}
+
+Table::Condition Table::ParseFilter(const std::string& e) const {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const TableError illegal("Illegal filter expression");
+
+    std::size_t i = 0;
+    while (i < e.size() && isBlank(e[i])) ++i;
+    const std::size_t nameStart = i;
+    if (i >= e.size() || !isAlpha(e[i])) throw illegal;
+    while (i < e.size() && (isAlpha(e[i]) || isDigit(e[i]))) ++i;
+    const std::string name = e.substr(nameStart, i - nameStart);
+    while (i < e.size() && isBlank(e[i])) ++i;
+    if (i >= e.size() || e[i] != '=') throw illegal;
+    ++i;
+    while (i < e.size() && isBlank(e[i])) ++i;
+    if (i >= e.size() || e[i] != '\'') throw illegal;
+    ++i;
+    std::string value;
+    for (;;) {
+        if (i >= e.size()) throw illegal; // no closing apostrophe
+        if (e[i] == '\'') {
+            if (i + 1 < e.size() && e[i + 1] == '\'') {
+                value += '\'';
+                i += 2;
+                continue;
+            }
+            ++i;
+            break;
+        }
+        value += e[i++];
+    }
+    while (i < e.size() && isBlank(e[i])) ++i;
+    if (i != e.size()) throw illegal;
+
+    const int f = FindField(name);
+    if (f < 0) throw TableError(Format("Field %s not found", name));
+    return {f, std::move(value)};
+}
+
+const std::vector<std::string>& Table::UpperColumn(int field) const {
+    auto& cache = upper_[field];
+    if (!cache) {
+        const Column& col = *columns_[field];
+        cache = std::make_unique<std::vector<std::string>>();
+        cache->reserve(rowCount_);
+        for (std::size_t r = 0; r < rowCount_; ++r) cache->push_back(UpperCase1250(col.text[r]));
+    }
+    return *cache;
+}
+
+void Table::ApplyFilter(const Condition* cond) {
+    pass_.assign(rowCount_, 1);
+    passCount_ = static_cast<int>(rowCount_);
+    if (cond) {
+        const Column& col = *columns_[cond->field];
+        const bool isInt = fields_[cond->field].type == FieldType::Integer;
+        const bool noCase = filterOptions_ & foCaseInsensitive;
+        const bool exact = filterOptions_ & foNoPartialCompare;
+        const std::string pattern = noCase ? UpperCase1250(cond->pattern) : cond->pattern;
+        const std::vector<std::string>* upper = (noCase && !isInt) ? &UpperColumn(cond->field) : nullptr;
+        passCount_ = 0;
+        for (std::size_t r = 0; r < rowCount_; ++r) {
+            bool ok = false;
+            if (!col.null[r]) {
+                std::string intText;
+                std::string_view value;
+                if (isInt) {
+                    intText = std::to_string(col.ints[r]);
+                    value = intText;
+                } else {
+                    value = upper ? std::string_view((*upper)[r]) : std::string_view(col.text[r]);
+                }
+                ok = exact ? value == pattern : MatchPattern(value, pattern);
+            }
+            pass_[r] = ok;
+            passCount_ += ok;
+        }
+    }
+    filtered_ = true;
+    cursor_ = FirstVisibleFrom(0);
+    eof_ = cursor_ < 0;
+}
+
+void Table::SetFiltered(bool on) {
+    if (on == filtered_) return;
+    if (on) {
+        const bool blank = filter_.find_first_not_of(" \t\r\n") == std::string::npos;
+        if (blank) {
+            ApplyFilter(nullptr);
+        } else {
+            const Condition cond = ParseFilter(filter_); // throws; the filter stays off
+            ApplyFilter(&cond);
+        }
+    } else {
+        filtered_ = false;
+        pass_.clear();
+        passCount_ = 0;
+        cursor_ = FirstVisibleFrom(0);
+        eof_ = cursor_ < 0;
+    }
+}
+
+void Table::SetFilter(const std::string& expression) {
+    if (expression == filter_) return;
+    if (!filtered_) {
+        filter_ = expression;
+        return;
+    }
+    // While the filter is on, the new expression replaces the old one at
+    // once; an ill-formed one is refused and the old filter stays.
+    const bool blank = expression.find_first_not_of(" \t\r\n") == std::string::npos;
+    if (blank) {
+        filter_ = expression;
+        ApplyFilter(nullptr);
+        return;
+    }
+    const Condition cond = ParseFilter(expression);
+    filter_ = expression;
+    ApplyFilter(&cond);
+}
+
+void Table::SetFilterOptions(unsigned options) {
+    filterOptions_ = options;
+}
+
+std::optional<std::string> Table::Lookup(std::string_view keyField, std::string_view keyValue,
+                                         std::string_view resultField) const {
+    const int key = FindField(keyField);
+    if (key < 0) throw TableError(Format("Field %s not found", keyField));
+    const int res = RequireField(resultField);
+    if (!open_) return std::nullopt;
+
+    auto& index = indexes_[key];
+    if (!index) {
+        index = std::make_unique<Index>();
+        const Column& col = *columns_[key];
+        const bool isInt = fields_[key].type == FieldType::Integer;
+        for (std::size_t r = 0; r < rowCount_; ++r) {
+            if (col.null[r]) continue;
+            (*index)[isInt ? std::to_string(col.ints[r]) : col.text[r]].push_back(static_cast<std::uint32_t>(r));
+        }
+    }
+    const auto it = index->find(keyValue);
+    if (it == index->end()) return std::nullopt;
+    for (const std::uint32_t r : it->second) {
+        if (!Visible(r)) continue;
+        const Column& col = *columns_[res];
+        if (col.null[r]) return std::nullopt;
+        if (fields_[res].type == FieldType::Integer) return std::to_string(col.ints[r]);
+        return col.text[r];
+    }
+    return std::nullopt;
+}
+
+} // namespace taksor::data

@@ -1,0 +1,116 @@
+// An in-memory, read-only table: rows in stored order, a cursor, a pattern
+// filter and exact lookups. The two built-in tables are instances of it.
+#pragma once
+
+#include "image.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace taksor::data {
+
+// Raised by the query operations (an ill-formed filter, an unknown field).
+class TableError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raised by LoadFromImage for a damaged image; names the table and offset.
+class ImageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum FilterOption : unsigned {
+    foCaseInsensitive = 1u << 0,
+    foNoPartialCompare = 1u << 1,
+};
+
+class Table {
+public:
+    Table(std::string name, std::vector<FieldDef> fields, unsigned filterOptions = foCaseInsensitive);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const std::string& Name() const { return name_; }
+    const std::vector<FieldDef>& Fields() const { return fields_; }
+
+    // Empties the table and fills it from an image of layout version 0 to 3.
+    // On a damaged image throws ImageError and leaves the table empty.
+    void LoadFromImage(std::span<const unsigned char> image);
+
+    void Open();
+    void Close();
+    bool Active() const { return open_; }
+
+    void First();
+    void Next();
+    bool Eof() const { return eof_; }
+    int RecordCount() const;
+
+    // Fields of the current row. NULL reads as the empty text or 0.
+    std::string FieldText(std::string_view name) const;
+    std::int32_t FieldInteger(std::string_view name) const;
+    bool FieldIsNull(std::string_view name) const;
+
+    const std::string& Filter() const { return filter_; }
+    void SetFilter(const std::string& expression);
+    bool Filtered() const { return filtered_; }
+    void SetFiltered(bool on);
+    unsigned FilterOptions() const { return filterOptions_; }
+    void SetFilterOptions(unsigned options);
+
+    // Value of resultField in the first visible row whose keyField equals
+    // keyValue exactly; nothing when no row matches or the value is NULL.
+    std::optional<std::string> Lookup(std::string_view keyField, std::string_view keyValue,
+                                      std::string_view resultField) const;
+
+    // Total number of stored rows, whatever the filter.
+    std::size_t RowCount() const { return rowCount_; }
+
+private:
+    struct Column;
+    struct Condition { int field; std::string pattern; };
+
+    int FindField(std::string_view name) const;            // -1 when absent
+    int RequireField(std::string_view name) const;         // "%s: Field '%s' not found"
+    Condition ParseFilter(const std::string& expression) const;
+    void ApplyFilter(const Condition* condition);
+    bool Visible(std::size_t row) const { return !filtered_ || pass_[row]; }
+    int FirstVisibleFrom(std::size_t row) const;
+    const std::vector<std::string>& UpperColumn(int field) const;
+
+    std::string name_;
+    std::vector<FieldDef> fields_;
+    unsigned filterOptions_;
+    std::vector<std::unique_ptr<Column>> columns_;
+    std::size_t rowCount_ = 0;
+
+    bool open_ = false;
+    int cursor_ = -1;
+    bool eof_ = true;
+    std::string filter_;
+    bool filtered_ = false;
+    std::vector<unsigned char> pass_;
+    int passCount_ = 0;
+
+    // Per key field: value -> rows holding it, in stored order. Rows never
+    // change after loading, so an index, once built, stays valid.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Index = std::unordered_map<std::string, std::vector<std::uint32_t>, Hash, std::equal_to<>>;
+    mutable std::vector<std::unique_ptr<Index>> indexes_;
+    mutable std::vector<std::unique_ptr<std::vector<std::string>>> upper_;
+};
+
+} // namespace taksor::data

@@ -1,0 +1,306 @@
+// The table's load, cursor, filter and lookup rules on small fixture images.
+#include "data/image.h"
+#include "data/table.h"
+
+#include <gtest/gtest.h>
+
+using namespace taksor::data;
+using W = ImageWriter;
+
+namespace {
+
+std::vector<FieldDef> Fields() {
+    return {{"id", FieldType::Integer, 0}, {"code", FieldType::String, 8}, {"name", FieldType::String, 20}};
+}
+
+// Four rows; row 3 has a NULL name, row 4 an empty name.
+std::vector<unsigned char> Fixture(std::uint16_t version = 3) {
+    W w(version, Fields());
+    w.AddRecord({W::Integer(1), W::Text("01"), W::Text("Pszenica durum")});
+    w.AddRecord({W::Integer(2), W::Text("01.1"), W::Text("\xAFYTO") /* ŻYTO */});
+    w.AddRecord({W::Integer(3), W::Text("02"), std::nullopt});
+    w.AddRecord({W::Integer(-7), W::Text("02"), W::Text("")});
+    return w.Finish();
+}
+
+struct Opened {
+    Table t{"vtx", Fields()};
+    explicit Opened(std::uint16_t version = 3) {
+        const auto img = Fixture(version);
+        t.LoadFromImage(img);
+        t.Open();
+    }
+};
+
+std::vector<std::string> Walk(Table& t, const char* field = "code") {
+    std::vector<std::string> out;
+    for (t.First(); !t.Eof(); t.Next()) out.push_back(t.FieldText(field));
+    return out;
+}
+
+
+} // namespace
+
+TEST(TableLoad, EveryLayoutVersionLoadsTheSameRows) {
+    for (std::uint16_t v = 0; v <= 3; ++v) {
+        Opened o(v);
+        EXPECT_EQ(o.t.RecordCount(), 4) << "version " << v;
+        EXPECT_EQ(Walk(o.t), (std::vector<std::string>{"01", "01.1", "02", "02"})) << "version " << v;
+        o.t.First();
+        o.t.Next();
+        o.t.Next();
+        o.t.Next();
+        EXPECT_EQ(o.t.FieldInteger("id"), -7) << "version " << v;
+    }
+}
+
+TEST(TableLoad, NullAndEmptyTextAreDistinct) {
+    Opened o;
+    o.t.First();
+    o.t.Next();
+    o.t.Next();
+    EXPECT_TRUE(o.t.FieldIsNull("name"));
+    EXPECT_EQ(o.t.FieldText("name"), "");
+    o.t.Next();
+    EXPECT_FALSE(o.t.FieldIsNull("name"));
+    EXPECT_EQ(o.t.FieldText("name"), "");
+}
+
+TEST(TableLoad, TextsAreCutAtByteZeroAndAtTheFieldSize) {
+    W w(3, {{"code", FieldType::String, 8}, {"name", FieldType::String, 4}});
+    w.AddRecord({std::string("ab\0cd", 5), std::string("abcdefgh")});
+    Table t("vtx", {{"code", FieldType::String, 8}, {"name", FieldType::String, 4}});
+    t.LoadFromImage(w.Finish());
+    t.Open();
+    EXPECT_EQ(t.FieldText("code"), "ab");
+    EXPECT_EQ(t.FieldText("name"), "abcd");
+}
+
+TEST(TableLoad, FieldsMatchByNameAndTheTableDecidesTypes) {
+    // The image lists fields in another order, adds one the table lacks,
+    // and misses "id"; it also declares "code" as an integer.
+    W w(3, {{"NAME", FieldType::String, 20}, {"extra", FieldType::String, 5}, {"code", FieldType::Integer, 0}});
+    w.AddExtraField("calc", 1, 1, 10);
+    w.AddRecord({W::Text("x"), W::Text("dropped"), W::Text("07")});
+    Table t("vtx", Fields());
+    t.LoadFromImage(w.Finish());
+    t.Open();
+    EXPECT_EQ(t.FieldText("name"), "x");
+    EXPECT_EQ(t.FieldText("code"), "07");
+    EXPECT_TRUE(t.FieldIsNull("id"));
+    EXPECT_EQ(t.FieldInteger("id"), 0);
+}
+
+TEST(TableLoad, DamagedImagesFailWithTableAndOffsetAndLeaveTheTableEmpty) {
+    const auto good = Fixture();
+    // Every proper prefix of the image is damaged.
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        Table t("vt9", Fields());
+        std::vector<unsigned char> cut(good.begin(), good.begin() + n);
+        try {
+            t.LoadFromImage(cut);
+            ADD_FAILURE() << "a prefix of " << n << " bytes loaded";
+        } catch (const ImageError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("vt9"), std::string::npos) << what;
+            EXPECT_NE(what.find("byte offset"), std::string::npos) << what;
+        }
+        t.Open();
+        EXPECT_EQ(t.RecordCount(), 0);
+    }
+}
+
+TEST(TableLoad, DeclaredRecordCountBeyondTheImageFails) {
+    auto img = Fixture();
+    W header(3, Fields());
+    const std::size_t countAt = header.Finish().size() - 4;
+    img[countAt + 3] = 0x7F; // about two billion records
+    Table t("vt1", Fields());
+    EXPECT_THROW(t.LoadFromImage(img), ImageError);
+}
+
+TEST(TableLoad, IntegerOfWrongLengthFails) {
+    W w(3, Fields());
+    w.AddRecord({std::string("\x01\x00", 2), W::Text("01"), W::Text("x")});
+    Table t("vt1", Fields());
+    try {
+        t.LoadFromImage(w.Finish());
+        FAIL();
+    } catch (const ImageError& e) {
+        EXPECT_NE(std::string(e.what()).find("has length 2"), std::string::npos) << e.what();
+    }
+}
+
+TEST(TableLoad, UnknownVersionFails) {
+    auto img = Fixture();
+    img[0] = 4;
+    Table t("vt1", Fields());
+    EXPECT_THROW(t.LoadFromImage(img), ImageError);
+}
+
+TEST(TableCursor, OpenFirstNextAndEof) {
+    Table empty("vte", Fields());
+    empty.LoadFromImage(W(3, Fields()).Finish());
+    EXPECT_EQ(empty.RecordCount(), 0);
+    empty.Open();
+    EXPECT_TRUE(empty.Eof());
+    empty.First();
+    EXPECT_TRUE(empty.Eof());
+
+    Opened o;
+    EXPECT_FALSE(o.t.Eof());
+    EXPECT_EQ(o.t.FieldText("code"), "01");
+    for (int i = 0; i < 3; ++i) o.t.Next();
+    EXPECT_FALSE(o.t.Eof());
+    o.t.Next(); // past the last row: Eof, the cursor stays on it
+    EXPECT_TRUE(o.t.Eof());
+    EXPECT_EQ(o.t.FieldInteger("id"), -7);
+}
+
+TEST(TableCursor, ClosedTableCountsNoRows) {
+    Table t("vtx", Fields());
+    t.LoadFromImage(Fixture());
+    EXPECT_EQ(t.RecordCount(), 0);
+}
+
+TEST(TableCursor, UnknownFieldNamesTheTable) {
+    Opened o;
+    try {
+        o.t.FieldText("nope");
+        FAIL();
+    } catch (const TableError& e) {
+        EXPECT_STREQ(e.what(), "vtx: Field 'nope' not found");
+    }
+    EXPECT_THROW(o.t.FieldInteger("nope"), TableError);
+}
+
+struct FilterCase {
+    const char* expression;
+    std::vector<std::string> codes; // rows that pass, in order
+};
+
+TEST(TableFilter, PassesTheExpectedRowsInStoredOrder) {
+    const FilterCase cases[] = {FilterCase{"code = '01*'", {"01", "01.1"}}, FilterCase{"CODE='02'", {"02", "02"}},
+                      FilterCase{" \t\r\ncode\n=\t'01.1'  \r\n", {"01.1"}},
+                      FilterCase{"name = '*'", {"01", "01.1", "02"}},   // the empty text passes, NULL not
+                      FilterCase{"name = '**%'", {"01", "01.1", "02"}},
+                      FilterCase{"name = '_*'", {"01", "01.1"}},
+                      FilterCase{"name = '*durum'", {"01"}},
+                      FilterCase{"name = '*\xBFyto*'", {"01.1"}},        // żyto matches ŻYTO
+                      FilterCase{"name = '*x*'", {}},
+                      FilterCase{"", {"01", "01.1", "02", "02"}},
+                      FilterCase{"  \t ", {"01", "01.1", "02", "02"}}};
+    for (const auto& c : cases) {
+        Opened o;
+        o.t.SetFilter(c.expression);
+        o.t.SetFiltered(true);
+        EXPECT_EQ(o.t.RecordCount(), static_cast<int>(c.codes.size())) << c.expression;
+        EXPECT_EQ(Walk(o.t), c.codes) << c.expression;
+    }
+}
+
+TEST(TableFilter, DoubledApostrophesStandForOne) {
+    W w(3, {{"code", FieldType::String, 8}});
+    for (const char* s : {"a'b", "'x", "y'", "''", "ab"}) w.AddRecord({W::Text(s)});
+    Table t("vtx", {{"code", FieldType::String, 8}});
+    t.LoadFromImage(w.Finish());
+    t.Open();
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"code = 'a''b'", {"a'b"}},   {"code = '''x'", {"'x"}}, {"code = 'y'''", {"y'"}},
+        {"code = ''''''", {"''"}},    {"code = '*''*'", {"a'b", "'x", "y'", "''"}}};
+    for (const auto& [expr, rows] : cases) {
+        t.SetFiltered(false);
+        t.SetFilter(expr);
+        t.SetFiltered(true);
+        EXPECT_EQ(Walk(t), rows) << expr;
+    }
+}
+
+TEST(TableFilter, IllFormedExpressionsRaiseAndLeaveTheFilterOff) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"code", "Illegal filter expression"},         {"code =", "Illegal filter expression"},
+        {"= '01'", "Illegal filter expression"},       {"code = '01", "Illegal filter expression"},
+        {"code = '01' x", "Illegal filter expression"}, {"code = 01", "Illegal filter expression"},
+        {"1code = '01'", "Illegal filter expression"}, {"code == '01'", "Illegal filter expression"},
+        {"code = 'a''", "Illegal filter expression"},  {"nope = '01'", "Field nope not found"}};
+    for (const auto& [expr, message] : cases) {
+        Opened o;
+        o.t.Next();
+        o.t.SetFilter(expr);
+        try {
+            o.t.SetFiltered(true);
+            ADD_FAILURE() << expr;
+        } catch (const TableError& e) {
+            EXPECT_STREQ(e.what(), message) << expr;
+        }
+        EXPECT_FALSE(o.t.Filtered());
+        EXPECT_EQ(o.t.RecordCount(), 4);
+        EXPECT_EQ(o.t.FieldText("code"), "01.1") << "the cursor did not move";
+    }
+}
+
+TEST(TableFilter, SwitchingKeepsOutcomesAndMovesTheCursorOnlyWhenItChanges) {
+    Opened o;
+    o.t.SetFilter("code = '02'");
+    o.t.SetFiltered(true);
+    EXPECT_EQ(o.t.FieldInteger("id"), 3);
+    o.t.Next();
+    o.t.SetFiltered(true); // already on: the cursor stays
+    EXPECT_EQ(o.t.FieldInteger("id"), -7);
+    o.t.SetFiltered(false);
+    EXPECT_EQ(o.t.RecordCount(), 4);
+    EXPECT_EQ(o.t.FieldInteger("id"), 1);
+    o.t.Next();
+    o.t.SetFiltered(false); // already off: the cursor stays
+    EXPECT_EQ(o.t.FieldInteger("id"), 2);
+}
+
+TEST(TableFilter, NoRowPassing) {
+    Opened o;
+    o.t.SetFilter("code = '9*'");
+    o.t.SetFiltered(true);
+    EXPECT_EQ(o.t.RecordCount(), 0);
+    o.t.First();
+    EXPECT_TRUE(o.t.Eof());
+}
+
+TEST(TableFilter, CaseSensitiveWithoutTheOption) {
+    Opened o;
+    o.t.SetFilterOptions(0);
+    o.t.SetFilter("name = '*DURUM'");
+    o.t.SetFiltered(true);
+    EXPECT_EQ(o.t.RecordCount(), 0);
+}
+
+TEST(TableLookup, ExactFirstVisibleRowAndNullForNothing) {
+    Opened o;
+    EXPECT_EQ(o.t.Lookup("code", "01", "name"), "Pszenica durum");
+    EXPECT_EQ(o.t.Lookup("code", "02", "id"), "3");           // the first of two rows
+    EXPECT_EQ(o.t.Lookup("code", "01*", "name"), std::nullopt); // no pattern characters
+    EXPECT_EQ(o.t.Lookup("code", "01 ", "name"), std::nullopt); // blanks count
+    EXPECT_EQ(o.t.Lookup("code", "", "name"), std::nullopt);
+    EXPECT_EQ(o.t.Lookup("name", "pszenica durum", "code"), std::nullopt); // case counts
+    EXPECT_EQ(o.t.Lookup("id", "-7", "name"), "");             // the empty text, not null
+    EXPECT_EQ(o.t.Lookup("id", "3", "name"), std::nullopt);    // NULL gives null
+}
+
+TEST(TableLookup, KeepsTheCursorAndSeesOnlyVisibleRows) {
+    Opened o;
+    o.t.Next();
+    o.t.Lookup("code", "02", "name");
+    EXPECT_EQ(o.t.FieldText("code"), "01.1");
+    o.t.SetFilter("name = '*'");
+    o.t.SetFiltered(true);
+    EXPECT_EQ(o.t.Lookup("code", "02", "id"), "-7"); // row 3 (NULL name) is hidden
+}
+
+TEST(TableLookup, UnknownFieldsRaise) {
+    Opened o;
+    try {
+        o.t.Lookup("nope", "x", "name");
+        FAIL();
+    } catch (const TableError& e) {
+        EXPECT_STREQ(e.what(), "Field nope not found");
+    }
+    EXPECT_THROW(o.t.Lookup("code", "01", "nope"), TableError);
+}
