@@ -1,0 +1,172 @@
+// The program's one window: its controls, their event handlers, and the
+// start-up and shut-down steps.
+#pragma once
+
+#include "app/platform.h"
+#include "data/builtin.h"
+#include "views/classtree.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QToolButton;
+
+namespace taksor::views { class TreeControl; }
+
+namespace taksor::app {
+
+class LinkLabel;
+
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormMain(Platform platform, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // The built-in tables (filled before the controls are made).
+    data::BuiltinTables tables;
+    data::Table& vt1 = tables.vt1;
+    data::Table& vt2 = tables.vt2;
+
+    // Node stores of the two tree controls.
+    views::ClassTree VSTNodes;
+    views::ResultRows vst2Nodes;
+
+    // Controls.
+    QFrame* PanelTop = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* cbSearch = nullptr;
+    QPushButton* bSearch = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QLabel* StatusText = nullptr;
+    QFrame* PanelTree = nullptr;
+    QPushButton* bCollapse = nullptr;
+    QPushButton* bExpand = nullptr;
+    QPushButton* bCopyTree = nullptr;
+    QToolButton* bAbout = nullptr;
+    views::TreeControl* VST = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget* ts1 = nullptr;
+    QWidget* ts2 = nullptr;
+    QWidget* ts3 = nullptr;
+    views::TreeControl* vst2 = nullptr;
+    QPlainTextEdit* mResults = nullptr;
+    QCheckBox* cbCollapseOthers = nullptr;
+    QPushButton* bPopUpCopy = nullptr;
+    QFrame* PanelAbout = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    LinkLabel* Label7 = nullptr;
+    LinkLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QPushButton* bAboutClose = nullptr;
+    QMenu* PopupCopy = nullptr;
+    QMenu* PopupTree = nullptr;
+    QMenu* PopupTable = nullptr;
+    QAction* kopiujwynikdoschowka1 = nullptr;
+    QAction* kopiujtekstdoschowka1 = nullptr;
+    QAction* zapisztabeldopliku1 = nullptr;
+    QAction* zapisztekstdopliku1 = nullptr;
+    QAction* kopiujdrzewkodoschowka1 = nullptr;
+    QAction* zapiszdrzewkodopliku1 = nullptr;
+    QAction* Kopiujdoschowka1 = nullptr;
+    std::vector<QIcon> PngImageList1;
+
+    // State.
+    bool Activated = false;
+    std::uint32_t StartTick = 0;
+    QString LastFolder;
+
+    // The status line's text (code page 1250).
+    const std::string& Status() const { return status_; }
+    void SetStatus(const std::string& text, int mode);
+    void ShowElapsed();
+
+    // Event handlers.
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void FormResize();
+    void bSearchClick();
+    void bAboutClick();
+    void bAboutCloseClick();
+    void Label7Click(QLabel* label);
+    void ButtonPopupClick(QAbstractButton* button);
+    void vst2Click();
+    void bExpandClick();
+    void bCollapseClick();
+    void Kopiujdoschowka1Click();
+    void kopiujwynikdoschowka1Click();
+    void kopiujtekstdoschowka1Click();
+    void zapisztabeldopliku1Click();
+    void zapisztekstdopliku1Click();
+    void kopiujdrzewkodoschowka1Click();
+    void zapiszdrzewkodopliku1Click();
+
+    // Operations.
+    void BuildTree();
+    void LocateSymbol(const std::string& code);
+    void AddResultRow(const std::string& code2008, const std::string& code2004, const std::string& desc);
+    void ExportTable(bool toClipboard);
+    void ExportTree(bool toClipboard);
+    void LoadSettings();
+    void SaveSettings();
+
+    // Runs an event handler; an error is shown in a message box and the
+    // program goes on with the next event.
+    template <class F>
+    void Guard(F&& handler);
+
+    const Platform& platform() const { return platform_; }
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    std::filesystem::path SettingsProgramPath() const;
+    void ShowError(const std::exception& e);
+    void ShowError(const QString& message);
+
+    Platform platform_;
+    std::string status_;
+};
+
+template <class F>
+void TFormMain::Guard(F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowError(e);
+    } catch (...) {
+        ShowError(QStringLiteral("Nieznany błąd"));
+    }
+}
+
+// The program's one instance of the window, while it exists.
+extern TFormMain* FormMain;
+
+} // namespace taksor::app

@@ -1,0 +1,31 @@
+// The services the program takes from the operating system, gathered so
+// that tests can put fakes in their place (a wrapping tick counter, a
+// cancelled save dialog, a 1080-pixel screen, a folder of their own).
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace taksor::app {
+
+struct Platform {
+    std::function<std::uint32_t()> tickCount;          // milliseconds, wraps at 2^32
+    std::function<QString()> decimalSeparator;         // of the user's regional settings
+    std::function<void()> beep;                        // the default message beep
+    std::function<void(const QString&)> shellOpen;     // open an address; failures ignored
+    // Modal save dialog: the chosen full file name, or empty when cancelled.
+    std::function<QString(QWidget* owner, const QString& startFolder)> saveFileName;
+    std::function<QSize()> screenSize;                 // the primary screen, in pixels
+    std::function<QString()> programPath;              // full name of the program file
+    std::function<void(QWidget* owner, const QString& message)> errorBox;
+
+    // The real services of this machine.
+    static Platform System();
+};
+
+} // namespace taksor::app

@@ -1,0 +1,45 @@
+#include "exportlines.h"
+
+#include "common/cp1250.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace taksor::exporting {
+
+QString FolderOf(const QString& fileName) {
+    QString folder = QDir::toNativeSeparators(QFileInfo(fileName).absolutePath());
+    if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
+    return folder;
+}
+
+void WriteTextFile(const QString& fileName, const std::string& bytes) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")
+                                     .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()),
+                                          file.errorString())
+                                     .toStdString());
+    }
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+        !file.flush())
+        throw std::runtime_error("Stream write error");
+    file.close();
+    if (file.error() != QFileDevice::NoError) throw std::runtime_error("Stream write error");
+}
+
+QString ExportLines(const std::string& text, const QString& folder, bool toClipboard, const ExportServices& services) {
+    if (toClipboard) {
+        if (!text.empty()) services.setClipboardText(QString::fromStdU16String(cp1250::ToUtf16(text)));
+        return folder;
+    }
+    const QString chosen = services.saveFileName(folder.isEmpty() ? services.programFolder : folder);
+    if (chosen.isEmpty()) return folder;
+    WriteTextFile(chosen, text);
+    return FolderOf(chosen);
+}
+
+} // namespace taksor::exporting

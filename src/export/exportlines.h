@@ -1,0 +1,33 @@
+// Putting an export's text on the clipboard or into a file chosen in a save
+// dialog. Texts are code page 1250 with every line ended by CR LF.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace taksor::exporting {
+
+struct ExportServices {
+    std::function<void(const QString&)> setClipboardText;
+    // The chosen full file name, or empty when the dialog was cancelled.
+    std::function<QString(const QString& startFolder)> saveFileName;
+    QString programFolder;
+};
+
+// Returns the folder to remember: the given one, or after a completed save
+// the folder of the saved file with its final separator. An empty text
+// leaves the clipboard as it was. Throws std::runtime_error with
+// "Cannot create file "%s". %s" or "Stream write error".
+QString ExportLines(const std::string& text, const QString& folder, bool toClipboard, const ExportServices& services);
+
+// Writes the bytes to the file, replacing it; throws as ExportLines does.
+void WriteTextFile(const QString& fileName, const std::string& bytes);
+
+// The folder part of a full file name, with its final separator.
+QString FolderOf(const QString& fileName);
+
+} // namespace taksor::exporting

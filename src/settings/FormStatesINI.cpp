@@ -1,0 +1,135 @@
+#include "FormStatesINI.h"
+
+#include "data/pattern.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace taksor::settings {
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) {
+    return data::UpperCase1250(a) == data::UpperCase1250(b);
+}
+
+bool FolderWritable(const std::filesystem::path& folder) {
+    // Probing with a file of our own is the only answer that also holds
+    // for ACLs, read-only mounts and the like.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return false;
+    const auto probe = folder / ".taksor-write-test";
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+    }
+    std::filesystem::remove(probe, ec);
+    return true;
+}
+
+} // namespace
+
+TFormStatesINI::TFormStatesINI(FormSource forms, std::filesystem::path programPath, int screenWidth, int screenHeight)
+    : forms_(std::move(forms)), programPath_(std::move(programPath)), screenWidth_(screenWidth),
+      screenHeight_(screenHeight) {}
+
+std::string TFormStatesINI::ReplaceExt(const std::string& name, const std::string& ext) {
+    return name.substr(0, name.size() >= 3 ? name.size() - 3 : 0) + ext;
+}
+
+std::filesystem::path TFormStatesINI::FileNameFor(const std::string& given) const {
+    if (given.empty()) {
+        // A program file with a three-letter extension ("taksor.exe") gives
+        // "taksor.ini", shared with the settings; one without (as on Linux)
+        // gets ".ini" appended, which names the same file.
+        const std::string program = programPath_.string();
+        if (programPath_.extension().string().size() == 4) return ReplaceExt(program, "ini");
+        return program + ".ini";
+    }
+    // A given name beginning with "\" is relative to the program's folder.
+    if (given.front() == '\\') return programPath_.parent_path() / given.substr(1);
+    return given;
+}
+
+void TFormStatesINI::CollectForms() {
+    FormNames.clear();
+    for (Form* f : forms_())
+        if (f->Tag() != kExcludedTag) FormNames.push_back(f->Name().substr(0, 255));
+}
+
+Form* TFormStatesINI::FindForm(const std::string& name) const {
+    for (Form* f : forms_())
+        if (SameName(f->Name(), name)) return f;
+    return nullptr;
+}
+
+void TFormStatesINI::SaveStates(const std::string& fileName) {
+    if (FormNames.empty()) CollectForms();
+    IniFile ini(FileNameFor(fileName));
+    for (const std::string& name : FormNames) SaveFormState(ini, name);
+}
+
+void TFormStatesINI::LoadStates(const std::string& fileName) {
+    if (FormNames.empty()) CollectForms();
+    IniFile ini(FileNameFor(fileName));
+    for (const std::string& name : FormNames) LoadFormState(ini, name);
+}
+
+void TFormStatesINI::SaveFormState(IniFile& ini, const std::string& name) {
+    Form* f = FindForm(name);
+    if (!f) return;
+    const WindowState state = f->State();
+    f->SetState(WindowState::Normal);
+    const std::string section = f->Name();
+    const int top = f->Top(), left = f->Left(), width = f->Width(), height = f->Height();
+    f->SetState(state);
+    ini.WriteInteger(section, "Top", top);
+    ini.WriteInteger(section, "Left", left);
+    ini.WriteInteger(section, "Width", width);
+    ini.WriteInteger(section, "Height", height);
+    ini.WriteText(section, "State",
+                  state == WindowState::Normal ? "normal" : state == WindowState::Minimized ? "minimized" : "maximized");
+}
+
+void TFormStatesINI::LoadFormState(IniFile& ini, const std::string& name) {
+    Form* f = FindForm(name);
+    if (!f) return;
+    const std::string section = f->Name();
+    if (!ini.SectionExists(section)) {
+        f->SetPositionCentred(true);
+        return;
+    }
+    f->SetPositionCentred(false);
+    int top = ini.ReadInteger(section, "Top", f->Top());
+    int left = ini.ReadInteger(section, "Left", f->Left());
+    int width = f->Width(), height = f->Height();
+    const int border = f->Border();
+    if (border != bsSingle && border != bsDialog) {
+        width = ini.ReadInteger(section, "Width", width);
+        height = ini.ReadInteger(section, "Height", height);
+    }
+    // Tops and lefts beyond the screen are brought back by whole screen
+    // sizes until they are no greater than the screen size (1081 on a
+    // 1080-pixel screen gives 1, 2165 gives 5, 1080 stays); computed
+    // directly rather than by repeated subtraction.
+    if (screenHeight_ < height) height = screenHeight_;
+    if (screenHeight_ > 0 && top > screenHeight_) top = (top - 1) % screenHeight_ + 1;
+    if (screenWidth_ < width) width = screenWidth_;
+    if (screenWidth_ > 0 && left > screenWidth_) left = (left - 1) % screenWidth_ + 1;
+    f->SetTop(top);
+    f->SetLeft(left);
+    f->SetWidth(width);
+    f->SetHeight(height);
+    const std::string state = ini.ReadText(section, "State", "normal");
+    if (state == "normal" || state == "minimized") f->SetState(WindowState::Normal);
+    else if (state == "maximized") f->SetState(WindowState::Maximized);
+}
+
+std::filesystem::path EffectiveProgramPath(const std::filesystem::path& programPath,
+                                           const std::filesystem::path& userConfigFolder) {
+    if (FolderWritable(programPath.parent_path()) || userConfigFolder.empty()) return programPath;
+    std::error_code ec;
+    std::filesystem::create_directories(userConfigFolder, ec);
+    return userConfigFolder / programPath.filename();
+}
+
+} // namespace taksor::settings

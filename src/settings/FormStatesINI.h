@@ -1,0 +1,77 @@
+// Window placement memory: the position, size and state of the
+// application's forms, one INI section per form named after it.
+#pragma once
+
+#include "settings/inifile.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace taksor::settings {
+
+enum class WindowState { Normal, Minimized, Maximized };
+
+// Border styles, as numbered by the placement rules.
+enum BorderStyle { bsNone = 0, bsSingle = 1, bsSizeable = 2, bsDialog = 3, bsToolWindow = 4, bsSizeToolWin = 5 };
+
+// What the placement memory needs of one form; the window adapts to it.
+class Form {
+public:
+    virtual ~Form() = default;
+    virtual std::string Name() const = 0;
+    virtual int Tag() const = 0;
+    virtual WindowState State() const = 0;
+    virtual void SetState(WindowState state) = 0;
+    // Outer bounds (frame included) in screen pixels.
+    virtual int Top() const = 0;
+    virtual int Left() const = 0;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual void SetTop(int v) = 0;
+    virtual void SetLeft(int v) = 0;
+    virtual void SetWidth(int v) = 0;
+    virtual void SetHeight(int v) = 0;
+    virtual int Border() const = 0;
+    // Centred on the screen when first shown, or at its designed position.
+    virtual void SetPositionCentred(bool centred) = 0;
+};
+
+// The forms owned by the application, in the order it holds them.
+using FormSource = std::function<std::vector<Form*>()>;
+
+class TFormStatesINI {
+public:
+    static constexpr int kExcludedTag = 227;
+
+    TFormStatesINI(FormSource forms, std::filesystem::path programPath, int screenWidth, int screenHeight);
+
+    std::vector<std::string> FormNames;
+
+    void CollectForms();
+    void SaveStates(const std::string& fileName);
+    void LoadStates(const std::string& fileName);
+    void SaveFormState(IniFile& ini, const std::string& name);
+    void LoadFormState(IniFile& ini, const std::string& name);
+
+    // The name less its last three characters, followed by ext.
+    static std::string ReplaceExt(const std::string& name, const std::string& ext);
+    // The file used for a given name (empty: derived from the program file).
+    std::filesystem::path FileNameFor(const std::string& given) const;
+
+private:
+    Form* FindForm(const std::string& name) const;
+
+    FormSource forms_;
+    std::filesystem::path programPath_;
+    int screenWidth_, screenHeight_;
+};
+
+// Where the program's INI files live: the program's folder, or the user's
+// configuration folder when the program's folder cannot be written (a
+// system-wide install). Returns the program path to derive names from.
+std::filesystem::path EffectiveProgramPath(const std::filesystem::path& programPath,
+                                           const std::filesystem::path& userConfigFolder);
+
+} // namespace taksor::settings

@@ -1,0 +1,245 @@
+#include "inifile.h"
+
+#include "data/pattern.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace taksor::settings {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (data::UpperCase1250(static_cast<unsigned char>(a[i])) != data::UpperCase1250(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// A value written into a line must not break the line up.
+std::string OneLine(std::string_view value) {
+    std::string out(value);
+    for (char& c : out)
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+    return out;
+}
+
+} // namespace
+
+IniDocument::IniDocument(std::string_view bytes) {
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines_.push_back(Parse(std::string(line)));
+        start = end + 1;
+    }
+}
+
+IniDocument::Line IniDocument::Parse(std::string text) {
+    Line line;
+    line.text = std::move(text);
+    const std::string_view t = Trim(line.text);
+    if (t.empty() || t.front() == ';') return line;
+    if (t.front() == '[') {
+        const std::size_t close = t.find(']');
+        line.kind = Line::Section;
+        line.name = std::string(Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+        return line;
+    }
+    const std::size_t eq = t.find('=');
+    if (eq == std::string_view::npos) return line;
+    line.kind = Line::Key;
+    line.name = std::string(Trim(t.substr(0, eq)));
+    line.value = std::string(Trim(t.substr(eq + 1)));
+    return line;
+}
+
+std::size_t IniDocument::SectionAt(std::string_view section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].kind == Line::Section && SameName(lines_[i].name, section)) return i;
+    return std::string::npos;
+}
+
+std::size_t IniDocument::SectionEnd(std::size_t header) const {
+    std::size_t i = header + 1;
+    while (i < lines_.size() && lines_[i].kind != Line::Section) ++i;
+    return i;
+}
+
+const std::string* IniDocument::Find(std::string_view section, std::string_view key) const {
+    const std::size_t header = SectionAt(section);
+    if (header == std::string::npos) return nullptr;
+    for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
+        if (lines_[i].kind == Line::Key && SameName(lines_[i].name, key)) return &lines_[i].value;
+    return nullptr;
+}
+
+bool IniDocument::SectionHasKeys(std::string_view section) const {
+    const std::size_t header = SectionAt(section);
+    if (header == std::string::npos) return false;
+    for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
+        if (lines_[i].kind == Line::Key) return true;
+    return false;
+}
+
+void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string v = OneLine(value);
+    const std::size_t header = SectionAt(section);
+    if (header == std::string::npos) {
+        if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(Parse(""));
+        std::string header_line = "[";
+        header_line.append(section).append("]");
+        lines_.push_back(Parse(std::move(header_line)));
+        lines_.push_back(Parse(std::string(key) + "=" + v));
+        return;
+    }
+    const std::size_t end = SectionEnd(header);
+    std::size_t lastKey = header;
+    for (std::size_t i = header + 1; i < end; ++i) {
+        if (lines_[i].kind != Line::Key) continue;
+        if (SameName(lines_[i].name, key)) {
+            lines_[i] = Parse(lines_[i].name + "=" + v);
+            return;
+        }
+        lastKey = i;
+    }
+    // After the section's last key, so blank lines and comments that
+    // separate it from the next section stay where they are.
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lastKey + 1), Parse(std::string(key) + "=" + v));
+}
+
+std::string IniDocument::Bytes() const {
+    std::string out;
+    for (const Line& l : lines_) {
+        out += l.text;
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool ParseIniInteger(std::string_view text, std::int32_t& value) {
+    std::string_view s = text;
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    int base = 10;
+    if (!s.empty() && s.front() == '$') {
+        base = 16;
+        s.remove_prefix(1);
+    } else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    }
+    if (s.empty()) return false;
+    std::uint64_t v = 0;
+    for (char c : s) {
+        int d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else return false;
+        v = v * base + d;
+        if (v > 0xFFFFFFFFull) return false;
+    }
+    if (base == 10 && v > (negative ? 2147483648ull : 2147483647ull)) return false;
+    // Hexadecimal takes the full 32 bits: $FFFFFFFF is -1.
+    const auto bits = static_cast<std::uint32_t>(v);
+    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    return true;
+}
+
+IniDocument IniFile::Load() const {
+    std::ifstream in(fileName_, std::ios::binary);
+    if (!in) return IniDocument();
+    std::ostringstream s;
+    s << in.rdbuf();
+    return IniDocument(s.str());
+}
+
+std::string IniFile::ReadText(std::string_view section, std::string_view key, std::string_view def) const {
+    const IniDocument doc = Load();
+    const std::string* v = doc.Find(section, key);
+    std::string out = v ? *v : std::string(def);
+    if (const auto nul = out.find('\0'); nul != std::string::npos) out.resize(nul);
+    if (out.size() > kMaxIniText) out.resize(kMaxIniText);
+    return out;
+}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t def) const {
+    const IniDocument doc = Load();
+    const std::string* v = doc.Find(section, key);
+    std::int32_t value = def;
+    if (v && ParseIniInteger(*v, value)) return value;
+    return def;
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+bool IniFile::SectionExists(std::string_view section) const {
+    return Load().SectionHasKeys(section);
+}
+
+void IniFile::WriteText(std::string_view section, std::string_view key, std::string_view value) {
+    const std::u8string name = fileName_.u8string();
+    const IniError refused("Unable to write to " + std::string(name.begin(), name.end()));
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(fileName_, ec);
+    if (existed) {
+        // A read-only file refuses the write, also where its folder would
+        // let a replacement be renamed over it (and for an administrator,
+        // whom the system itself would let write).
+        const auto perms = std::filesystem::status(fileName_, ec).permissions();
+        if (ec || (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none) throw refused;
+        std::ofstream probe(fileName_, std::ios::binary | std::ios::app);
+        if (!probe) throw refused;
+    }
+    IniDocument doc = Load();
+    doc.Set(section, key, value);
+    const std::string bytes = doc.Bytes();
+
+    // Write a sibling file and rename it over the old one, so that a failed
+    // write never leaves a half-written settings file behind.
+    std::filesystem::path tmp = fileName_;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) throw refused;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::filesystem::remove(tmp, ec);
+            throw refused;
+        }
+    }
+    std::filesystem::rename(tmp, fileName_, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        throw refused;
+    }
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    WriteText(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteText(section, key, value ? "1" : "0");
+}
+
+} // namespace taksor::settings

@@ -1,0 +1,24 @@
+// The records the two tree controls keep per node.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace taksor::views {
+
+// A node of the classification tree (texts in code page 1250).
+struct TTreeNodeData {
+    std::int32_t id = 0;
+    std::int32_t parent = 0;
+    std::string symbol;
+    std::string desc;
+};
+
+// A row of the results table (texts in code page 1250).
+struct TResultRowData {
+    std::string code2008;
+    std::string code2004;
+    std::string desc;
+};
+
+} // namespace taksor::views

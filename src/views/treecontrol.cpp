@@ -1,0 +1,211 @@
+#include "treecontrol.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace taksor::views {
+
+TreeModel::TreeModel(TreeStructure& store, QObject* parent) : QAbstractItemModel(parent), store_(store) {}
+
+QModelIndex TreeModel::IndexOf(Node n, int column) const {
+    if (n == kNoNode) return {};
+    return createIndex(store_.IndexInParent(n), column, quintptr(n));
+}
+
+Node TreeModel::NodeOf(const QModelIndex& index) {
+    return index.isValid() ? static_cast<Node>(index.internalId()) : kNoNode;
+}
+
+void TreeModel::BeginAppend(Node parent) {
+    const int row = store_.ChildCount(parent);
+    beginInsertRows(IndexOf(parent), row, row);
+}
+
+QModelIndex TreeModel::index(int row, int column, const QModelIndex& parent) const {
+    const Node p = NodeOf(parent);
+    if (row < 0 || column < 0 || column >= columnCount(parent) || row >= store_.ChildCount(p)) return {};
+    return createIndex(row, column, quintptr(store_.Child(p, row)));
+}
+
+QModelIndex TreeModel::parent(const QModelIndex& index) const {
+    const Node n = NodeOf(index);
+    if (n == kNoNode) return {};
+    return IndexOf(store_.Parent(n));
+}
+
+int TreeModel::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0) return 0;
+    return store_.ChildCount(NodeOf(parent));
+}
+
+int TreeModel::columnCount(const QModelIndex&) const {
+    return std::max<int>(1, static_cast<int>(captions.size()));
+}
+
+bool TreeModel::hasChildren(const QModelIndex& parent) const {
+    if (parent.column() > 0) return false;
+    const Node n = NodeOf(parent);
+    return n == kNoNode ? store_.ChildCount(kNoNode) > 0 : store_.HasChildren(n);
+}
+
+QVariant TreeModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !getText) return {};
+    return getText(NodeOf(index), index.column());
+}
+
+QVariant TreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < captions.size()) return captions[section];
+    return {};
+}
+
+Qt::ItemFlags TreeModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+namespace {
+
+// Lets the control's paint-text hook change font and colour per node.
+class PaintTextDelegate : public QStyledItemDelegate {
+public:
+    explicit PaintTextDelegate(TreeControl* control) : QStyledItemDelegate(control), control_(control) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!control_->OnPaintText) return;
+        QColor colour;
+        const bool selected = option->state & QStyle::State_Selected;
+        control_->OnPaintText(TreeModel::NodeOf(index), option->font, colour, selected);
+        if (colour.isValid()) option->palette.setColor(QPalette::Text, colour);
+    }
+
+private:
+    TreeControl* control_;
+};
+
+} // namespace
+
+TreeControl::TreeControl(TreeStructure& store, QWidget* parent)
+    : QTreeView(parent), store_(store), model_(new TreeModel(store, this)) {
+    setModel(model_);
+    setItemDelegate(new PaintTextDelegate(this));
+    setHeaderHidden(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformRowHeights(true);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) { store_.SetExpanded(TreeModel::NodeOf(i), true); });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) { store_.SetExpanded(TreeModel::NodeOf(i), false); });
+}
+
+void TreeControl::SetColumns(const QStringList& captions, const QList<int>& widths, int autoSizeColumn) {
+    model_->BeginReset();
+    model_->captions = captions;
+    model_->EndReset();
+    setHeaderHidden(false);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(true);
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(false);
+    for (int i = 0; i < widths.size(); ++i) header()->resizeSection(i, widths[i]);
+    autoSizeColumn_ = autoSizeColumn;
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+}
+
+void TreeControl::BeginUpdate() {
+    if (!store_.Updating()) model_->BeginReset();
+    store_.BeginUpdate();
+}
+
+void TreeControl::EndUpdate() {
+    if (store_.EndUpdate()) {
+        model_->EndReset();
+        ApplyMarks();
+    }
+}
+
+void TreeControl::ApplyMarks() {
+    for (Node n = store_.GetFirst(); n != kNoNode; n = store_.GetNext(n))
+        if (store_.Expanded(n)) QTreeView::expand(IndexOf(n));
+}
+
+void TreeControl::SetExpanded(Node n, bool open) {
+    store_.SetExpanded(n, open);
+    QTreeView::setExpanded(IndexOf(n), open);
+}
+
+void TreeControl::FullExpand() {
+    store_.FullExpand();
+    expandAll();
+}
+
+void TreeControl::FullCollapse() {
+    store_.FullCollapse();
+    collapseAll();
+}
+
+Node TreeControl::FocusedNode() const {
+    return TreeModel::NodeOf(currentIndex());
+}
+
+void TreeControl::SetFocusedNode(Node n) {
+    const QModelIndex i = IndexOf(n);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    scrollTo(i, QAbstractItemView::PositionAtCenter);
+}
+
+bool TreeControl::Selected(Node n) const {
+    return selectionModel()->isSelected(IndexOf(n));
+}
+
+void TreeControl::SetSelected(Node n, bool on) {
+    const auto flags = (on ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Deselect) |
+                       QItemSelectionModel::Rows;
+    selectionModel()->select(IndexOf(n), flags);
+}
+
+void TreeControl::mousePressEvent(QMouseEvent* e) {
+    // A right click neither moves the focus nor the selection.
+    if (e->button() == Qt::RightButton) {
+        e->accept();
+        return;
+    }
+    pressed_ = e->button() == Qt::LeftButton;
+    QTreeView::mousePressEvent(e);
+}
+
+void TreeControl::mouseReleaseEvent(QMouseEvent* e) {
+    QTreeView::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && pressed_) {
+        pressed_ = false;
+        emit clickedAnywhere();
+    }
+}
+
+void TreeControl::resizeEvent(QResizeEvent* e) {
+    QTreeView::resizeEvent(e);
+    if (autoSizeColumn_ < 0 || e->oldSize().width() < 0) return;
+    const int delta = e->size().width() - e->oldSize().width();
+    if (delta == 0) return;
+    header()->resizeSection(autoSizeColumn_, std::max(header()->minimumSectionSize(),
+                                                      header()->sectionSize(autoSizeColumn_) + delta));
+}
+
+void TreeControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QTreeView::drawRow(painter, option, index);
+    if (!gridLines_) return;
+    painter->save();
+    painter->setPen(palette().color(QPalette::Dark));
+    const QRect r = option.rect;
+    painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    for (int s = 0; s < header()->count(); ++s) {
+        const int x = header()->sectionViewportPosition(s) + header()->sectionSize(s) - 1;
+        painter->drawLine(x, r.top(), x, r.bottom());
+    }
+    painter->restore();
+}
+
+} // namespace taksor::views

@@ -1,0 +1,166 @@
+// The search command on the built-in tables, through a sink that records
+// what it gets.
+#include "common/cp1250.h"
+#include "data/builtin.h"
+#include "search/search.h"
+
+#include <gtest/gtest.h>
+
+using namespace taksor;
+
+namespace {
+
+struct Recorder : search::SearchSink {
+    std::vector<std::string> lines;
+    std::vector<std::array<std::string, 3>> rows;
+    void AddReportLine(const std::string& line) override { lines.push_back(line); }
+    void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
+        rows.push_back({a, b, c});
+    }
+};
+
+struct SearchTest : ::testing::Test {
+    data::BuiltinTables tables;
+    Recorder out;
+    SearchTest() {
+        tables.vt1.Open();
+        tables.vt2.Open();
+    }
+    search::SearchResult Run(const std::string& utf8) {
+        out = {};
+        return search::RunSearch(tables.vt1, tables.vt2, cp1250::FromUtf8(utf8), out);
+    }
+};
+
+std::string U8(const std::string& cp) { return cp1250::ToUtf8(cp); }
+
+} // namespace
+
+TEST(SearchText, TrimsControlCharactersAndBlanksOnly) {
+    EXPECT_EQ(search::TrimSearchText(std::string_view(" \t01.1\r\n\x01")), "01.1");
+    EXPECT_EQ(search::TrimSearchText(std::string_view("  a  b ")), "a  b");
+    EXPECT_EQ(search::TrimSearchText(std::string_view(" \t ")), "");
+    // A character above code 127 stays, in both representations.
+    EXPECT_EQ(search::TrimSearchText(std::string_view("\xA0x\xA0")), "\xA0x\xA0");
+    EXPECT_EQ(search::TrimSearchText(std::u16string_view(u"\u00A0\u017Cyto ")), u"\u00A0\u017Cyto");
+}
+
+TEST(SearchText, QuoteDoublesApostrophes) {
+    EXPECT_EQ(search::Quote("01.1*"), "'01.1*'");
+    EXPECT_EQ(search::Quote("a'b''"), "'a''b'''''");
+}
+
+TEST(SearchText, ReportLinesHaveFixedColumns) {
+    EXPECT_EQ(search::HeaderLine(), "2008         2004             grupowanie");
+    EXPECT_EQ(search::HeaderLine().size(), 40u);
+    EXPECT_EQ(search::RuleLine(), std::string(40, '-'));
+    EXPECT_EQ(search::ReportLine("01", "", "X"), "01                            X");
+    // Longer texts are not cut; they push the rest to the right.
+    EXPECT_EQ(search::ReportLine("0123456789ABC", "", "X"), "0123456789ABC                  X");
+}
+
+TEST_F(SearchTest, SymbolSearchListsBothBlocksInOrder) {
+    const auto r = Run("01.11.11");
+    EXPECT_TRUE(r.ran);
+    EXPECT_EQ(r.count, 4);
+    EXPECT_EQ(U8(r.message), "Znaleziono 4 rekordy");
+    const std::vector<std::string> expected = {
+        search::HeaderLine(),
+        search::RuleLine(),
+        "01.11.11                      Pszenica durum",
+        "01.11.11.0   01.11.11*        Pszenica durum",
+        "",
+        search::HeaderLine(),
+        search::RuleLine(),
+        "01.11.11.0   01.11.11*        Pszenica durum",
+        cp1250::FromUtf8("01.64.10.0   01.11.11*        Usługi związane z obróbką nasion dla celów rozmnażania roślin"),
+    };
+    EXPECT_EQ(out.lines, expected);
+    ASSERT_EQ(out.rows.size(), 4u);
+    EXPECT_EQ(out.rows[0], (std::array<std::string, 3>{"01.11.11", "", "Pszenica durum"}));
+    EXPECT_EQ(out.rows[3][0], "01.64.10.0");
+    // vt1 ends unfiltered, vt2 filtered by block 2.
+    EXPECT_FALSE(tables.vt1.Filtered());
+    EXPECT_TRUE(tables.vt2.Filtered());
+    EXPECT_EQ(tables.vt2.Filter(), "n4 = '01.11.11*'");
+}
+
+TEST_F(SearchTest, HitOnlyInBlockTwoStartsWithEmptyLine) {
+    const auto r = Run("01.50");
+    EXPECT_EQ(r.count, 2);
+    ASSERT_EQ(out.lines.size(), 5u);
+    EXPECT_EQ(out.lines[0], "");
+    EXPECT_EQ(out.lines[1], search::HeaderLine());
+    EXPECT_EQ(out.lines[2], search::RuleLine());
+}
+
+TEST_F(SearchTest, HitOnlyInBlockOneHasNoTrailingEmptyLine) {
+    const auto r = Run("05.1");
+    EXPECT_EQ(r.count, 5);
+    EXPECT_EQ(out.lines.size(), 7u);
+    EXPECT_NE(out.lines.back(), "");
+}
+
+TEST_F(SearchTest, KindFollowsTheFirstCharacter) {
+    // A leading digit searches codes even when letters follow; anything
+    // else searches descriptions and never reaches the 2004 codes.
+    Run("1zboża");
+    EXPECT_TRUE(out.lines.empty());
+    EXPECT_EQ(tables.vt1.Filter(), cp1250::FromUtf8("symbol = '1zboża*'"));
+    EXPECT_EQ(tables.vt2.Filter(), cp1250::FromUtf8("n4 = '1zboża*'"));
+    const auto r = Run(".11.11");
+    EXPECT_FALSE(tables.vt2.Filtered());
+    EXPECT_EQ(tables.vt1.Filter(), "desc = '*.11.11*'");
+    EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(U8(r.message), "Znaleziono 0 rekordów");
+}
+
+TEST_F(SearchTest, DescriptionSearchIgnoresCase) {
+    for (const char* text : {"pszenica", "PSZENICA", "PsZeNiCa"}) {
+        const auto r = Run(text);
+        EXPECT_EQ(r.count, 5) << text;
+        EXPECT_EQ(U8(r.message), "Znaleziono 5 rekordów") << text;
+    }
+    EXPECT_EQ(Run("żyto").count, 3);
+    EXPECT_EQ(Run("ŻYTO").count, 3);
+}
+
+TEST_F(SearchTest, QuotesAndStarsInTheText) {
+    // An apostrophe gives a well-formed expression (and finds nothing here).
+    EXPECT_EQ(Run("o'brien").count, 0);
+    EXPECT_EQ(tables.vt1.Filter(), "desc = '*o''brien*'");
+    // A star keeps its meaning as a pattern character.
+    EXPECT_EQ(Run("ma_a").count, 155);
+    EXPECT_EQ(Run("*").count, 8591);
+    // "_" stands for one character: "0_.11.11" finds what the ten digits do.
+    int sum = 0;
+    for (char d = '0'; d <= '9'; ++d) sum += Run(std::string("0") + d + ".11.11").count;
+    EXPECT_GT(sum, 0);
+    EXPECT_EQ(Run("0_.11.11").count, sum);
+}
+
+TEST_F(SearchTest, CharacterOutsideTheCodePageMatchesNothing) {
+    // "漢" cannot be held in code page 1250; it must not act as a wildcard or
+    // as another letter.
+    const auto r = search::RunSearch(tables.vt1, tables.vt2,
+                                     cp1250::FromUtf16(u"pszeni\u6F22a"), out);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(search::RunSearch(tables.vt1, tables.vt2, cp1250::FromUtf16(u"\u6F22"), out).count, 0);
+}
+
+TEST_F(SearchTest, EmptyTextSearchesNothing) {
+    Run("01");
+    const std::string filter = tables.vt2.Filter();
+    const auto r = Run("");
+    EXPECT_FALSE(r.ran);
+    EXPECT_TRUE(out.lines.empty());
+    EXPECT_TRUE(tables.vt2.Filtered());
+    EXPECT_EQ(tables.vt2.Filter(), filter);
+}
+
+TEST_F(SearchTest, BlockOneSeesEveryCorrespondenceRowAfterAnEarlierCodeSearch) {
+    Run("27.43.21"); // leaves vt2 filtered to 2004 codes 27.43.21*
+    Run("25.99.29.0");
+    ASSERT_FALSE(out.rows.empty());
+    EXPECT_EQ(out.rows[0][1], "27.43.21");
+}

@@ -1,0 +1,338 @@
+// INI files and the window placement memory, on real files in a scratch
+// folder and a form that records what is done to it.
+#include "settings/FormStatesINI.h"
+#include "settings/inifile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace taksor::settings;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Scratch {
+    fs::path dir;
+    Scratch() {
+        dir = fs::temp_directory_path() / ("taksor-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::permissions(dir / "taksor.ini", fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+};
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+} // namespace
+
+TEST(IniFile, MissingFileReadsDefaultsAndTheFirstWriteCreatesIt) {
+    Scratch s;
+    IniFile ini(s.dir / "taksor.ini");
+    EXPECT_EQ(ini.ReadText("Main", "Last", "def"), "def");
+    EXPECT_EQ(ini.ReadInteger("Main", "X", 7), 7);
+    EXPECT_TRUE(ini.ReadBool("Options", "cbCollapseOthers", true));
+    EXPECT_FALSE(ini.SectionExists("Main"));
+    ini.WriteText("Main", "Last", "zbo\xBF" "a"); // "zboża" in code page 1250
+    ini.WriteText("Main", "LastFolder", "");
+    ini.WriteBool("Options", "cbCollapseOthers", true);
+    EXPECT_EQ(ReadBytes(s.dir / "taksor.ini"),
+              "[Main]\r\nLast=zbo\xBF" "a\r\nLastFolder=\r\n\r\n[Options]\r\ncbCollapseOthers=1\r\n");
+    EXPECT_EQ(ini.ReadText("Main", "Last", ""), "zbo\xBF" "a");
+    EXPECT_TRUE(ini.SectionExists("Main"));
+}
+
+TEST(IniFile, HandWrittenWindowsFileKeepsEverythingElse) {
+    Scratch s;
+    const std::string before =
+        "; settings written by hand\r\n"
+        "[other]\r\n"
+        "key = value with blanks \r\n"
+        "\r\n"
+        "[MAIN]\r\n"
+        "; the last search\r\n"
+        "LAST=old\r\n"
+        "Extra=1\r\n"
+        "\r\n"
+        "[Tail]\r\n"
+        "x=y";
+    WriteBytes(s.dir / "taksor.ini", before);
+    IniFile ini(s.dir / "taksor.ini");
+    // Names compare without regard to case.
+    EXPECT_EQ(ini.ReadText("main", "last", ""), "old");
+    EXPECT_EQ(ini.ReadText("Other", "KEY", ""), "value with blanks");
+    ini.WriteText("Main", "Last", "new");
+    ini.WriteText("Main", "LastFolder", "/tmp/x/");
+    ini.WriteInteger("Options", "Count", -12);
+    EXPECT_EQ(ReadBytes(s.dir / "taksor.ini"),
+              "; settings written by hand\r\n"
+              "[other]\r\n"
+              "key = value with blanks \r\n"
+              "\r\n"
+              "[MAIN]\r\n"
+              "; the last search\r\n"
+              "LAST=new\r\n"
+              "Extra=1\r\n"
+              "LastFolder=/tmp/x/\r\n"
+              "\r\n"
+              "[Tail]\r\n"
+              "x=y\r\n"
+              "\r\n"
+              "[Options]\r\n"
+              "Count=-12\r\n");
+}
+
+TEST(IniFile, IntegersReadAsProfileFilesReadThem) {
+    const std::vector<std::pair<const char*, std::optional<std::int32_t>>> cases = {
+        {"0", 0},          {"1", 1},          {"-300", -300},     {"+5", 5},
+        {"$1F", 31},       {"$ff", 255},      {"0x10", 16},       {"0X1a", 26},
+        {"-$10", -16},     {"2147483647", 2147483647},            {"-2147483648", INT32_MIN},
+        {"$FFFFFFFF", -1}, {"0x", std::nullopt}, {"", std::nullopt}, {"12a", std::nullopt},
+        {"1.5", std::nullopt}, {"abc", std::nullopt}, {"2147483648", std::nullopt}, {"$", std::nullopt},
+        {"- 1", std::nullopt}, {"$100000000", std::nullopt},
+    };
+    for (auto [text, expected] : cases) {
+        std::int32_t v = 99;
+        const bool ok = ParseIniInteger(text, v);
+        EXPECT_EQ(ok, expected.has_value()) << '"' << text << '"';
+        if (expected) {
+            EXPECT_EQ(v, *expected) << '"' << text << '"';
+        }
+    }
+}
+
+TEST(IniFile, FlagsAndSectionsWithoutKeys) {
+    Scratch s;
+    WriteBytes(s.dir / "taksor.ini", "[Options]\r\na=0\r\nb=7\r\nc=tak\r\n[Empty]\r\n; only a comment\r\n");
+    IniFile ini(s.dir / "taksor.ini");
+    EXPECT_FALSE(ini.ReadBool("Options", "a", true));
+    EXPECT_TRUE(ini.ReadBool("Options", "b", false));
+    EXPECT_TRUE(ini.ReadBool("Options", "c", true));   // not an integer: the default
+    EXPECT_FALSE(ini.ReadBool("Options", "c", false));
+    EXPECT_FALSE(ini.SectionExists("Empty"));
+    EXPECT_TRUE(ini.SectionExists("OPTIONS"));
+}
+
+TEST(IniFile, LongTextsAreCutTo2047Characters) {
+    Scratch s;
+    IniFile ini(s.dir / "taksor.ini");
+    const std::string longText(5000, 'x');
+    ini.WriteText("Main", "Last", longText);
+    EXPECT_EQ(ini.ReadText("Main", "Last", ""), std::string(2047, 'x'));
+    // A value cannot break its line: line ends inside become blanks.
+    ini.WriteText("Main", "Last", "a\r\n[Evil]\r\nb");
+    EXPECT_FALSE(ini.SectionExists("Evil"));
+    EXPECT_EQ(ini.ReadText("Main", "Last", ""), "a  [Evil]  b");
+}
+
+TEST(IniFile, MalformedFilesReadWhatTheyCan) {
+    Scratch s;
+    std::string junk = "k0=before any section\n[Main\nLast=half header\n";
+    for (int i = 0; i < 256; ++i) junk += static_cast<char>(i);
+    junk += "\n" + std::string(100000, 'q') + "\n[Options]\ncbCollapseOthers=0"; // LF only, no final line end
+    WriteBytes(s.dir / "taksor.ini", junk);
+    IniFile ini(s.dir / "taksor.ini");
+    EXPECT_EQ(ini.ReadText("Main", "k0", "none"), "none");
+    EXPECT_EQ(ini.ReadText("Main", "Last", ""), "half header");
+    EXPECT_FALSE(ini.ReadBool("Options", "cbCollapseOthers", true));
+    ini.WriteBool("Options", "cbCollapseOthers", true);
+    EXPECT_TRUE(ini.ReadBool("Options", "cbCollapseOthers", false));
+    EXPECT_NE(ReadBytes(s.dir / "taksor.ini").find(std::string(100000, 'q')), std::string::npos);
+}
+
+TEST(IniFile, RefusedWritesRaiseTheErrorAndLeaveTheFileAlone) {
+    Scratch s;
+    const fs::path file = s.dir / "taksor.ini";
+    WriteBytes(file, "[Main]\r\nLast=keep\r\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    IniFile ini(file);
+    try {
+        ini.WriteText("Main", "Last", "new");
+        FAIL() << "no error";
+    } catch (const IniError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + file.string());
+    }
+    EXPECT_EQ(ReadBytes(file), "[Main]\r\nLast=keep\r\n");
+    IniFile nowhere(s.dir / "missing-folder" / "taksor.ini");
+    EXPECT_THROW(nowhere.WriteText("Main", "Last", "x"), IniError);
+}
+
+// ---- window placement ----
+
+namespace {
+
+struct FakeForm : Form {
+    std::string name = "FormMain";
+    int tag = 0, border = bsSizeable;
+    WindowState state = WindowState::Normal;
+    int top = 100, left = 200, width = 688, height = 382; // normal bounds
+    bool centred = false;
+    std::vector<std::string> log;
+
+    std::string Name() const override { return name; }
+    int Tag() const override { return tag; }
+    WindowState State() const override { return state; }
+    void SetState(WindowState s) override {
+        state = s;
+        log.push_back(s == WindowState::Normal ? "normal" : s == WindowState::Maximized ? "maximized" : "minimized");
+    }
+    int Top() const override { return top; }
+    int Left() const override { return left; }
+    int Width() const override { return width; }
+    int Height() const override { return height; }
+    void SetTop(int v) override { top = v; }
+    void SetLeft(int v) override { left = v; }
+    void SetWidth(int v) override { width = v; }
+    void SetHeight(int v) override { height = v; }
+    int Border() const override { return border; }
+    void SetPositionCentred(bool c) override { centred = c; }
+};
+
+struct Placement {
+    Scratch s;
+    std::vector<FakeForm*> forms;
+    FakeForm main;
+    Placement() { forms = {&main}; }
+    TFormStatesINI States() {
+        return TFormStatesINI([this] { return std::vector<Form*>(forms.begin(), forms.end()); }, s.dir / "taksor", 1920, 1080);
+    }
+    fs::path File() const { return s.dir / "taksor.ini"; }
+    void Section(const std::string& body) { WriteBytes(File(), "[FormMain]\r\n" + body); }
+};
+
+} // namespace
+
+TEST(Placement, FileNameFollowsTheProgramFile) {
+    EXPECT_EQ(TFormStatesINI::ReplaceExt("C:\\Prog\\taksor.exe", "ini"), "C:\\Prog\\taksor.ini");
+    EXPECT_EQ(TFormStatesINI::ReplaceExt("ab", "ini"), "ini");
+    TFormStatesINI withExe({}, "/opt/t/taksor.exe", 1, 1);
+    EXPECT_EQ(withExe.FileNameFor(""), fs::path("/opt/t/taksor.ini"));
+    TFormStatesINI withoutExt({}, "/opt/t/taksor", 1, 1);
+    EXPECT_EQ(withoutExt.FileNameFor(""), fs::path("/opt/t/taksor.ini"));
+    EXPECT_EQ(withoutExt.FileNameFor("\\forms.ini"), fs::path("/opt/t/forms.ini"));
+    EXPECT_EQ(withoutExt.FileNameFor("/elsewhere/f.ini"), fs::path("/elsewhere/f.ini"));
+}
+
+TEST(Placement, NoSectionOrAnEmptyOneCentresTheWindow) {
+    for (const char* body : {"", "; nothing here\r\n"}) {
+        Placement p;
+        if (*body) p.Section(body);
+        p.States().LoadStates("");
+        EXPECT_TRUE(p.main.centred) << body;
+        EXPECT_EQ(p.main.width, 688);
+        EXPECT_EQ(p.main.top, 100);
+    }
+}
+
+TEST(Placement, TopsLeftsAndSizesAreBroughtOntoTheScreen) {
+    struct Case { int top, left, width, height; int wantTop, wantLeft, wantWidth, wantHeight; };
+    const std::vector<Case> cases = {
+        {1080, 1920, 800, 600, 1080, 1920, 800, 600},
+        {1081, 1921, 800, 600, 1, 1, 800, 600},
+        {2165, 3845, 800, 600, 5, 5, 800, 600},
+        {-300, -50, 800, 600, -300, -50, 800, 600},
+        {10, 20, 2500, 1500, 10, 20, 1920, 1080},
+        {1000000, 0, 800, 600, 1000000 - 925 * 1080, 0, 800, 600},
+    };
+    for (const Case& c : cases) {
+        Placement p;
+        p.Section("Top=" + std::to_string(c.top) + "\r\nLeft=" + std::to_string(c.left) + "\r\nWidth=" +
+                  std::to_string(c.width) + "\r\nHeight=" + std::to_string(c.height) + "\r\nState=normal\r\n");
+        p.States().LoadStates("");
+        EXPECT_FALSE(p.main.centred);
+        EXPECT_EQ(p.main.top, c.wantTop) << c.top;
+        EXPECT_EQ(p.main.left, c.wantLeft) << c.left;
+        EXPECT_EQ(p.main.width, c.wantWidth) << c.width;
+        EXPECT_EQ(p.main.height, c.wantHeight) << c.height;
+    }
+}
+
+TEST(Placement, FixedBorderStylesKeepTheirDesignedSize) {
+    for (int border : {bsSingle, bsDialog}) {
+        Placement p;
+        p.main.border = border;
+        p.Section("Top=1\r\nLeft=2\r\nWidth=300\r\nHeight=200\r\n");
+        p.States().LoadStates("");
+        EXPECT_EQ(p.main.top, 1);
+        EXPECT_EQ(p.main.width, 688) << border;
+        EXPECT_EQ(p.main.height, 382) << border;
+    }
+}
+
+TEST(Placement, StateTexts) {
+    const std::vector<std::pair<const char*, WindowState>> cases = {
+        {"normal", WindowState::Normal},       {"maximized", WindowState::Maximized},
+        {"minimized", WindowState::Normal},    {"Maximized", WindowState::Minimized},
+        {"", WindowState::Minimized},
+    };
+    for (auto [text, want] : cases) {
+        Placement p;
+        p.main.state = WindowState::Minimized; // shows whether the state was set
+        p.Section(std::string("State=") + text + "\r\n");
+        p.States().LoadStates("");
+        EXPECT_EQ(p.main.state, want) << text;
+        // Only State: the designed bounds stay.
+        EXPECT_EQ(p.main.top, 100);
+        EXPECT_EQ(p.main.width, 688);
+    }
+}
+
+TEST(Placement, MaximizedWindowIsSavedWithItsNormalBounds) {
+    Placement p;
+    struct MaxForm : FakeForm {
+        void SetState(WindowState s) override {
+            FakeForm::SetState(s);
+            // Maximized it covers the screen; normal it has its own bounds.
+            if (s == WindowState::Maximized) top = left = 0, width = 1920, height = 1080;
+            else top = 100, left = 200, width = 688, height = 382;
+        }
+    } form;
+    form.SetState(WindowState::Maximized);
+    form.log.clear();
+    p.forms = {&form};
+    p.States().SaveStates("");
+    EXPECT_EQ(ReadBytes(p.File()), "[FormMain]\r\nTop=100\r\nLeft=200\r\nWidth=688\r\nHeight=382\r\nState=maximized\r\n");
+    EXPECT_EQ(form.log, (std::vector<std::string>{"normal", "maximized"}));
+    EXPECT_EQ(form.state, WindowState::Maximized);
+}
+
+TEST(Placement, Tag227StaysOutAndNamesMatchWithoutCase) {
+    Placement p;
+    FakeForm helper;
+    helper.name = "FormHelper";
+    helper.tag = 227;
+    p.forms = {&p.main, &helper};
+    auto states = p.States();
+    states.CollectForms();
+    EXPECT_EQ(states.FormNames, (std::vector<std::string>{"FormMain"}));
+    states.SaveStates("");
+    EXPECT_EQ(ReadBytes(p.File()).find("FormHelper"), std::string::npos);
+    WriteBytes(p.File(), "[formmain]\r\nTop=5\r\n");
+    p.States().LoadStates("");
+    EXPECT_EQ(p.main.top, 5);
+}
+
+TEST(Placement, UnwritableProgramFolderMovesTheFilesToTheUserFolder) {
+    Scratch s;
+    EXPECT_EQ(EffectiveProgramPath(s.dir / "taksor", s.dir / "user"), s.dir / "taksor");
+    const fs::path missing = s.dir / "no-such-folder" / "taksor";
+    EXPECT_EQ(EffectiveProgramPath(missing, s.dir / "user"), s.dir / "user" / "taksor");
+    EXPECT_TRUE(fs::is_directory(s.dir / "user"));
+}

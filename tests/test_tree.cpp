@@ -1,0 +1,179 @@
+// The tree's node store, the classification tree built from a table, and
+// the table and tree export texts.
+#include "data/builtin.h"
+#include "data/image.h"
+#include "export/exporttext.h"
+#include "views/classtree.h"
+
+#include <gtest/gtest.h>
+
+using namespace taksor;
+using views::kNoNode;
+using views::Node;
+using W = data::ImageWriter;
+
+namespace {
+
+// A table of (id, parent, symbol) rows with the classification's fields.
+struct RowsTable {
+    data::Table t{"vt1", data::ClassificationFields()};
+    RowsTable(std::initializer_list<std::tuple<int, int, const char*>> rows) {
+        W w(3, data::ClassificationFields());
+        for (auto [id, parent, symbol] : rows)
+            w.AddRecord({W::Integer(id), W::Integer(parent), W::Text(symbol), W::Text(std::string("d") + symbol), W::Text("")});
+        const auto img = w.Finish();
+        t.LoadFromImage(img);
+        t.Open();
+    }
+};
+
+std::string Symbol(const views::ClassTree& tree, Node n) { return n == kNoNode ? "none" : tree.Data(n).symbol; }
+
+std::string Parent(const views::ClassTree& tree, Node n) { return Symbol(tree, tree.Parent(n)); }
+
+std::vector<std::string> PreOrder(const views::ClassTree& tree) {
+    std::vector<std::string> out;
+    for (Node n = tree.GetFirst(); n != kNoNode; n = tree.GetNext(n)) out.push_back(Symbol(tree, n));
+    return out;
+}
+
+} // namespace
+
+TEST(ClassTree, ParentsAreFoundBackwardsAndMissingOnesGiveTopLevelNodes) {
+    RowsTable rows{
+        {1, 0, "A"},
+        {2, 1, "A1"},
+        {3, 2, "A11"},
+        {4, 1, "A2"},
+        {5, 9, "orphan"},   // parent 9 exists only later
+        {9, 0, "B"},
+        {2, 9, "B-dup2"},   // a second row with id 2
+        {7, 2, "child-of-dup"},
+    };
+    views::ClassTree tree;
+    views::FillTree(rows.t, tree);
+    EXPECT_EQ(tree.TotalCount(), 8);
+    EXPECT_EQ(PreOrder(tree), (std::vector<std::string>{"A", "A1", "A11", "A2", "orphan", "B", "B-dup2", "child-of-dup"}));
+    const std::vector<std::pair<const char*, const char*>> parents = {
+        {"A", "none"}, {"A1", "A"}, {"A11", "A1"}, {"A2", "A"}, {"orphan", "none"},
+        {"B-dup2", "B"}, {"child-of-dup", "B-dup2"}, // the later of two ids wins
+    };
+    for (auto [symbol, parent] : parents)
+        EXPECT_EQ(Parent(tree, views::FindNodeBySymbol(tree, symbol)), parent) << symbol;
+    EXPECT_EQ(tree.Data(views::FindNodeBySymbol(tree, "A11")).parent, 2);
+    EXPECT_EQ(views::FindNodeById(tree, 0), kNoNode);
+    EXPECT_EQ(views::FindNodeById(tree, 42), kNoNode);
+    EXPECT_EQ(tree.GetNodeLevel(views::FindNodeBySymbol(tree, "A11")), 2);
+    // Every node closed after the fill.
+    for (Node n = tree.GetFirst(); n != kNoNode; n = tree.GetNext(n)) EXPECT_FALSE(tree.Expanded(n));
+}
+
+TEST(ClassTree, TraversalBothWaysCoversTheWholeTree) {
+    RowsTable rows{{1, 0, "A"}, {2, 1, "A1"}, {3, 2, "A11"}, {4, 0, "B"}, {5, 4, "B1"}};
+    views::ClassTree tree;
+    views::FillTree(rows.t, tree);
+    EXPECT_EQ(Symbol(tree, tree.GetLast()), "B1");
+    std::vector<std::string> back;
+    for (Node n = tree.GetLast(); n != kNoNode; n = tree.GetPrevious(n)) back.push_back(Symbol(tree, n));
+    EXPECT_EQ(back, (std::vector<std::string>{"B1", "B", "A11", "A1", "A"}));
+    EXPECT_EQ(views::ClassTree().GetFirst(), kNoNode);
+    EXPECT_EQ(views::ClassTree().GetLast(), kNoNode);
+}
+
+TEST(ClassTree, SymbolLookupIsExactAndTakesTheFirstInPreOrder) {
+    RowsTable rows{{1, 0, "01"}, {2, 1, "01.1"}, {3, 0, "02"}, {4, 3, "01.1"}};
+    views::ClassTree tree;
+    views::FillTree(rows.t, tree);
+    EXPECT_EQ(views::FindNodeBySymbol(tree, "01.1"), 1);
+    EXPECT_EQ(views::FindNodeBySymbol(tree, ""), kNoNode);
+    EXPECT_EQ(views::FindNodeBySymbol(tree, "01.11"), kNoNode);
+    EXPECT_EQ(views::FindNodeBySymbol(tree, "01."), kNoNode);
+}
+
+TEST(ClassTree, InitRunsOnceBeforeTheRecordIsFilledAndFreeRunsForEveryNode) {
+    RowsTable rows{{1, 0, "A"}, {2, 1, "A1"}};
+    int freed = 0;
+    {
+        views::ClassTree tree;
+        int inits = 0;
+        tree.OnInitNode = [&](Node, views::TTreeNodeData& r) {
+            ++inits;
+            EXPECT_EQ(r.id, 0);
+            EXPECT_TRUE(r.symbol.empty());
+        };
+        tree.OnFreeNode = [&](Node, views::TTreeNodeData&) { ++freed; };
+        views::FillTree(rows.t, tree);
+        tree.InitNode(0); // already initialised: no second event
+        EXPECT_EQ(inits, 2);
+        EXPECT_EQ(tree.Data(1).id, 2);
+    }
+    EXPECT_EQ(freed, 2);
+}
+
+TEST(ClassTree, ClosingANodeKeepsTheMarksBelowIt) {
+    RowsTable rows{{1, 0, "01"}, {2, 1, "01.1"}, {3, 2, "01.11"}, {4, 3, "01.11.1"}, {5, 0, "02"}};
+    views::ClassTree tree;
+    views::FillTree(rows.t, tree);
+    views::ExpandPath(tree, 3); // 01.11.1, a leaf: its own mark is set too
+    for (Node n : {0, 1, 2, 3}) EXPECT_TRUE(tree.Expanded(n)) << n;
+    EXPECT_FALSE(tree.Expanded(4));
+    tree.SetExpanded(0, false);
+    EXPECT_TRUE(tree.Expanded(1));
+    EXPECT_TRUE(tree.Expanded(2));
+    tree.FullCollapse();
+    for (Node n = 0; n < 5; ++n) EXPECT_FALSE(tree.Expanded(n));
+    tree.FullExpand();
+    for (Node n = 0; n < 5; ++n) EXPECT_TRUE(tree.Expanded(n));
+    views::ClassTree empty;
+    empty.FullExpand();
+    empty.FullCollapse();
+    EXPECT_EQ(empty.TotalCount(), 0);
+}
+
+TEST(ExportText, TreeLinesFollowTheParentsOpenMarkOnly) {
+    RowsTable rows{{1, 0, "01"}, {2, 1, "01.1"}, {3, 2, "01.11"}, {4, 2, "01.12"}, {5, 0, "02"}, {6, 5, "02.1"}};
+    views::ClassTree tree;
+    views::FillTree(rows.t, tree);
+    EXPECT_EQ(exporting::TreeLines(tree), (std::vector<std::string>{"01\td01", "02\td02"}));
+    tree.SetExpanded(0, true);
+    tree.SetExpanded(1, true);
+    EXPECT_EQ(exporting::TreeLines(tree),
+              (std::vector<std::string>{"01\td01", "  01.1\td01.1", "    01.11\td01.11", "    01.12\td01.12", "02\td02"}));
+    // 01 closed while 01.1 keeps its mark: the children of 01.1 follow 01,
+    // without the line of 01.1.
+    tree.SetExpanded(0, false);
+    EXPECT_EQ(exporting::TreeLines(tree),
+              (std::vector<std::string>{"01\td01", "    01.11\td01.11", "    01.12\td01.12", "02\td02"}));
+}
+
+TEST(ExportText, TableLinesAndTheirLineEnds) {
+    views::ResultRows rows;
+    for (auto [a, b, c] : {std::tuple{"01.11.11", "", "Pszenica durum"}, std::tuple{"01.11.11.0", "01.11.11*", ""}}) {
+        const Node n = rows.AddChild(kNoNode);
+        rows.InitNode(n);
+        rows.Data(n) = {a, b, c};
+    }
+    const auto lines = exporting::TableLines(rows);
+    EXPECT_EQ(lines, (std::vector<std::string>{"01.11.11\t\tPszenica durum", "01.11.11.0\t01.11.11*\t"}));
+    EXPECT_EQ(exporting::JoinLines(lines, "\r\n"), "01.11.11\t\tPszenica durum\r\n01.11.11.0\t01.11.11*\t\r\n");
+    EXPECT_EQ(exporting::JoinLines({}, "\r\n"), "");
+    EXPECT_TRUE(exporting::TableLines(views::ResultRows()).empty());
+}
+
+TEST(ExportText, BuiltinTreeCollapsedAndExpanded) {
+    data::BuiltinTables tables;
+    tables.vt1.Open();
+    views::ClassTree tree;
+    views::FillTree(tables.vt1, tree);
+    EXPECT_EQ(tree.TotalCount(), 8591);
+    EXPECT_EQ(tree.ChildCount(kNoNode), 88);
+    const auto collapsed = exporting::TreeLines(tree);
+    EXPECT_EQ(collapsed.size(), 88u);
+    for (const auto& l : collapsed) EXPECT_NE(l.front(), ' ');
+    tree.FullExpand();
+    const auto all = exporting::TreeLines(tree);
+    ASSERT_EQ(all.size(), 8591u);
+    EXPECT_EQ(all[5].substr(0, 21), "          01.11.11.0\t");
+    // Locating the last node walks the whole tree once.
+    EXPECT_EQ(views::FindNodeBySymbol(tree, tree.Data(tree.GetLast()).symbol), tree.GetLast());
+}
