@@ -440,7 +440,10 @@ void TFormMain::FormCreate() {
 }
 
 bool TFormMain::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) Guard([this] { FormActivate(); });
+    if (e->type() == QEvent::WindowActivate) {
+        FixOuterSize(this);
+        Guard([this] { FormActivate(); });
+    }
     return QMainWindow::event(e);
 }
 

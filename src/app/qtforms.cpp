@@ -6,6 +6,18 @@
 #include <QVariant>
 
 namespace taksor::app {
+
+const char* const kPendingOuterSize = "PendingOuterSize";
+
+void FixOuterSize(QWidget* window) {
+    const QVariant pending = window->property(kPendingOuterSize);
+    if (!pending.isValid() || window->windowState() != Qt::WindowNoState) return;
+    const QSize frame = window->frameGeometry().size() - window->size();
+    if (frame == QSize(0, 0)) return; // still unknown, or a window without frame
+    window->setProperty(kPendingOuterSize, QVariant());
+    window->resize((pending.toSize() - frame).expandedTo({1, 1}));
+}
+
 namespace {
 
 using settings::WindowState;
@@ -27,16 +39,23 @@ public:
                                    : s == WindowState::Minimized ? Qt::WindowMinimized
                                                                  : Qt::WindowNoState));
     }
-    // Outer bounds: the frame is known once the window is shown; before
-    // that the frame and the client rectangle are the same.
+    // Outer bounds, frame included. The window system is asked for the
+    // native window first, so that the frame is known where the platform
+    // can tell it before the window is shown.
     int Top() const override { return w_->frameGeometry().y(); }
     int Left() const override { return w_->frameGeometry().x(); }
     int Width() const override { return w_->frameGeometry().width(); }
     int Height() const override { return w_->frameGeometry().height(); }
     void SetTop(int v) override { w_->move(w_->frameGeometry().x(), v); }
     void SetLeft(int v) override { w_->move(v, w_->frameGeometry().y()); }
-    void SetWidth(int v) override { w_->resize(std::max(1, v - FrameExtra().width()), w_->height()); }
-    void SetHeight(int v) override { w_->resize(w_->width(), std::max(1, v - FrameExtra().height())); }
+    void SetWidth(int v) override {
+        w_->resize(std::max(1, v - FrameExtra().width()), w_->height());
+        RememberOuterSize();
+    }
+    void SetHeight(int v) override {
+        w_->resize(w_->width(), std::max(1, v - FrameExtra().height()));
+        RememberOuterSize();
+    }
     int Border() const override {
         const QVariant b = w_->property("BorderStyle");
         return b.isValid() ? b.toInt() : settings::bsSizeable;
@@ -49,6 +68,13 @@ public:
 
 private:
     QSize FrameExtra() const { return w_->frameGeometry().size() - w_->size(); }
+    // Where the frame is not known before the window is shown (X11 learns
+    // it from the window manager), the outer size wanted is kept so that
+    // FixOuterSize can correct the client size once the frame is there.
+    void RememberOuterSize() {
+        const bool frameKnown = FrameExtra() != QSize(0, 0);
+        w_->setProperty(kPendingOuterSize, frameKnown ? QVariant() : QVariant(w_->size()));
+    }
     QWidget* w_;
     QSize screen_;
 };
@@ -64,6 +90,7 @@ settings::FormSource QtForms::Source() {
         std::vector<settings::Form*> out;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!qobject_cast<QMainWindow*>(w) && !qobject_cast<QDialog*>(w)) continue;
+            w->winId();
             forms_.push_back(std::make_unique<QtForm>(w, screen_));
             out.push_back(forms_.back().get());
         }

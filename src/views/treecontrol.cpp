@@ -51,7 +51,7 @@ bool TreeModel::hasChildren(const QModelIndex& parent) const {
 }
 
 QVariant TreeModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !getText) return {};
+    if (role != Qt::DisplayRole || !getText || !index.isValid()) return {};
     return getText(NodeOf(index), index.column());
 }
 
@@ -165,6 +165,14 @@ void TreeControl::SetSelected(Node n, bool on) {
     const auto flags = (on ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Deselect) |
                        QItemSelectionModel::Rows;
     selectionModel()->select(IndexOf(n), flags);
+}
+
+void TreeControl::focusInEvent(QFocusEvent* e) {
+    // Taking the keyboard focus does not make a node the focused one; only
+    // a click or a cursor key does.
+    const bool hadCurrent = currentIndex().isValid();
+    QTreeView::focusInEvent(e);
+    if (!hadCurrent && currentIndex().isValid()) selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
 }
 
 void TreeControl::mousePressEvent(QMouseEvent* e) {

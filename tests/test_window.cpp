@@ -1,0 +1,585 @@
+// The real window, driven offscreen: start-up, search, tree, results table,
+// about panel, menus, exports and settings. The platform's services are
+// fakes: a tick counter the test moves, a save dialog that answers what the
+// test says, a 1920 x 1080 screen and a program folder of the test's own.
+#include "app/Main.h"
+#include "app/linklabel.h"
+#include "common/cp1250.h"
+#include "search/search.h"
+#include "views/treecontrol.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace taksor;
+using app::TFormMain;
+using views::kNoNode;
+using views::Node;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// What the fake platform was asked, and what it answers.
+struct FakeSystem {
+    QTemporaryDir folder;
+    std::uint32_t tick = 0;
+    std::uint32_t tickStep = 5; // each reading moves the counter on
+    int tickReads = 0;
+    QString separator = ",";
+    int beeps = 0;
+    QStringList opened;
+    QStringList errors;
+    QStringList dialogFolders;
+    QString dialogAnswer; // empty: the user cancels
+    QSize screen{1920, 1080};
+
+    app::Platform Platform() {
+        app::Platform p;
+        p.tickCount = [this] {
+            ++tickReads;
+            const std::uint32_t now = tick;
+            tick += tickStep;
+            return now;
+        };
+        p.decimalSeparator = [this] { return separator; };
+        p.beep = [this] { ++beeps; };
+        p.shellOpen = [this](const QString& a) { opened << a; };
+        p.saveFileName = [this](QWidget*, const QString& start) {
+            dialogFolders << start;
+            return dialogAnswer;
+        };
+        p.screenSize = [this] { return screen; };
+        p.programPath = [this] { return folder.filePath("taksor"); };
+        p.errorBox = [this](QWidget*, const QString& m) { errors << m; };
+        return p;
+    }
+    QString SettingsFile() const { return folder.filePath("taksor.ini"); }
+};
+
+QByteArray ReadFile(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    FakeSystem sys;
+    std::unique_ptr<TFormMain> w;
+
+    void SetUp() override { QGuiApplication::clipboard()->setText("clipboard before"); }
+    void TearDown() override { w.reset(); }
+
+    // Creates the window (settings read); Show() shows and activates it.
+    TFormMain& Create() {
+        w = std::make_unique<TFormMain>(sys.Platform());
+        return *w;
+    }
+    TFormMain& Show() {
+        if (!w) Create();
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return *w;
+    }
+    void Search(const QString& text) {
+        w->cbSearch->setEditText(text);
+        w->bSearch->click();
+    }
+    QStringList Report() const { return w->mResults->toPlainText().split('\n'); }
+    int Rows() const { return w->vst2Nodes.TotalCount(); }
+    Node TreeNode(const char* symbol) const { return views::FindNodeBySymbol(w->VSTNodes, symbol); }
+    QStringList OpenNodes() const {
+        QStringList open;
+        for (Node n = w->VSTNodes.GetFirst(); n != kNoNode; n = w->VSTNodes.GetNext(n))
+            if (w->VSTNodes.Expanded(n)) open << QString::fromStdString(w->VSTNodes.Data(n).symbol);
+        return open;
+    }
+    void ClickRow(int row, int column = 0) {
+        const QModelIndex i = w->vst2->Model()->index(row, column, {});
+        const QRect r = w->vst2->visualRect(i);
+        QTest::mouseClick(w->vst2->viewport(), Qt::LeftButton, {}, r.center());
+    }
+};
+
+} // namespace
+
+// ---- start-up ----
+
+TEST_F(WindowTest, StartsWithItsDesignedState) {
+    Create();
+    EXPECT_FALSE(w->Activated);
+    EXPECT_EQ(w->windowTitle(), "Taksor - wyszukiwarka v1.0");
+    EXPECT_EQ(w->size(), QSize(672, 343));
+    EXPECT_TRUE(w->cbCollapseOthers->isChecked());
+    EXPECT_EQ(w->cbCollapseOthers->text(), U("Zwijaj pozostałe gałęzie przy lokacji nowej"));
+    EXPECT_TRUE(w->cbSearch->currentText().isEmpty());
+    EXPECT_EQ(w->cbSearch->count(), 0);
+    EXPECT_TRUE(w->StatusText->text().isEmpty());
+    EXPECT_EQ(Report().size(), 6);
+    EXPECT_EQ(Report()[0], "Taksor - wyszukiwarka");
+    EXPECT_EQ(Report()[3], "");
+    ASSERT_EQ(w->PageControl->count(), 3);
+    EXPECT_EQ(w->PageControl->tabText(0), "tabela");
+    EXPECT_EQ(w->PageControl->tabText(1), "tekst");
+    EXPECT_EQ(w->PageControl->tabText(2), "ustawienia");
+    EXPECT_EQ(w->PageControl->currentWidget(), w->ts1);
+    EXPECT_FALSE(w->PanelAbout->isVisibleTo(w.get()));
+    EXPECT_EQ(w->VSTNodes.TotalCount(), 0);
+    // No settings file: centred on the screen.
+    const QSize outer = w->frameGeometry().size();
+    EXPECT_EQ(w->frameGeometry().topLeft(), QPoint((1920 - outer.width()) / 2, (1080 - outer.height()) / 2));
+
+    Show();
+    EXPECT_EQ(QApplication::focusWidget(), w->cbSearch);
+    EXPECT_TRUE(w->bSearch->isDefault());
+}
+
+TEST_F(WindowTest, FirstActivationBuildsTheTreeOnce) {
+    sys.tick = 0xFFFFFFFEu; // the counter wraps during the build
+    Show();
+    EXPECT_TRUE(w->Activated);
+    EXPECT_EQ(w->VSTNodes.TotalCount(), 8591);
+    EXPECT_EQ(w->VSTNodes.ChildCount(kNoNode), 88);
+    EXPECT_EQ(w->StatusText->text(), "[0,01 s] ");
+    EXPECT_TRUE(OpenNodes().isEmpty());
+    EXPECT_EQ(w->VST->FocusedNode(), kNoNode);
+
+    // Another window takes the focus, then this one gets it back.
+    const int reads = sys.tickReads;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(sys.tickReads, reads);
+    EXPECT_EQ(w->VSTNodes.TotalCount(), 8591);
+    EXPECT_EQ(w->StatusText->text(), "[0,01 s] ");
+}
+
+TEST_F(WindowTest, TopLevelTreeNodesAreBoldDarkBlueUnlessSelected) {
+    Show();
+    const Node top = TreeNode("01");
+    const Node child = TreeNode("01.1");
+    QFont font;
+    QColor colour;
+    w->VST->OnPaintText(top, font, colour, false);
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(colour, QColor(32, 32, 160));
+    QFont selFont;
+    QColor selColour;
+    w->VST->OnPaintText(top, selFont, selColour, true);
+    EXPECT_TRUE(selFont.bold());
+    EXPECT_FALSE(selColour.isValid());
+    QFont childFont;
+    QColor childColour;
+    w->VST->OnPaintText(child, childFont, childColour, false);
+    EXPECT_FALSE(childFont.bold());
+    EXPECT_FALSE(childColour.isValid());
+    EXPECT_EQ(w->VST->Model()->data(w->VST->IndexOf(child), Qt::DisplayRole).toString(),
+              U("01.1  ROŚLINY INNE NIŻ WIELOLETNIE"));
+}
+
+// ---- search ----
+
+TEST_F(WindowTest, EnterInTheSearchBoxRunsTheSearch) {
+    Show();
+    sys.separator = ".";
+    // Keys go to the focused control, the search box, as typed keys do.
+    QTest::keyClicks(w->cbSearch, "  pszenica  ");
+    QTest::keyClick(w->cbSearch, Qt::Key_Return);
+    EXPECT_EQ(w->cbSearch->currentText(), "pszenica");
+    EXPECT_EQ(Rows(), 5);
+    EXPECT_EQ(w->StatusText->text(), U("[0.01 s] Znaleziono 5 rekordów"));
+    ASSERT_EQ(w->cbSearch->count(), 1);
+    EXPECT_EQ(w->cbSearch->itemText(0), "pszenica");
+}
+
+TEST_F(WindowTest, SearchFillsReportTableAndStatusAlike) {
+    Show();
+    Search("01.11.11");
+    EXPECT_EQ(w->StatusText->text(), U("[0,01 s] Znaleziono 4 rekordy"));
+    // The report is what the search command writes, line for line.
+    struct Lines : search::SearchSink {
+        QStringList lines;
+        void AddReportLine(const std::string& l) override { lines << QString::fromStdU16String(cp1250::ToUtf16(l)); }
+        void AddResultRow(const std::string&, const std::string&, const std::string&) override {}
+    } expected;
+    data::BuiltinTables tables;
+    tables.vt1.Open();
+    tables.vt2.Open();
+    search::RunSearch(tables.vt1, tables.vt2, "01.11.11", expected);
+    EXPECT_EQ(Report(), expected.lines);
+    ASSERT_EQ(Rows(), 4);
+    auto* model = w->vst2->Model();
+    EXPECT_EQ(model->data(model->index(0, 0, {}), Qt::DisplayRole).toString(), "01.11.11");
+    EXPECT_EQ(model->data(model->index(0, 1, {}), Qt::DisplayRole).toString(), "");
+    EXPECT_EQ(model->data(model->index(3, 2, {}), Qt::DisplayRole).toString(),
+              U("Usługi związane z obróbką nasion dla celów rozmnażania roślin"));
+    EXPECT_EQ(model->data(model->index(0, 3, {}), Qt::DisplayRole).toString(), "");
+}
+
+TEST_F(WindowTest, BlankSearchClearsButChangesNothingElse) {
+    Show();
+    Search("01.1");
+    const QString status = w->StatusText->text();
+    Search(" \t ");
+    EXPECT_EQ(w->mResults->toPlainText(), "");
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(w->cbSearch->currentText(), "");
+    EXPECT_EQ(w->StatusText->text(), status);
+    EXPECT_EQ(w->cbSearch->count(), 1);
+}
+
+TEST_F(WindowTest, HistoryGrowsOnlyWithSearchesThatFindSomething) {
+    Show();
+    Search("zboża");
+    Search("nic takiego");
+    EXPECT_EQ(w->StatusText->text(), U("[0,01 s] Znaleziono 0 rekordów"));
+    Search("zboża");
+    Search(" 01.11.11 ");
+    QStringList items;
+    for (int i = 0; i < w->cbSearch->count(); ++i) items << w->cbSearch->itemText(i);
+    EXPECT_EQ(items, (QStringList{U("zboża"), U("zboża"), "01.11.11"}));
+}
+
+TEST_F(WindowTest, CharacterOutsideTheCodePageFindsNothing) {
+    Show();
+    Search(U("pszeni漢a"));
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(w->StatusText->text(), U("[0,01 s] Znaleziono 0 rekordów"));
+}
+
+// ---- results table and tree ----
+
+TEST_F(WindowTest, CopyRowCopiesTheFocusedRowOnly) {
+    Show();
+    Search("01.11.11");
+    w->vst2->setFocus();
+    QTest::keyClick(w->vst2, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "clipboard before");
+    ClickRow(0, 2);
+    QTest::keyClick(w->vst2, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "01.11.11\t\tPszenica durum");
+    // The context menu's item copies the focused row, not the one under
+    // the mouse; a right click moves nothing.
+    ClickRow(1);
+    const QRect other = w->vst2->visualRect(w->vst2->Model()->index(3, 0, {}));
+    QTest::mouseClick(w->vst2->viewport(), Qt::RightButton, {}, other.center());
+    EXPECT_EQ(w->vst2->FocusedNode(), 1);
+    w->Kopiujdoschowka1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "01.11.11.0\t01.11.11*\tPszenica durum");
+    EXPECT_EQ(sys.beeps, 0);
+}
+
+TEST_F(WindowTest, ColumnsKeepTheirFieldWhenMovedAndOnlyTheLastOneGrows) {
+    Show();
+    Search("pszenica");
+    QHeaderView* h = w->vst2->header();
+    EXPECT_EQ(h->sectionSize(0), 100);
+    EXPECT_EQ(h->sectionSize(1), 125);
+    h->moveSection(2, 0);
+    EXPECT_EQ(h->logicalIndexAt(1), 2);
+    auto* model = w->vst2->Model();
+    EXPECT_EQ(model->data(model->index(1, 2, {}), Qt::DisplayRole).toString(), U("Pszenica durum"));
+    const int before = h->sectionSize(2);
+    w->resize(w->width() + 100, w->height());
+    QApplication::processEvents();
+    EXPECT_EQ(h->sectionSize(0), 100);
+    EXPECT_EQ(h->sectionSize(1), 125);
+    EXPECT_EQ(h->sectionSize(2), before + 100);
+}
+
+TEST_F(WindowTest, ClickingAResultLocatesItInTheTree) {
+    Show();
+    w->VST->SetExpanded(TreeNode("02"), true);
+    Search("01.11.1");
+    ClickRow(0, 1); // 01.11.1, a node with children
+    const Node n = TreeNode("01.11.1");
+    EXPECT_EQ(w->VST->FocusedNode(), n);
+    EXPECT_TRUE(w->VST->Selected(n));
+    EXPECT_EQ(OpenNodes(), (QStringList{"01", "01.1", "01.11", "01.11.1"}));
+    EXPECT_EQ(QApplication::focusWidget(), w->vst2); // the keyboard focus stays
+
+    // Without the option, branches opened before stay open.
+    w->cbCollapseOthers->setChecked(false);
+    w->VST->SetExpanded(TreeNode("02"), true);
+    ClickRow(3); // 01.11.12
+    EXPECT_EQ(OpenNodes(), (QStringList{"01", "01.1", "01.11", "01.11.1", "01.11.12", "02"}));
+    const Node m = TreeNode("01.11.12");
+    EXPECT_TRUE(w->VST->Selected(m));
+    EXPECT_FALSE(w->VST->Selected(n));
+
+    // A code that is not in the tree changes nothing.
+    w->LocateSymbol("99.99.99");
+    w->LocateSymbol("");
+    EXPECT_EQ(w->VST->FocusedNode(), m);
+    EXPECT_TRUE(w->VST->Selected(m));
+    EXPECT_EQ(OpenNodes().size(), 6);
+}
+
+TEST_F(WindowTest, ExpandAndCollapseButtonsKeepMarksBelowAClosedNode) {
+    Show();
+    w->bExpand->click();
+    EXPECT_EQ(OpenNodes().size(), 8591);
+    // Closing 01 by the user keeps the marks below it.
+    w->VST->collapse(w->VST->IndexOf(TreeNode("01")));
+    EXPECT_FALSE(w->VSTNodes.Expanded(TreeNode("01")));
+    EXPECT_TRUE(w->VSTNodes.Expanded(TreeNode("01.1")));
+    w->VST->expand(w->VST->IndexOf(TreeNode("01")));
+    EXPECT_TRUE(w->VST->isExpanded(w->VST->IndexOf(TreeNode("01.1"))));
+    w->bCollapse->click();
+    EXPECT_TRUE(OpenNodes().isEmpty());
+    w->VST->expand(w->VST->IndexOf(TreeNode("01")));
+    EXPECT_FALSE(w->VST->isExpanded(w->VST->IndexOf(TreeNode("01.1"))));
+}
+
+// ---- about panel, links, menus ----
+
+TEST_F(WindowTest, AboutPanelIsPlacedByTheOuterSize) {
+    Show();
+    auto expected = [this] {
+        const QRect outer = w->frameGeometry();
+        return QPoint((outer.width() - 394) / 2, (outer.height() - 224) / 2);
+    };
+    w->resize(800, 500);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->PanelAbout->isVisible());
+    w->bAbout->click();
+    EXPECT_TRUE(w->PanelAbout->isVisible());
+    EXPECT_EQ(w->PanelAbout->pos(), expected());
+    w->resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(w->PanelAbout->pos(), expected());
+    // Smaller than the panel: negative positions, cut off at left and top.
+    w->setMinimumSize(0, 0);
+    w->resize(300, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(w->PanelAbout->pos(), expected());
+    EXPECT_LT(w->PanelAbout->x(), 0);
+    w->bAbout->click();
+    EXPECT_TRUE(w->PanelAbout->isVisible());
+    w->bAboutClose->click();
+    EXPECT_FALSE(w->PanelAbout->isVisible());
+    w->resize(700, 400);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->PanelAbout->isVisible());
+    // Not modal: a search runs while it is shown.
+    w->bAbout->click();
+    Search("01");
+    EXPECT_GT(Rows(), 0);
+}
+
+TEST_F(WindowTest, LinksOpenTheirHint) {
+    Show();
+    w->bAbout->click();
+    QTest::mouseClick(w->Label8, Qt::LeftButton);
+    QTest::mouseClick(w->Label7, Qt::LeftButton);
+    EXPECT_EQ(sys.opened, (QStringList{w->Label8->toolTip(), w->Label7->toolTip()}));
+    EXPECT_TRUE(sys.opened[0].startsWith("https://"));
+}
+
+TEST_F(WindowTest, ExportMenusOpenJustBelowTheirButton) {
+    Show();
+    w->move(10, 10);
+    QApplication::processEvents();
+    for (auto [button, menu] : {std::pair<QAbstractButton*, QMenu*>{w->bPopUpCopy, w->PopupCopy},
+                                std::pair<QAbstractButton*, QMenu*>{w->bCopyTree, w->PopupTree}}) {
+        button->click();
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(1, button->height() + 1)));
+        menu->hide();
+        // A right click opens the same menu at the mouse.
+        QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 6), button->mapToGlobal(QPoint(5, 6)));
+        QApplication::sendEvent(button, &right);
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(5, 6)));
+        menu->hide();
+    }
+    QStringList captions;
+    for (QAction* a : w->PopupCopy->actions()) captions << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(captions, (QStringList{U("kopiuj tabelę do schowka"), U("kopiuj tekst do schowka"), "-",
+                                     U("zapisz tabelę do pliku"), U("zapisz tekst do pliku")}));
+    // bPopUpCopy keeps its place when the window grows.
+    const QPoint place = w->bPopUpCopy->pos();
+    w->resize(w->width() + 150, w->height() + 50);
+    QApplication::processEvents();
+    EXPECT_EQ(w->bPopUpCopy->pos(), place);
+    EXPECT_EQ(w->bPopUpCopy->geometry(), QRect(395, 93, 36, 31));
+}
+
+// ---- export ----
+
+TEST_F(WindowTest, TableSavedAsCodePage1250WithCrLf) {
+    Show();
+    Search("01.11.11");
+    const QString file = sys.folder.filePath("out/tabela.txt");
+    QDir(sys.folder.path()).mkdir("out");
+    sys.dialogAnswer = file;
+    w->zapisztabeldopliku1->trigger();
+    const QByteArray bytes = ReadFile(file);
+    const QByteArray expected = QByteArray("01.11.11\t\tPszenica durum\r\n"
+                                           "01.11.11.0\t01.11.11*\tPszenica durum\r\n"
+                                           "01.11.11.0\t01.11.11*\tPszenica durum\r\n"
+                                           "01.64.10.0\t01.11.11*\tUs\xB3ugi zwi\xB9zane z obr\xF3" "bk\xB9 nasion dla cel\xF3w rozmna\xBF"
+                                           "ania ro\x9Clin\r\n");
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(sys.dialogFolders, QStringList{QDir::toNativeSeparators(sys.folder.path()) + QDir::separator()});
+    EXPECT_EQ(w->LastFolder, QDir::toNativeSeparators(sys.folder.filePath("out")) + QDir::separator());
+    EXPECT_EQ(sys.beeps, 1);
+
+    // The next save of any text opens there; saving over a file replaces it.
+    Search("nic takiego");
+    w->zapisztabeldopliku1->trigger();
+    EXPECT_EQ(sys.dialogFolders.last(), w->LastFolder);
+    EXPECT_EQ(ReadFile(file), QByteArray());
+    EXPECT_EQ(sys.beeps, 2);
+}
+
+TEST_F(WindowTest, CancelledOrFailedSavesWriteNothing) {
+    Show();
+    Search("pszenica");
+    w->LastFolder = "/remembered/";
+    sys.dialogAnswer.clear();
+    w->zapisztekstdopliku1->trigger();
+    EXPECT_EQ(w->LastFolder, "/remembered/");
+    EXPECT_EQ(sys.beeps, 1);
+    EXPECT_TRUE(sys.errors.isEmpty());
+
+    sys.dialogAnswer = sys.folder.filePath("no-such-folder/x.txt");
+    w->zapisztabeldopliku1->trigger();
+    ASSERT_EQ(sys.errors.size(), 1);
+    EXPECT_TRUE(sys.errors[0].startsWith("Cannot create file \"" + QDir::toNativeSeparators(sys.dialogAnswer) + "\". "))
+        << sys.errors[0].toStdString();
+    EXPECT_EQ(w->LastFolder, "/remembered/");
+    EXPECT_EQ(sys.beeps, 1);
+    EXPECT_FALSE(QFile::exists(sys.dialogAnswer));
+}
+
+TEST_F(WindowTest, ReportExportTakesTheMemoAsTheUserLeftIt) {
+    Show();
+    Search("05.1");
+    w->mResults->appendPlainText(U("dopisane ręcznie"));
+    w->kopiujtekstdoschowka1->trigger();
+    const QString clip = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(clip.startsWith("2008         2004             grupowanie\r\n"));
+    EXPECT_TRUE(clip.endsWith(U("dopisane ręcznie\r\n")));
+    EXPECT_EQ(clip.count("\r\n"), 8);
+    EXPECT_FALSE(w->mResults->textCursor().hasSelection());
+    EXPECT_EQ(w->mResults->textCursor().position(), 0);
+    EXPECT_EQ(w->LastFolder, "");
+    EXPECT_EQ(sys.beeps, 1);
+
+    sys.dialogAnswer = sys.folder.filePath("raport.txt");
+    w->zapisztekstdopliku1->trigger();
+    EXPECT_EQ(ReadFile(sys.dialogAnswer), cp1250::FromUtf16(clip.toStdU16String()).c_str());
+}
+
+TEST_F(WindowTest, EmptyExportsLeaveTheClipboardAndWriteEmptyFiles) {
+    Show();
+    w->kopiujwynikdoschowka1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "clipboard before");
+    sys.dialogAnswer = sys.folder.filePath("pusta.txt");
+    w->zapisztabeldopliku1->trigger();
+    EXPECT_TRUE(QFile::exists(sys.dialogAnswer));
+    EXPECT_EQ(ReadFile(sys.dialogAnswer).size(), 0);
+    EXPECT_EQ(sys.beeps, 2);
+}
+
+TEST_F(WindowTest, TreeExportFollowsTheOpenBranches) {
+    Show();
+    w->kopiujdrzewkodoschowka1->trigger();
+    QStringList lines = QGuiApplication::clipboard()->text().split("\r\n");
+    EXPECT_EQ(lines.size(), 89); // 88 lines and the empty rest after the last CR LF
+    EXPECT_EQ(lines[0], U("01\tPRODUKTY ROLNICTWA I ŁOWIECTWA ORAZ USŁUGI WSPOMAGAJĄCE"));
+    // 01 closed while 01.1 stays marked open.
+    w->LocateSymbol("01.1");
+    w->VST->collapse(w->VST->IndexOf(TreeNode("01")));
+    w->kopiujdrzewkodoschowka1->trigger();
+    lines = QGuiApplication::clipboard()->text().split("\r\n");
+    EXPECT_EQ(lines[0].left(3), "01\t");
+    EXPECT_TRUE(lines[1].startsWith("    01.11\t")) << lines[1].toStdString();
+}
+
+// ---- settings and placement ----
+
+TEST_F(WindowTest, SettingsSurviveARestart) {
+    Show();
+    EXPECT_FALSE(QFile::exists(sys.SettingsFile()));
+    Search("pszenica");
+    w->cbSearch->setEditText(U("typed, not searched: żyto"));
+    w->cbCollapseOthers->setChecked(false);
+    w->LastFolder = QDir::toNativeSeparators(sys.folder.path()) + QDir::separator();
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    const QByteArray file = ReadFile(sys.SettingsFile());
+    EXPECT_TRUE(file.startsWith("[Main]\r\nLast=typed, not searched: \xBFyto\r\nLastFolder=" +
+                                w->LastFolder.toUtf8() + "\r\n\r\n[Options]\r\ncbCollapseOthers=0\r\n\r\n[FormMain]\r\nTop="))
+        << file.toStdString();
+    EXPECT_TRUE(file.endsWith("State=normal\r\n"));
+    const QRect placed = w->frameGeometry();
+    w.reset();
+
+    Create();
+    EXPECT_EQ(w->cbSearch->currentText(), U("typed, not searched: żyto"));
+    EXPECT_FALSE(w->cbCollapseOthers->isChecked());
+    EXPECT_EQ(w->LastFolder, QDir::toNativeSeparators(sys.folder.path()) + QDir::separator());
+    EXPECT_EQ(w->cbSearch->count(), 0);
+    Show();
+    EXPECT_EQ(w->frameGeometry(), placed);
+}
+
+TEST_F(WindowTest, PlacementIsBroughtOntoTheScreenAndMaximizedComesBack) {
+    WriteFile(sys.SettingsFile(), "[FormMain]\r\nTop=1081\r\nLeft=2000\r\nWidth=700\r\nHeight=5000\r\nState=maximized\r\n");
+    Create();
+    EXPECT_EQ(w->frameGeometry().top(), 1);
+    EXPECT_EQ(w->frameGeometry().left(), 80);
+    EXPECT_EQ(w->frameGeometry().height(), 1080);
+    EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(WindowTest, RefusedSettingsWriteIsShownAndTheWindowStillCloses) {
+    WriteFile(sys.SettingsFile(), "[Main]\r\nLast=kept\r\n");
+    QFile::setPermissions(sys.SettingsFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    Show();
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(sys.errors.size(), 1);
+    EXPECT_EQ(sys.errors[0], "Unable to write to " + sys.SettingsFile());
+    EXPECT_EQ(ReadFile(sys.SettingsFile()), "[Main]\r\nLast=kept\r\n");
+    QFile::setPermissions(sys.SettingsFile(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+int main(int argc, char** argv) {
+    // Headless unless the caller chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
