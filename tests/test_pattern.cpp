@@ -35,9 +35,43 @@ TEST(MatchPattern, MatchesTheWholeTextWithStarsPercentAndUnderscore) {
         {"abcabd", "*abd", true},       // needs the star to move on
         {"abcab", "*ab*c", false},
         {"mississippi", "m*iss*ppi", true},
-        {"mississippi", "m*iss*x*", false}};
+        {"mississippi", "m*iss*x*", false},
+        {"ab", "ab*b", false},          // head and tail may not overlap
+        {"abab", "ab*ab", true},
+        {"aba", "ab*ba", false},
+        {"x", "*x*x*", false},
+        {"xx", "*x%x*", true}};
     for (const auto& c : cases)
         EXPECT_EQ(MatchPattern(c.text, c.pattern), c.match) << "text '" << c.text << "' pattern '" << c.pattern << "'";
+}
+
+// Plain backtracking, as the definition reads; fine for short texts.
+static bool Reference(std::string_view t, std::string_view p) {
+    if (p.empty()) return t.empty();
+    if (p[0] == '*' || p[0] == '%') return Reference(t, p.substr(1)) || (!t.empty() && Reference(t.substr(1), p));
+    return !t.empty() && (p[0] == '_' || p[0] == t[0]) && Reference(t.substr(1), p.substr(1));
+}
+
+TEST(MatchPattern, AgreesWithPlainBacktrackingOnEveryShortCase) {
+    // Every text over {a, b} up to length 5 against every pattern over
+    // {a, b, *, _} up to length 4: both the star-only path and the general
+    // walk are checked against the definition.
+    auto all = [](std::string_view alphabet, std::size_t maxLen) {
+        std::vector<std::string> out{""};
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (out[i].size() < maxLen)
+                for (char c : alphabet) out.push_back(out[i] + c);
+        return out;
+    };
+    const auto texts = all("ab", 5);
+    const auto patterns = all("ab*_", 4);
+    for (const auto& p : patterns)
+        for (const auto& t : texts) {
+            ASSERT_EQ(MatchPattern(t, p), Reference(t, p)) << "text '" << t << "' pattern '" << p << "'";
+            // Without regard to case: the text's case makes no difference.
+            ASSERT_EQ(taksor::data::MatchPatternUpper(UpperCase1250(t), UpperCase1250(p)), Reference(t, p));
+            ASSERT_EQ(taksor::data::MatchPatternUpper(t, UpperCase1250(p)), Reference(t, p));
+        }
 }
 
 TEST(MatchPattern, ManyStarsOnLongTextStayPolynomial) {

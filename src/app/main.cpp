@@ -1,70 +1,126 @@
 // Program entry: the command-line mode when arguments are given, otherwise
-// the window.
-#include "app/Main.h"
+// the window. The command line needs neither a display nor the GUI
+// toolkit; the window's code is loaded only when the window opens.
 #include "app/cli.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
+#include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <shellapi.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
 #endif
 
 namespace {
 
-// The last net under the event loop: an error that escapes a handler is
-// shown in a message box and the program goes on with the next event.
-class TaksorApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* e) override {
-        try {
-            return QApplication::notify(receiver, e);
-        } catch (const std::exception& ex) {
-            QMessageBox::critical(nullptr, applicationName(), QString::fromUtf8(ex.what()));
-        } catch (...) {
-            QMessageBox::critical(nullptr, applicationName(), QStringLiteral("Nieznany błąd"));
-        }
-        return false;
-    }
-};
+using RunWindow = int (*)(int, char**);
 
-int RunCommandLine(int argc, char** argv) {
 #ifdef _WIN32
-    _setmode(_fileno(stdout), _O_BINARY); // LF line ends, not CR LF
-#endif
-    // QCoreApplication decodes the arguments the platform's way; it needs
-    // no display.
-    QCoreApplication app(argc, argv);
-    std::vector<std::string> args;
-    const QStringList all = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < all.size(); ++i) args.push_back(all[i].toStdString());
-    try {
-        return taksor::app::RunCommandLine(args, std::cout, std::cerr);
-    } catch (const std::exception& e) {
-        std::cerr << "taksor: " << e.what() << '\n';
-        return 1;
-    }
+
+std::string Utf8(const wchar_t* w) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+    std::string s(n > 0 ? n - 1 : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
+    return s;
 }
+
+// The arguments as UTF-8, whatever the console's code page.
+std::vector<std::string> Arguments(int, char**) {
+    int n = 0;
+    wchar_t** w = CommandLineToArgvW(GetCommandLineW(), &n);
+    std::vector<std::string> args;
+    for (int i = 1; i < n; ++i) args.push_back(Utf8(w[i]));
+    LocalFree(w);
+    return args;
+}
+
+void PrepareConsole() {
+    // A windowed program writes to the console it was started from.
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
+    _setmode(_fileno(stdout), _O_BINARY); // LF line ends, not CR LF
+    SetConsoleOutputCP(CP_UTF8);
+}
+
+RunWindow LoadWindow(std::string& error) {
+    wchar_t path[32768];
+    const DWORD len = GetModuleFileNameW(nullptr, path, 32768);
+    std::wstring lib(path, len);
+    lib = lib.substr(0, lib.find_last_of(L"\\/") + 1) + L"taksor_gui.dll";
+    HMODULE m = LoadLibraryW(lib.c_str());
+    if (!m) {
+        error = "cannot load " + Utf8(lib.c_str());
+        return nullptr;
+    }
+    auto f = reinterpret_cast<RunWindow>(reinterpret_cast<void*>(GetProcAddress(m, "TaksorRunWindow")));
+    if (!f) error = "TaksorRunWindow not found in " + Utf8(lib.c_str());
+    return f;
+}
+
+#else
+
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
+
+void PrepareConsole() {}
+
+std::string ProgramFolder(const char* argv0) {
+    std::string exe;
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) exe.assign(buf, static_cast<std::size_t>(n));
+    else exe = argv0;
+    const auto slash = exe.find_last_of('/');
+    return slash == std::string::npos ? "./" : exe.substr(0, slash + 1);
+}
+
+RunWindow LoadWindow(std::string& error, const char* argv0) {
+    const std::string lib = ProgramFolder(argv0) + "libtaksor_gui.so";
+    void* handle = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        error = dlerror();
+        return nullptr;
+    }
+    auto f = reinterpret_cast<RunWindow>(dlsym(handle, "TaksorRunWindow"));
+    if (!f) error = "TaksorRunWindow not found in " + lib;
+    return f;
+}
+
+#endif
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (taksor::app::WantsCommandLine(argc, argv)) return RunCommandLine(argc, argv);
-
-    TaksorApplication app(argc, argv);
-    QApplication::setApplicationName("Taksor");
-    try {
-        taksor::app::TFormMain form(taksor::app::Platform::System());
-        form.show();
-        form.activateWindow();
-        return QApplication::exec();
-    } catch (const std::exception& e) {
-        // The built-in tables could not be read: nothing to show.
-        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(e.what()));
+    if (taksor::app::WantsCommandLine(argc, argv)) {
+        PrepareConsole();
+        try {
+            return taksor::app::RunCommandLine(Arguments(argc, argv), std::cout, std::cerr);
+        } catch (const std::exception& e) {
+            std::cerr << "taksor: " << e.what() << '\n';
+            return 1;
+        }
+    }
+    std::string error;
+#ifdef _WIN32
+    const RunWindow run = LoadWindow(error);
+#else
+    const RunWindow run = LoadWindow(error, argv[0]);
+#endif
+    if (!run) {
+#ifdef _WIN32
+        MessageBoxA(nullptr, error.c_str(), "Taksor", MB_ICONERROR);
+#endif
+        std::cerr << "taksor: cannot open the window: " << error << '\n';
         return 1;
     }
+    return run(argc, argv);
 }

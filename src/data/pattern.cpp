@@ -30,6 +30,66 @@ std::string UpperCase1250(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Byte mappings applied to the text before comparing: none, or the case
+// mapping (the pattern is then upper-cased already).
+struct Same {
+    static constexpr bool kIdentity = true;
+    char operator()(char c) const { return c; }
+};
+struct Upper {
+    static constexpr bool kIdentity = false;
+    char operator()(char c) const { return static_cast<char>(kUpper[static_cast<unsigned char>(c)]); }
+};
+
+template <class Fold>
+bool EqualAt(std::string_view text, std::size_t at, std::string_view part, Fold fold) {
+    for (std::size_t i = 0; i < part.size(); ++i)
+        if (fold(text[at + i]) != part[i]) return false;
+    return true;
+}
+
+template <class Fold>
+std::size_t Find(std::string_view text, std::string_view part, Fold fold) {
+    if constexpr (Fold::kIdentity) {
+        return text.find(part);
+    } else {
+        if (part.size() > text.size()) return std::string_view::npos;
+        for (std::size_t at = 0, last = text.size() - part.size(); at <= last; ++at)
+            if (fold(text[at]) == part[0] && EqualAt(text, at, part, fold)) return at;
+        return std::string_view::npos;
+    }
+}
+
+// Patterns without "_" (the usual "*text*" and "code*"): the parts between
+// stars are plain texts, and taking the leftmost occurrence of each in turn
+// is always right, so a substring search does the work.
+template <class Fold>
+bool MatchStarsOnly(std::string_view text, std::string_view pattern, Fold fold) {
+    const std::size_t firstStar = pattern.find_first_of("*%");
+    if (firstStar == std::string_view::npos) return text.size() == pattern.size() && EqualAt(text, 0, pattern, fold);
+    const std::size_t lastStar = pattern.find_last_of("*%");
+    const std::string_view head = pattern.substr(0, firstStar);
+    const std::string_view tail = pattern.substr(lastStar + 1);
+    if (text.size() < head.size() + tail.size() || !EqualAt(text, 0, head, fold) ||
+        !EqualAt(text, text.size() - tail.size(), tail, fold))
+        return false;
+    std::string_view middle = text.substr(head.size(), text.size() - head.size() - tail.size());
+    std::size_t p = firstStar;
+    while (p < lastStar) {
+        const std::size_t next = pattern.find_first_of("*%", p + 1);
+        const std::string_view part = pattern.substr(p + 1, next - p - 1);
+        if (!part.empty()) {
+            const std::size_t at = Find(middle, part, fold);
+            if (at == std::string_view::npos) return false;
+            middle.remove_prefix(at + part.size());
+        }
+        p = next;
+    }
+    return true;
+}
+
 // Left-to-right walk that remembers only the most recent star. When the part
 // after a star fails, that star takes one more character and the part is
 // tried again; earlier stars never need to be revisited, because whatever a
@@ -37,7 +97,9 @@ std::string UpperCase1250(std::string_view text) {
 // out before the part after the star is matched, no later start can do
 // better, so the match fails at once. This bounds the work by the product of
 // the two lengths, whatever the number of stars.
-bool MatchPattern(std::string_view text, std::string_view pattern) {
+template <class Fold>
+bool Match(std::string_view text, std::string_view pattern, Fold fold) {
+    if (pattern.find('_') == std::string_view::npos) return MatchStarsOnly(text, pattern, fold);
     std::size_t t = 0, p = 0;
     std::size_t starP = std::string_view::npos, starT = 0;
     while (t < text.size()) {
@@ -46,7 +108,7 @@ bool MatchPattern(std::string_view text, std::string_view pattern) {
             if (p == pattern.size()) return true; // a trailing star takes the rest
             starP = p;
             starT = t;
-        } else if (p < pattern.size() && (pattern[p] == '_' || pattern[p] == text[t])) {
+        } else if (p < pattern.size() && (pattern[p] == '_' || pattern[p] == fold(text[t]))) {
             ++p;
             ++t;
         } else if (starP != std::string_view::npos) {
@@ -58,6 +120,18 @@ bool MatchPattern(std::string_view text, std::string_view pattern) {
     }
     while (p < pattern.size() && IsStar(pattern[p])) ++p;
     return p == pattern.size();
+}
+
+} // namespace
+
+bool MatchPattern(std::string_view text, std::string_view pattern) { return Match(text, pattern, Same{}); }
+
+bool MatchPatternUpper(std::string_view text, std::string_view upperPattern) {
+    return Match(text, upperPattern, Upper{});
+}
+
+bool EqualsUpper(std::string_view text, std::string_view upperPattern) {
+    return text.size() == upperPattern.size() && EqualAt(text, 0, upperPattern, Upper{});
 }
 
 } // namespace taksor::data

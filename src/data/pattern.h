@@ -11,6 +11,11 @@ namespace taksor::data {
 // is no escape character. Runs in O(text * pattern) steps at worst.
 bool MatchPattern(std::string_view text, std::string_view pattern);
 
+// The same without regard to case: the text is upper-cased byte by byte as
+// it is compared, against a pattern that the caller upper-cased already.
+bool MatchPatternUpper(std::string_view text, std::string_view upperPattern);
+bool EqualsUpper(std::string_view text, std::string_view upperPattern);
+
 // Upper-cases code page 1250 text byte for byte (the simple Unicode
 // upper-case mapping restricted to the characters of the code page).
 std::string UpperCase1250(std::string_view text);

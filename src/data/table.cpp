@@ -3,14 +3,22 @@
 #include "pattern.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace taksor::data {
 
+// A column's values. Texts lie one after another in one buffer, value r
+// from start[r] to start[r + 1]: two allocations per column instead of one
+// per value, which keeps loading and freeing cheap.
 struct Table::Column {
-    std::vector<std::string> text;    // text fields
+    std::string chars;                // text fields
+    std::vector<std::uint32_t> start; // text fields: rows + 1 entries
     std::vector<std::int32_t> ints;   // integer fields
     std::vector<unsigned char> null;  // 1 where the value is NULL
+
+    std::string_view Text(std::size_t r) const { return {chars.data() + start[r], start[r + 1] - start[r]}; }
 };
 
 namespace {
@@ -87,7 +95,6 @@ Table::Table(std::string name, std::vector<FieldDef> fields, unsigned filterOpti
     : name_(std::move(name)), fields_(std::move(fields)), filterOptions_(filterOptions) {
     for (std::size_t i = 0; i < fields_.size(); ++i) columns_.push_back(std::make_unique<Column>());
     indexes_.resize(fields_.size());
-    upper_.resize(fields_.size());
 }
 
 Table::~Table() = default;
@@ -98,7 +105,6 @@ void Table::LoadFromImage(std::span<const unsigned char> image) {
     Close();
     for (auto& c : columns_) *c = Column{};
     for (auto& i : indexes_) i.reset();
-    for (auto& u : upper_) u.reset();
     rowCount_ = 0;
 
     Reader r(image, name_);
@@ -137,7 +143,7 @@ void Table::LoadFromImage(std::span<const unsigned char> image) {
     std::vector<Column> cols(fields_.size());
     for (std::size_t f = 0; f < fields_.size(); ++f) {
         if (fields_[f].type == FieldType::Integer) cols[f].ints.assign(recordCount, 0);
-        else cols[f].text.assign(recordCount, std::string());
+        else cols[f].start.assign(std::size_t(recordCount) + 1, 0);
         cols[f].null.assign(recordCount, 1);
     }
     for (std::uint32_t row = 0; row < recordCount; ++row) {
@@ -157,12 +163,19 @@ void Table::LoadFromImage(std::span<const unsigned char> image) {
                                                           (std::uint32_t(bytes[2]) << 16) |
                                                           (std::uint32_t(bytes[3]) << 24));
             } else {
-                std::size_t n = std::find(bytes.begin(), bytes.end(), 0) - bytes.begin();
-                n = std::min<std::size_t>(n, fields_[t].size);
-                col.text[row].assign(reinterpret_cast<const char*>(bytes.data()), n);
+                // Cut at the first byte 0, and at the field's size.
+                const std::size_t limit = std::min<std::size_t>(bytes.size(), fields_[t].size);
+                const void* nul = limit ? std::memchr(bytes.data(), 0, limit) : nullptr;
+                const std::size_t n = nul ? static_cast<const unsigned char*>(nul) - bytes.data() : limit;
+                col.chars.append(reinterpret_cast<const char*>(bytes.data()), n);
             }
             col.null[row] = 0;
         }
+        for (std::size_t f = 0; f < fields_.size(); ++f)
+            if (fields_[f].type != FieldType::Integer) {
+                if (cols[f].chars.size() > UINT32_MAX) r.Fail("the image's texts are too large", r.Offset());
+                cols[f].start[row + 1] = static_cast<std::uint32_t>(cols[f].chars.size());
+            }
     }
     for (std::size_t f = 0; f < fields_.size(); ++f) *columns_[f] = std::move(cols[f]);
     rowCount_ = recordCount;
@@ -227,7 +240,7 @@ std::string Table::FieldText(std::string_view name) const {
     const Column& col = *columns_[f];
     if (col.null[cursor_]) return {};
     if (fields_[f].type == FieldType::Integer) return std::to_string(col.ints[cursor_]);
-    return col.text[cursor_];
+    return std::string(col.Text(cursor_));
 }
 
 std::int32_t Table::FieldInteger(std::string_view name) const {
@@ -237,9 +250,9 @@ std::int32_t Table::FieldInteger(std::string_view name) const {
     if (col.null[cursor_]) return 0;
     if (fields_[f].type == FieldType::Integer) return col.ints[cursor_];
     try {
-        return static_cast<std::int32_t>(std::stol(col.text[cursor_]));
+        return static_cast<std::int32_t>(std::stol(std::string(col.Text(cursor_))));
     } catch (const std::exception&) {
-        throw TableError(Format("%s: '%s' is not a valid integer", name_, col.text[cursor_]));
+        throw TableError(Format("%s: '%s' is not a valid integer", name_, col.Text(cursor_)));
     }
 }
 
@@ -289,17 +302,6 @@ Table::Condition Table::ParseFilter(const std::string& e) const {
     return {f, std::move(value)};
 }
 
-const std::vector<std::string>& Table::UpperColumn(int field) const {
-    auto& cache = upper_[field];
-    if (!cache) {
-        const Column& col = *columns_[field];
-        cache = std::make_unique<std::vector<std::string>>();
-        cache->reserve(rowCount_);
-        for (std::size_t r = 0; r < rowCount_; ++r) cache->push_back(UpperCase1250(col.text[r]));
-    }
-    return *cache;
-}
-
 void Table::ApplyFilter(const Condition* cond) {
     pass_.assign(rowCount_, 1);
     passCount_ = static_cast<int>(rowCount_);
@@ -309,7 +311,6 @@ void Table::ApplyFilter(const Condition* cond) {
         const bool noCase = filterOptions_ & foCaseInsensitive;
         const bool exact = filterOptions_ & foNoPartialCompare;
         const std::string pattern = noCase ? UpperCase1250(cond->pattern) : cond->pattern;
-        const std::vector<std::string>* upper = (noCase && !isInt) ? &UpperColumn(cond->field) : nullptr;
         passCount_ = 0;
         for (std::size_t r = 0; r < rowCount_; ++r) {
             bool ok = false;
@@ -320,9 +321,10 @@ void Table::ApplyFilter(const Condition* cond) {
                     intText = std::to_string(col.ints[r]);
                     value = intText;
                 } else {
-                    value = upper ? std::string_view((*upper)[r]) : std::string_view(col.text[r]);
+                    value = col.Text(r);
                 }
-                ok = exact ? value == pattern : MatchPattern(value, pattern);
+                if (noCase) ok = exact ? EqualsUpper(value, pattern) : MatchPatternUpper(value, pattern);
+                else ok = exact ? value == pattern : MatchPattern(value, pattern);
             }
             pass_[r] = ok;
             passCount_ += ok;
@@ -389,7 +391,7 @@ std::optional<std::string> Table::Lookup(std::string_view keyField, std::string_
         const bool isInt = fields_[key].type == FieldType::Integer;
         for (std::size_t r = 0; r < rowCount_; ++r) {
             if (col.null[r]) continue;
-            (*index)[isInt ? std::to_string(col.ints[r]) : col.text[r]].push_back(static_cast<std::uint32_t>(r));
+            (*index)[isInt ? std::to_string(col.ints[r]) : std::string(col.Text(r))].push_back(static_cast<std::uint32_t>(r));
         }
     }
     const auto it = index->find(keyValue);
@@ -399,7 +401,7 @@ std::optional<std::string> Table::Lookup(std::string_view keyField, std::string_
         const Column& col = *columns_[res];
         if (col.null[r]) return std::nullopt;
         if (fields_[res].type == FieldType::Integer) return std::to_string(col.ints[r]);
-        return col.text[r];
+        return std::string(col.Text(r));
     }
     return std::nullopt;
 }

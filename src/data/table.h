@@ -86,7 +86,6 @@ private:
     void ApplyFilter(const Condition* condition);
     bool Visible(std::size_t row) const { return !filtered_ || pass_[row]; }
     int FirstVisibleFrom(std::size_t row) const;
-    const std::vector<std::string>& UpperColumn(int field) const;
 
     std::string name_;
     std::vector<FieldDef> fields_;
@@ -110,7 +109,6 @@ private:
     };
     using Index = std::unordered_map<std::string, std::vector<std::uint32_t>, Hash, std::equal_to<>>;
     mutable std::vector<std::unique_ptr<Index>> indexes_;
-    mutable std::vector<std::unique_ptr<std::vector<std::string>>> upper_;
 };
 
 } // namespace taksor::data

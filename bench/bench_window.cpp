@@ -1,0 +1,83 @@
+// The window's timed operations on the built-in data, offscreen: a search
+// with its report, table, status line and the repaint that follows; the
+// tree fill; locating the tree's last node.
+#include "app/Main.h"
+#include "views/treecontrol.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using taksor::app::TFormMain;
+
+namespace {
+
+QTemporaryDir* folder = nullptr;
+
+std::unique_ptr<TFormMain> OpenWindow() {
+    taksor::app::Platform p = taksor::app::Platform::System();
+    p.programPath = [] { return folder->filePath("taksor"); };
+    p.errorBox = [](QWidget*, const QString& m) { qFatal("%s", qPrintable(m)); };
+    auto w = std::make_unique<TFormMain>(p);
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    w->FormActivate(); // the first activation builds the tree
+    QApplication::processEvents();
+    return w;
+}
+
+void WindowSearch(benchmark::State& state, const char* text) {
+    auto w = OpenWindow();
+    for (auto _ : state) {
+        w->cbSearch->setEditText(QString::fromUtf8(text));
+        w->bSearch->click();
+        QApplication::processEvents(); // layout and repaint of what changed
+    }
+    state.counters["rows"] = w->vst2Nodes.TotalCount();
+}
+BENCHMARK_CAPTURE(WindowSearch, all, "*")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowSearch, pszenica, "pszenica")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowSearch, code_01_1, "01.1")->Unit(benchmark::kMillisecond);
+
+void TreeFill(benchmark::State& state) {
+    auto w = OpenWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->VST->Clear(w->VSTNodes);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        w->BuildTree();
+        QApplication::processEvents();
+    }
+    state.counters["nodes"] = w->VSTNodes.TotalCount();
+}
+BENCHMARK(TreeFill)->Unit(benchmark::kMillisecond);
+
+void LocateLastNode(benchmark::State& state) {
+    auto w = OpenWindow();
+    const auto last = w->VSTNodes.Data(w->VSTNodes.GetLast()).symbol;
+    w->cbCollapseOthers->setChecked(true);
+    for (auto _ : state) {
+        w->LocateSymbol(last);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(LocateLastNode)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    folder = &dir;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

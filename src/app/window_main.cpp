@@ -1,0 +1,49 @@
+// The window's entry point. It lives in a library of its own that the
+// program loads only when it opens its window, so that the command-line mode
+// starts without loading the GUI toolkit.
+#include "app/Main.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#ifdef _WIN32
+#define TAKSOR_GUI_EXPORT __declspec(dllexport)
+#else
+#define TAKSOR_GUI_EXPORT __attribute__((visibility("default")))
+#endif
+
+namespace {
+
+// The last net under the event loop: an error that escapes a handler is
+// shown in a message box and the program goes on with the next event.
+class TaksorApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* e) override {
+        try {
+            return QApplication::notify(receiver, e);
+        } catch (const std::exception& ex) {
+            QMessageBox::critical(nullptr, applicationName(), QString::fromUtf8(ex.what()));
+        } catch (...) {
+            QMessageBox::critical(nullptr, applicationName(), QStringLiteral("Nieznany błąd"));
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv) {
+    TaksorApplication app(argc, argv);
+    QApplication::setApplicationName("Taksor");
+    try {
+        taksor::app::TFormMain form(taksor::app::Platform::System());
+        form.show();
+        form.activateWindow();
+        return QApplication::exec();
+    } catch (const std::exception& e) {
+        // The built-in tables could not be read: nothing to show.
+        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(e.what()));
+        return 1;
+    }
+}
