@@ -11,8 +11,8 @@ static void LoadBothImages(benchmark::State& state) {
     for (auto _ : state) {
         Table vt1("vt1", ClassificationFields());
         Table vt2("vt2", CorrespondenceFields());
-        vt1.LoadFromImage(ClassificationImage());
-        vt2.LoadFromImage(CorrespondenceImage());
+        vt1.LoadFromImage(ClassificationImage(), Table::Storage::Borrow);
+        vt2.LoadFromImage(CorrespondenceImage(), Table::Storage::Borrow);
         benchmark::DoNotOptimize(vt1.RowCount() + vt2.RowCount());
     }
 }

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 using taksor::app::TFormMain;
 
 namespace {
@@ -71,7 +73,18 @@ BENCHMARK(LocateLastNode)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// The offscreen platform reports every window feature it lacks; those
+// notes say nothing about the program.
+static QtMessageHandler standardHandler = nullptr;
+
+static void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith("This plugin does not support")) return;
+    if (standardHandler) standardHandler(type, context, message);
+    else std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 int main(int argc, char** argv) {
+    standardHandler = qInstallMessageHandler(QuietOffscreenNotes);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;

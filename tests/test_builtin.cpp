@@ -83,3 +83,18 @@ TEST(BuiltinTables, Lookups) {
     EXPECT_EQ(t.vt1.Lookup("symbol", "01.11.11.0", "desc"), "Pszenica durum");
     EXPECT_EQ(t.vt1.Lookup("symbol", "01.11.11.0*", "desc"), std::nullopt);
 }
+
+TEST(BuiltinTables, BorrowedAndCopiedTextsAreTheSame) {
+    Table copied("vt1", ClassificationFields());
+    copied.LoadFromImage(ClassificationImage(), Table::Storage::Copy);
+    copied.Open();
+    Table& borrowed = Tables().vt1;
+    borrowed.SetFiltered(false);
+    borrowed.First();
+    int rows = 0;
+    for (copied.First(); !copied.Eof(); copied.Next(), borrowed.Next(), ++rows) {
+        ASSERT_FALSE(borrowed.Eof());
+        for (const char* f : {"symbol", "desc", "cn"}) ASSERT_EQ(copied.FieldText(f), borrowed.FieldText(f)) << rows;
+    }
+    EXPECT_EQ(rows, 8591);
+}

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace taksor;
 using app::TFormMain;
 using views::kNoNode;
@@ -576,7 +578,18 @@ TEST_F(WindowTest, RefusedSettingsWriteIsShownAndTheWindowStillCloses) {
     QFile::setPermissions(sys.SettingsFile(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// The offscreen platform reports every window feature it lacks; those
+// notes say nothing about the program.
+static QtMessageHandler standardHandler = nullptr;
+
+static void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith("This plugin does not support")) return;
+    if (standardHandler) standardHandler(type, context, message);
+    else std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 int main(int argc, char** argv) {
+    standardHandler = qInstallMessageHandler(QuietOffscreenNotes);
     // Headless unless the caller chose a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -19,8 +19,9 @@ std::span<const unsigned char> CorrespondenceImage() {
 }
 
 BuiltinTables::BuiltinTables() {
-    vt1.LoadFromImage(ClassificationImage());
-    vt2.LoadFromImage(CorrespondenceImage());
+    // The images are part of the program: the tables read their texts there.
+    vt1.LoadFromImage(ClassificationImage(), Table::Storage::Borrow);
+    vt2.LoadFromImage(CorrespondenceImage(), Table::Storage::Borrow);
 }
 
 } // namespace taksor::data

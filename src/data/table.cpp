@@ -9,16 +9,18 @@
 
 namespace taksor::data {
 
-// A column's values. Texts lie one after another in one buffer, value r
-// from start[r] to start[r + 1]: two allocations per column instead of one
-// per value, which keeps loading and freeing cheap.
+// A column's values. A text is a slice of one buffer: the column's own
+// (texts one after another) or the image it was loaded from. No allocation
+// per value keeps loading and freeing cheap.
 struct Table::Column {
-    std::string chars;                // text fields
-    std::vector<std::uint32_t> start; // text fields: rows + 1 entries
-    std::vector<std::int32_t> ints;   // integer fields
-    std::vector<unsigned char> null;  // 1 where the value is NULL
+    std::string owned;                 // copied texts
+    const char* image = nullptr;       // the borrowed image, if any
+    std::vector<std::uint32_t> start;  // text fields: where each value begins
+    std::vector<std::uint32_t> length; // text fields: its length
+    std::vector<std::int32_t> ints;    // integer fields
+    std::vector<unsigned char> null;   // 1 where the value is NULL
 
-    std::string_view Text(std::size_t r) const { return {chars.data() + start[r], start[r + 1] - start[r]}; }
+    std::string_view Text(std::size_t r) const { return {(image ? image : owned.data()) + start[r], length[r]}; }
 };
 
 namespace {
@@ -99,7 +101,7 @@ Table::Table(std::string name, std::vector<FieldDef> fields, unsigned filterOpti
 
 Table::~Table() = default;
 
-void Table::LoadFromImage(std::span<const unsigned char> image) {
+void Table::LoadFromImage(std::span<const unsigned char> image, Storage storage) {
     // Everything is read into fresh columns first, so that a damaged image
     // leaves the table empty rather than half filled.
     Close();
@@ -143,7 +145,11 @@ void Table::LoadFromImage(std::span<const unsigned char> image) {
     std::vector<Column> cols(fields_.size());
     for (std::size_t f = 0; f < fields_.size(); ++f) {
         if (fields_[f].type == FieldType::Integer) cols[f].ints.assign(recordCount, 0);
-        else cols[f].start.assign(std::size_t(recordCount) + 1, 0);
+        else {
+            cols[f].start.assign(recordCount, 0);
+            cols[f].length.assign(recordCount, 0);
+            if (storage == Storage::Borrow) cols[f].image = reinterpret_cast<const char*>(image.data());
+        }
         cols[f].null.assign(recordCount, 1);
     }
     for (std::uint32_t row = 0; row < recordCount; ++row) {
@@ -167,15 +173,17 @@ void Table::LoadFromImage(std::span<const unsigned char> image) {
                 const std::size_t limit = std::min<std::size_t>(bytes.size(), fields_[t].size);
                 const void* nul = limit ? std::memchr(bytes.data(), 0, limit) : nullptr;
                 const std::size_t n = nul ? static_cast<const unsigned char*>(nul) - bytes.data() : limit;
-                col.chars.append(reinterpret_cast<const char*>(bytes.data()), n);
+                std::size_t begin = static_cast<std::size_t>(bytes.data() - image.data()); // in the image
+                if (!col.image) {
+                    begin = col.owned.size();
+                    col.owned.append(reinterpret_cast<const char*>(bytes.data()), n);
+                }
+                if (begin > UINT32_MAX) r.Fail("the image's texts are too large", at);
+                col.start[row] = static_cast<std::uint32_t>(begin);
+                col.length[row] = static_cast<std::uint32_t>(n);
             }
             col.null[row] = 0;
         }
-        for (std::size_t f = 0; f < fields_.size(); ++f)
-            if (fields_[f].type != FieldType::Integer) {
-                if (cols[f].chars.size() > UINT32_MAX) r.Fail("the image's texts are too large", r.Offset());
-                cols[f].start[row + 1] = static_cast<std::uint32_t>(cols[f].chars.size());
-            }
     }
     for (std::size_t f = 0; f < fields_.size(); ++f) *columns_[f] = std::move(cols[f]);
     rowCount_ = recordCount;

@@ -45,7 +45,10 @@ public:
 
     // Empties the table and fills it from an image of layout version 0 to 3.
     // On a damaged image throws ImageError and leaves the table empty.
-    void LoadFromImage(std::span<const unsigned char> image);
+    // Copy keeps the texts in the table; Borrow reads them from the image
+    // itself, which must then outlive the table (the built-in images).
+    enum class Storage { Copy, Borrow };
+    void LoadFromImage(std::span<const unsigned char> image, Storage storage = Storage::Copy);
 
     void Open();
     void Close();

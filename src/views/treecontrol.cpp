@@ -1,8 +1,12 @@
 #include "treecontrol.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace taksor::views {
@@ -94,6 +98,10 @@ TreeControl::TreeControl(TreeStructure& store, QWidget* parent)
     setHeaderHidden(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
+    // Without columns the one column is as wide as the widest node (see
+    // FitTextColumn), and the view scrolls sideways rather than cutting
+    // texts short.
+    header()->setStretchLastSection(false);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) { store_.SetExpanded(TreeModel::NodeOf(i), true); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) { store_.SetExpanded(TreeModel::NodeOf(i), false); });
 }
@@ -103,12 +111,13 @@ void TreeControl::SetColumns(const QStringList& captions, const QList<int>& widt
     model_->captions = captions;
     model_->EndReset();
     setHeaderHidden(false);
-    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->setSectionsMovable(true);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
     for (int i = 0; i < widths.size(); ++i) header()->resizeSection(i, widths[i]);
     autoSizeColumn_ = autoSizeColumn;
+    FitAutoSizeColumn();
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -124,7 +133,36 @@ void TreeControl::EndUpdate() {
     if (store_.EndUpdate()) {
         model_->EndReset();
         ApplyMarks();
+        FitTextColumn();
     }
+}
+
+void TreeControl::FitTextColumn() {
+    // Set once for every node, open or not, so that opening branches needs
+    // no new measuring. Measuring thousands of texts takes long, so the
+    // widest are picked by a cheap estimate and only those are measured.
+    if (!isHeaderHidden() || !model_->getText) return;
+    const QFontMetrics plain(font());
+    const int average = std::max(1, plain.averageCharWidth());
+    std::vector<std::pair<int, Node>> estimates;
+    estimates.reserve(store_.TotalCount());
+    for (Node n = store_.GetFirst(); n != kNoNode; n = store_.GetNext(n)) {
+        const int level = store_.GetNodeLevel(n);
+        estimates.emplace_back(indentation() * level + average * static_cast<int>(model_->getText(n, 0).size()), n);
+    }
+    const std::size_t measured = std::min<std::size_t>(estimates.size(), 64);
+    std::partial_sort(estimates.begin(), estimates.begin() + measured, estimates.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    int widest = 0;
+    for (std::size_t i = 0; i < measured; ++i) {
+        const Node n = estimates[i].second;
+        QFont f = font();
+        QColor unused;
+        if (OnPaintText) OnPaintText(n, f, unused, false);
+        const int width = QFontMetrics(f).horizontalAdvance(model_->getText(n, 0));
+        widest = std::max(widest, indentation() * store_.GetNodeLevel(n) + width);
+    }
+    header()->resizeSection(0, widest + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8);
 }
 
 void TreeControl::ApplyMarks() {
@@ -155,6 +193,11 @@ void TreeControl::SetFocusedNode(Node n) {
     const QModelIndex i = IndexOf(n);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
     scrollTo(i, QAbstractItemView::PositionAtCenter);
+    // Sideways, the start of the node's text comes into view (the row itself
+    // is as wide as the widest text in the tree).
+    const int textStart = isHeaderHidden() ? indentation() * (store_.GetNodeLevel(n) + 1) : 0;
+    const int width = viewport()->width();
+    horizontalScrollBar()->setValue(textStart < width / 2 ? 0 : textStart - width / 4);
 }
 
 bool TreeControl::Selected(Node n) const {
@@ -195,11 +238,16 @@ void TreeControl::mouseReleaseEvent(QMouseEvent* e) {
 
 void TreeControl::resizeEvent(QResizeEvent* e) {
     QTreeView::resizeEvent(e);
-    if (autoSizeColumn_ < 0 || e->oldSize().width() < 0) return;
-    const int delta = e->size().width() - e->oldSize().width();
-    if (delta == 0) return;
-    header()->resizeSection(autoSizeColumn_, std::max(header()->minimumSectionSize(),
-                                                      header()->sectionSize(autoSizeColumn_) + delta));
+    FitAutoSizeColumn();
+}
+
+void TreeControl::FitAutoSizeColumn() {
+    // The auto-size column takes whatever width the other columns leave.
+    if (autoSizeColumn_ < 0 || autoSizeColumn_ >= header()->count()) return;
+    int others = 0;
+    for (int s = 0; s < header()->count(); ++s)
+        if (s != autoSizeColumn_ && !header()->isSectionHidden(s)) others += header()->sectionSize(s);
+    header()->resizeSection(autoSizeColumn_, std::max(header()->minimumSectionSize(), viewport()->width() - others));
 }
 
 void TreeControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

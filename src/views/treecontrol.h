@@ -107,6 +107,8 @@ protected:
 
 private:
     void ApplyMarks();
+    void FitAutoSizeColumn();
+    void FitTextColumn();
 
     TreeStructure& store_;
     TreeModel* model_;
