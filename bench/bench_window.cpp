@@ -2,6 +2,7 @@
 // with its report, table, status line and the repaint that follows; the
 // tree fill; locating the tree's last node.
 #include "app/Main.h"
+#include "offscreen.h"
 #include "views/treecontrol.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 
 using taksor::app::TFormMain;
 
@@ -73,19 +73,8 @@ BENCHMARK(LocateLastNode)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// The offscreen platform reports every window feature it lacks; those
-// notes say nothing about the program.
-static QtMessageHandler standardHandler = nullptr;
-
-static void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith("This plugin does not support")) return;
-    if (standardHandler) standardHandler(type, context, message);
-    else std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 int main(int argc, char** argv) {
-    standardHandler = qInstallMessageHandler(QuietOffscreenNotes);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    taksor::testing::UseOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     folder = &dir;

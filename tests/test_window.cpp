@@ -3,6 +3,7 @@
 // fakes: a tick counter the test moves, a save dialog that answers what the
 // test says, a 1920 x 1080 screen and a program folder of the test's own.
 #include "app/Main.h"
+#include "offscreen.h"
 #include "app/linklabel.h"
 #include "common/cp1250.h"
 #include "search/search.h"
@@ -30,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 using namespace taksor;
 using app::TFormMain;
@@ -578,20 +578,8 @@ TEST_F(WindowTest, RefusedSettingsWriteIsShownAndTheWindowStillCloses) {
     QFile::setPermissions(sys.SettingsFile(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// The offscreen platform reports every window feature it lacks; those
-// notes say nothing about the program.
-static QtMessageHandler standardHandler = nullptr;
-
-static void QuietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.startsWith("This plugin does not support")) return;
-    if (standardHandler) standardHandler(type, context, message);
-    else std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 int main(int argc, char** argv) {
-    standardHandler = qInstallMessageHandler(QuietOffscreenNotes);
-    // Headless unless the caller chose a platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    taksor::testing::UseOffscreenPlatform();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
