@@ -134,4 +134,11 @@ bool EqualsUpper(std::string_view text, std::string_view upperPattern) {
     return text.size() == upperPattern.size() && EqualAt(text, 0, upperPattern, Upper{});
 }
 
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Upper{}(a[i]) != Upper{}(b[i])) return false;
+    return true;
+}
+
 } // namespace taksor::data

@@ -16,6 +16,10 @@ bool MatchPattern(std::string_view text, std::string_view pattern);
 bool MatchPatternUpper(std::string_view text, std::string_view upperPattern);
 bool EqualsUpper(std::string_view text, std::string_view upperPattern);
 
+// Two texts equal without regard to case (names of fields, sections, keys
+// and forms).
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
 // Upper-cases code page 1250 text byte for byte (the simple Unicode
 // upper-case mapping restricted to the characters of the code page).
 std::string UpperCase1250(std::string_view text);

@@ -39,14 +39,6 @@ std::string Format(const char* fmt, std::string_view a, std::string_view b = {})
     return out;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpperCase1250(static_cast<unsigned char>(a[i])) != UpperCase1250(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // Bounds-checked reader over an image; every failure names table and offset.
 class Reader {
 public:

@@ -8,10 +8,6 @@
 namespace taksor::settings {
 namespace {
 
-bool SameName(const std::string& a, const std::string& b) {
-    return data::UpperCase1250(a) == data::UpperCase1250(b);
-}
-
 bool FolderWritable(const std::filesystem::path& folder) {
     // Probing with a file of our own is the only answer that also holds
     // for ACLs, read-only mounts and the like.
@@ -58,7 +54,7 @@ void TFormStatesINI::CollectForms() {
 
 Form* TFormStatesINI::FindForm(const std::string& name) const {
     for (Form* f : forms_())
-        if (SameName(f->Name(), name)) return f;
+        if (data::EqualsNoCase(f->Name(), name)) return f;
     return nullptr;
 }
 

@@ -16,14 +16,6 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (data::UpperCase1250(static_cast<unsigned char>(a[i])) != data::UpperCase1250(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 // A value written into a line must not break the line up.
 std::string OneLine(std::string_view value) {
     std::string out(value);
@@ -67,7 +59,7 @@ IniDocument::Line IniDocument::Parse(std::string text) {
 
 std::size_t IniDocument::SectionAt(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == Line::Section && SameName(lines_[i].name, section)) return i;
+        if (lines_[i].kind == Line::Section && data::EqualsNoCase(lines_[i].name, section)) return i;
     return std::string::npos;
 }
 
@@ -81,7 +73,7 @@ const std::string* IniDocument::Find(std::string_view section, std::string_view 
     const std::size_t header = SectionAt(section);
     if (header == std::string::npos) return nullptr;
     for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
-        if (lines_[i].kind == Line::Key && SameName(lines_[i].name, key)) return &lines_[i].value;
+        if (lines_[i].kind == Line::Key && data::EqualsNoCase(lines_[i].name, key)) return &lines_[i].value;
     return nullptr;
 }
 
@@ -108,7 +100,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     std::size_t lastKey = header;
     for (std::size_t i = header + 1; i < end; ++i) {
         if (lines_[i].kind != Line::Key) continue;
-        if (SameName(lines_[i].name, key)) {
+        if (data::EqualsNoCase(lines_[i].name, key)) {
             lines_[i] = Parse(lines_[i].name + "=" + v);
             return;
         }
