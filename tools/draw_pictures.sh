@@ -38,3 +38,8 @@ convert -size 394x224 gradient:'#daeaea'-'#a8c8d8' \
   -stroke '#7090a880' -strokewidth 1 \
   -draw "line 0,90 394,90" -draw "line 0,150 394,150" -draw "line 0,200 394,200" \
   -quality 90 about-picture.jpg
+# The application icon: drawn by hand in icons/taksor.svg, rendered at the
+# sizes a desktop and the window's title bar use (needs rsvg-convert).
+for s in 16 24 32 48 64 128 256; do
+  rsvg-convert -w "$s" -h "$s" icons/taksor.svg -o "icons/taksor-$s.png"
+done
