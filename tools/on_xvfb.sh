@@ -7,6 +7,8 @@ set -euo pipefail
 if [ -z "${TAKSOR_ON_XVFB:-}" ]; then
   exec env TAKSOR_ON_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
+# Programs started here draw on this display, not offscreen.
+unset QT_QPA_PLATFORM
 openbox >/dev/null 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null || true' EXIT
