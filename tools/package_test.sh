@@ -36,10 +36,11 @@ if [ "${1:-}" = "--window" ]; then
 fi
 
 build=${1:-build}
-tools/need_packages.sh dpkg-dev desktop-file-utils appstream xvfb xauth openbox xdotool wmctrl x11-utils
+# cpack's DEB generator needs dpkg-dev (dpkg-shlibdeps) and file.
+tools/need_packages.sh dpkg-dev file desktop-file-utils appstream xvfb xauth openbox xdotool wmctrl x11-utils
 
 echo "== validators on the sources"
-desktop-file-validate packaging/*.desktop
+desktop-file-validate packaging/*.desktop && echo "desktop-file-validate: no complaints"
 appstreamcli validate --no-net packaging/*.metainfo.xml
 
 echo "== the Debian package"
@@ -57,7 +58,7 @@ cp "$deb" "$work/"
 (cd "$work" && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq ./"$(basename "$deb")" >/dev/null)
 installed=$(command -v taksor)
 [ "$installed" = /usr/bin/taksor ] || { echo "FAIL: taksor not installed in /usr/bin (found: $installed)" >&2; exit 1; }
-desktop-file-validate /usr/share/applications/org.example.Taksor.desktop
+desktop-file-validate /usr/share/applications/org.example.Taksor.desktop && echo "desktop-file-validate: no complaints"
 appstreamcli validate --no-net /usr/share/metainfo/org.example.Taksor.metainfo.xml
 
 echo "== the installed command line against the build's"
