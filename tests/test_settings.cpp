@@ -1,5 +1,6 @@
 // INI files and the window placement memory, on real files in a scratch
 // folder and a form that records what is done to it.
+#include "app/installlayout.h"
 #include "settings/FormStatesINI.h"
 #include "settings/inifile.h"
 
@@ -335,4 +336,36 @@ TEST(Placement, UnwritableProgramFolderMovesTheFilesToTheUserFolder) {
     const fs::path missing = s.dir / "no-such-folder" / "taksor";
     EXPECT_EQ(EffectiveProgramPath(missing, s.dir / "user"), s.dir / "user" / "taksor");
     EXPECT_TRUE(fs::is_directory(s.dir / "user"));
+}
+
+TEST(Placement, InstalledProgramUsesTheUserFolderEvenWhereItsFolderIsWritable) {
+    Scratch s;
+    EXPECT_EQ(EffectiveProgramPath(s.dir / "taksor", s.dir / "user", true), s.dir / "user" / "taksor");
+    EXPECT_TRUE(fs::is_directory(s.dir / "user"));
+    // Without a user folder to go to, the program's own folder is all there is.
+    EXPECT_EQ(EffectiveProgramPath(s.dir / "taksor", "", true), s.dir / "taksor");
+}
+
+// The build folder holds the window library beside the program; an
+// installation keeps it in its library folder.
+TEST(Placement, InstalledLayoutIsToldByWhereTheWindowLibraryLies) {
+    using namespace taksor::app;
+    struct Case {
+        bool beside, installed, expectInstalled;
+    };
+    for (const Case c : {Case{false, false, false}, Case{true, false, false}, Case{false, true, true},
+                         Case{true, true, false}}) {
+        Scratch s;
+        const fs::path bin = s.dir / "prefix" / "bin";
+        fs::create_directories(bin);
+        if (c.beside) std::ofstream(WindowLibraryBeside(bin)) << "";
+        if (c.installed) {
+            fs::create_directories(InstalledWindowLibrary(bin).parent_path());
+            std::ofstream(InstalledWindowLibrary(bin)) << "";
+        }
+        SCOPED_TRACE(testing::Message() << "beside " << c.beside << ", installed " << c.installed);
+        EXPECT_EQ(IsInstalledProgram(bin), c.expectInstalled);
+        EXPECT_EQ(WindowLibraryFor(bin), c.expectInstalled ? InstalledWindowLibrary(bin) : WindowLibraryBeside(bin));
+    }
+    EXPECT_EQ(InstalledWindowLibrary("/usr/bin").parent_path().filename(), "taksor");
 }

@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "app/installlayout.h"
 #include "app/linklabel.h"
 #include "common/cp1250.h"
 #include "common/elapsed.h"
@@ -659,8 +660,10 @@ std::filesystem::path ToPath(const QString& s) { return std::filesystem::path(s.
 } // namespace
 
 std::filesystem::path TFormMain::SettingsProgramPath() const {
-    return settings::EffectiveProgramPath(
-        ToPath(platform_.programPath()), ToPath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
+    const auto program = ToPath(platform_.programPath());
+    return settings::EffectiveProgramPath(program,
+                                          ToPath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)),
+                                          IsInstalledProgram(program.parent_path()));
 }
 
 void TFormMain::LoadSettings() {

@@ -2,6 +2,7 @@
 // the window. The command line needs neither a display nor the GUI
 // toolkit; the window's code is loaded only when the window opens.
 #include "app/cli.h"
+#include "app/installlayout.h"
 
 #include <cstdio>
 #include <iostream>
@@ -84,7 +85,7 @@ std::string ProgramFolder(const char* argv0) {
 }
 
 RunWindow LoadWindow(std::string& error, const char* argv0) {
-    const std::string lib = ProgramFolder(argv0) + "libtaksor_gui.so";
+    const std::string lib = taksor::app::WindowLibraryFor(ProgramFolder(argv0)).string();
     void* handle = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         error = dlerror();

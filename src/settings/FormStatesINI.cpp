@@ -121,8 +121,8 @@ void TFormStatesINI::LoadFormState(IniFile& ini, const std::string& name) {
 }
 
 std::filesystem::path EffectiveProgramPath(const std::filesystem::path& programPath,
-                                           const std::filesystem::path& userConfigFolder) {
-    if (FolderWritable(programPath.parent_path()) || userConfigFolder.empty()) return programPath;
+                                           const std::filesystem::path& userConfigFolder, bool installed) {
+    if (userConfigFolder.empty() || (!installed && FolderWritable(programPath.parent_path()))) return programPath;
     std::error_code ec;
     std::filesystem::create_directories(userConfigFolder, ec);
     return userConfigFolder / programPath.filename();

@@ -69,9 +69,10 @@ private:
 };
 
 // Where the program's INI files live: the program's folder, or the user's
-// configuration folder when the program's folder cannot be written (a
-// system-wide install). Returns the program path to derive names from.
+// configuration folder when the program's folder cannot be written or the
+// program runs from an installation (installed). Returns the program path
+// to derive names from.
 std::filesystem::path EffectiveProgramPath(const std::filesystem::path& programPath,
-                                           const std::filesystem::path& userConfigFolder);
+                                           const std::filesystem::path& userConfigFolder, bool installed = false);
 
 } // namespace taksor::settings

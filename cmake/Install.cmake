@@ -1,0 +1,68 @@
+# Installation and the Debian package.
+#
+#   cmake --install build --prefix /opt/taksor     an installed tree
+#   (cd build && cpack -G DEB)                     build/taksor_<version>_<arch>.deb
+#
+# Layout under the prefix:
+#   bin/taksor                                     the program
+#   <libdir>/taksor/libtaksor_gui.so               its window, loaded when the window opens
+#   share/applications/org.example.Taksor.desktop  the desktop launcher
+#   share/icons/hicolor/<size>/apps/taksor.*       the icon, seven sizes and a scalable one
+#   share/metainfo/org.example.Taksor.metainfo.xml the software-centre description
+#   share/man/man1/taksor.1                        the manual page
+# The program finds its window library through a path relative to its own
+# folder (src/app/installlayout.h), so the tree can be moved as a whole.
+include(GNUInstallDirs)
+
+set(TAKSOR_APP_ID org.example.Taksor)
+set(TAKSOR_INSTALL_GUI_DIR "${CMAKE_INSTALL_LIBDIR}/taksor")
+
+if(NOT WIN32)
+  file(RELATIVE_PATH _taksor_gui_from_bin "${CMAKE_INSTALL_FULL_BINDIR}"
+       "${CMAKE_INSTALL_FULL_LIBDIR}/taksor")
+  foreach(_t taksor taksor_window taksor_unit_tests)
+    if(TARGET ${_t})
+      target_compile_definitions(${_t} PRIVATE "TAKSOR_INSTALLED_GUI_DIR=\"${_taksor_gui_from_bin}\"")
+    endif()
+  endforeach()
+endif()
+
+install(TARGETS taksor RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# On Windows the window library stays beside the program.
+install(TARGETS taksor_gui
+  LIBRARY DESTINATION "${TAKSOR_INSTALL_GUI_DIR}"
+  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+
+if(NOT WIN32)
+  set(_pkg "${CMAKE_CURRENT_LIST_DIR}/../packaging")
+  install(FILES "${_pkg}/${TAKSOR_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+  install(FILES "${_pkg}/${TAKSOR_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+  install(FILES "${_pkg}/taksor.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  foreach(_size 16 24 32 48 64 128 256)
+    install(FILES "${CMAKE_SOURCE_DIR}/resources/icons/taksor-${_size}.png"
+      DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps" RENAME taksor.png)
+  endforeach()
+  install(FILES "${CMAKE_SOURCE_DIR}/resources/icons/taksor.svg"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+endif()
+
+# The Debian package: its dependencies come from the libraries the program
+# and its window library link (dpkg-shlibdeps).
+set(CPACK_PACKAGE_NAME taksor)
+set(CPACK_PACKAGE_VENDOR "Taksor")
+set(CPACK_PACKAGE_CONTACT "Taksor <taksor@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "search tool for the Polish classification of products and services (PKWiU 2008)")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Taksor searches the Polish classification of products and services, PKWiU 2008,
+with its key to the 2004 edition, by the beginning of a code or a fragment of a
+description. The results appear in a table and a text report beside a tree of
+the whole classification, and can be copied or saved as text. The data is built
+into the program. The same search runs on the command line: taksor --search TEXT.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own dialogs and messages in Polish.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+include(CPack)
