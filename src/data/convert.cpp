@@ -4,12 +4,17 @@
 #include "data/builtin.h"
 #include "data/image.h"
 
-#include <set>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
 
-namespace taksor::tools {
+namespace taksor::data {
 namespace {
 
 using data::ImageWriter;
@@ -25,7 +30,41 @@ struct Line {
 
 // Splits the TSV text into lines of cells, checking the header, the column
 // count and that every character fits code page 1250.
+// Faults of the whole file that would otherwise show as a puzzling message
+// about its first line: another encoding, a byte order mark, old Mac line ends.
+void CheckEncoding(std::string_view text, const std::string& file) {
+    if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF')))
+        Fail(file, 1, "the file is in UTF-16; save it as UTF-8");
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        Fail(file, 1, "the file begins with a UTF-8 byte order mark; save it as UTF-8 without one");
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + nul, '\n'));
+        Fail(file, line, "a byte 0 (is the file UTF-16? save it as UTF-8)");
+    }
+    if (text.find('\n') == std::string_view::npos) {
+        std::string_view rest = text;
+        while (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+        if (rest.find('\r') != std::string_view::npos)
+            Fail(file, 1, "the lines end with CR only; the file must use LF or CR LF line ends");
+    }
+}
+
+// A byte below 32 (tab and line ends are gone by now) or DEL: it would reach
+// a terminal raw through the command line.
+void CheckNoControls(const std::string& cell, const std::string& file, std::size_t line, std::size_t column) {
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        const auto c = static_cast<unsigned char>(cell[i]);
+        if (c < 32 || c == 127) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%02X", c);
+            Fail(file, line, "column " + std::to_string(column) + ", byte " + std::to_string(i + 1) +
+                                 ": a control character (hex " + code + ")");
+        }
+    }
+}
+
 std::vector<Line> ReadTsv(std::string_view text, const std::string& file, const std::vector<std::string>& header) {
+    CheckEncoding(text, file);
     // Line ends at the very end of the file are not blank rows.
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
     std::vector<Line> lines;
@@ -49,6 +88,7 @@ std::vector<Line> ReadTsv(std::string_view text, const std::string& file, const 
             if (!converted)
                 Fail(file, number, "column " + std::to_string(cells.size() + 1) + ", byte " + std::to_string(bad + 1) +
                                        ": a character outside code page 1250 (or malformed UTF-8)");
+            CheckNoControls(*converted, file, number, cells.size() + 1);
             cells.push_back(std::move(*converted));
             if (tab == std::string_view::npos) break;
             cellStart = tab + 1;
@@ -63,6 +103,7 @@ std::vector<Line> ReadTsv(std::string_view text, const std::string& file, const 
         lines.push_back({number, std::move(cells)});
     }
     if (number == 0) Fail(file, 1, "the file is empty");
+    if (lines.empty()) Fail(file, 1, "the file has a header but no rows");
     return lines;
 }
 
@@ -119,6 +160,7 @@ Images ConvertSources(const std::string& classificationTsv, const std::string& c
             const std::string& desc = l.cells[1];
             CheckLength(file, l.number, "symbol", symbol, FieldSize(vt1Fields, "symbol"));
             CheckLength(file, l.number, "description", desc, FieldSize(vt1Fields, "desc"));
+            if (desc.empty()) Fail(file, l.number, "the description of symbol \"" + symbol + "\" is empty");
             if (!IsSymbolShape(symbol)) Fail(file, l.number, "the symbol \"" + symbol + "\" has no known shape");
             if (idOf.count(symbol)) Fail(file, l.number, "duplicate symbol \"" + symbol + "\"");
             if (!previous.empty() && symbol < previous)
@@ -151,10 +193,13 @@ Images ConvertSources(const std::string& classificationTsv, const std::string& c
             CheckLength(file, l.number, "2004 code", n4, FieldSize(vt2Fields, "n4"));
             if (!n8.empty() && !idOf.count(n8))
                 Fail(file, l.number, "the 2008 code \"" + n8 + "\" is not a symbol of the classification");
+            w.AddRecord({ImageWriter::Text(n8), ImageWriter::Text(n4)});
+            // A row with both codes empty stands for no pair and may stand
+            // anywhere; it keeps its place and takes no part in the order.
+            if (n8.empty() && n4.empty()) continue;
             const std::pair<std::string, std::string> key{n8, n4};
             if (!first && key == previous) Fail(file, l.number, "duplicate pair \"" + n8 + "\", \"" + n4 + "\"");
             if (!first && key < previous) Fail(file, l.number, "pair \"" + n8 + "\", \"" + n4 + "\" is out of order");
-            w.AddRecord({ImageWriter::Text(n8), ImageWriter::Text(n4)});
             previous = key;
             first = false;
         }
@@ -163,25 +208,30 @@ Images ConvertSources(const std::string& classificationTsv, const std::string& c
     return images;
 }
 
-std::string ImagesAsCpp(const Images& images) {
-    std::ostringstream out;
-    out << "// Generated at build time from the classification data. Do not edit.\n"
-           "#include <cstddef>\n\nnamespace taksor::data::generated {\n";
-    auto array = [&](const char* name, const std::vector<unsigned char>& bytes) {
-        out << "extern const unsigned char " << name << "[];\n";
-        out << "extern const std::size_t " << name << "Size;\n";
-        out << "const std::size_t " << name << "Size = " << bytes.size() << ";\n";
-        out << "alignas(8) const unsigned char " << name << "[] = {";
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (i % 40 == 0) out << '\n';
-            out << unsigned(bytes[i]) << ',';
-        }
-        out << "};\n";
-    };
-    array("kClassificationImage", images.classification);
-    array("kCorrespondenceImage", images.correspondence);
-    out << "} // namespace taksor::data::generated\n";
-    return out.str();
+std::string ReadSourceFile(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw SourceError(name + ": a folder, not a file");
+    if (!std::filesystem::exists(path, ec)) throw SourceError(name + ": no such file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SourceError(name + ": cannot open the file (" + std::strerror(errno) + ")");
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) throw SourceError(name + ": cannot read the file");
+    return std::move(s).str();
 }
 
-} // namespace taksor::tools
+Images ConvertFiles(const std::filesystem::path& classification, const std::filesystem::path& correspondence) {
+    const std::string vt1 = ReadSourceFile(classification);
+    const std::string vt2 = ReadSourceFile(correspondence);
+    return ConvertSources(vt1, classification.string(), vt2, correspondence.string());
+}
+
+Images ConvertFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        throw SourceError(folder.string() + (std::filesystem::exists(folder, ec) ? ": not a folder" : ": no such folder"));
+    return ConvertFiles(folder / kClassificationFile, folder / kCorrespondenceFile);
+}
+
+} // namespace taksor::data
