@@ -12,17 +12,11 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
-#include <unordered_map>
 
 namespace taksor::data {
 namespace {
 
 using data::ImageWriter;
-
-struct Line {
-    std::size_t number;
-    std::vector<std::string> cells; // converted to code page 1250
-};
 
 [[noreturn]] void Fail(const std::string& file, std::size_t line, const std::string& why) {
     throw SourceError(file + ":" + std::to_string(line) + ": " + why);
@@ -63,11 +57,15 @@ void CheckNoControls(const std::string& cell, const std::string& file, std::size
     }
 }
 
-std::vector<Line> ReadTsv(std::string_view text, const std::string& file, const std::vector<std::string>& header) {
+// Splits the TSV text into lines of cells and hands each row after the
+// header to row(number, cells), checking the header, the column count and
+// that every character fits code page 1250.
+template <class Row>
+void ReadTsv(std::string_view text, const std::string& file, const std::vector<std::string>& header, Row row) {
     CheckEncoding(text, file);
     // Line ends at the very end of the file are not blank rows.
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-    std::vector<Line> lines;
+    std::vector<std::string> cells;
     std::size_t start = 0, number = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -77,7 +75,7 @@ std::vector<Line> ReadTsv(std::string_view text, const std::string& file, const 
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
 
-        std::vector<std::string> cells;
+        cells.clear();
         std::size_t cellStart = 0;
         for (;;) {
             const std::size_t tab = raw.find('\t', cellStart);
@@ -100,11 +98,10 @@ std::vector<Line> ReadTsv(std::string_view text, const std::string& file, const 
             if (cells != header) Fail(file, number, "the header must name the columns " + header[0] + ", " + header[1]);
             continue;
         }
-        lines.push_back({number, std::move(cells)});
+        row(number, cells);
     }
     if (number == 0) Fail(file, 1, "the file is empty");
-    if (lines.empty()) Fail(file, 1, "the file has a header but no rows");
-    return lines;
+    if (number == 1) Fail(file, 1, "the file has a header but no rows");
 }
 
 void CheckLength(const std::string& file, std::size_t line, const std::string& field, const std::string& value,
@@ -128,6 +125,18 @@ bool IsSymbolShape(const std::string& s) {
     return false;
 }
 
+// The level of a symbol of a known shape, 1 to 6, from its length.
+int SymbolLevel(const std::string& s) {
+    switch (s.size()) {
+    case 2: return 1;
+    case 4: return 2;
+    case 5: return 3;
+    case 7: return 4;
+    case 8: return 5;
+    default: return 6;
+    }
+}
+
 // The symbol less its last step: "01.11.1" -> "01.11", "01.11" -> "01.1".
 std::string ParentSymbol(const std::string& s) {
     if (s.size() <= 2) return {};
@@ -149,36 +158,42 @@ Images ConvertSources(const std::string& classificationTsv, const std::string& c
     Images images;
 
     // The classification: ids in stored order, parents from the symbols.
-    std::unordered_map<std::string, std::int32_t> idOf;
+    // The rows come in ascending order of symbol, so a row's parent, when
+    // present, is the last row seen one level up, and the symbols end up
+    // sorted for the key's look-ups.
+    std::vector<std::string> symbols;
     {
         const std::string& file = classificationName;
         ImageWriter w(data::kImageVersion, vt1Fields);
-        std::string previous;
+        struct Ancestor { std::string symbol; std::int32_t id = 0; };
+        Ancestor chain[7]; // by level
         std::int32_t id = 0;
-        for (const Line& l : ReadTsv(classificationTsv, file, {"symbol", "desc"})) {
-            const std::string& symbol = l.cells[0];
-            const std::string& desc = l.cells[1];
-            CheckLength(file, l.number, "symbol", symbol, FieldSize(vt1Fields, "symbol"));
-            CheckLength(file, l.number, "description", desc, FieldSize(vt1Fields, "desc"));
-            if (desc.empty()) Fail(file, l.number, "the description of symbol \"" + symbol + "\" is empty");
-            if (!IsSymbolShape(symbol)) Fail(file, l.number, "the symbol \"" + symbol + "\" has no known shape");
-            if (idOf.count(symbol)) Fail(file, l.number, "duplicate symbol \"" + symbol + "\"");
-            if (!previous.empty() && symbol < previous)
-                Fail(file, l.number, "symbol \"" + symbol + "\" is out of order (after \"" + previous + "\")");
+        ReadTsv(classificationTsv, file, {"symbol", "desc"}, [&](std::size_t line, std::vector<std::string>& cells) {
+            const std::string& symbol = cells[0];
+            const std::string& desc = cells[1];
+            CheckLength(file, line, "symbol", symbol, FieldSize(vt1Fields, "symbol"));
+            CheckLength(file, line, "description", desc, FieldSize(vt1Fields, "desc"));
+            if (desc.empty()) Fail(file, line, "the description of symbol \"" + symbol + "\" is empty");
+            if (!IsSymbolShape(symbol)) Fail(file, line, "the symbol \"" + symbol + "\" has no known shape");
+            if (!symbols.empty() && symbol == symbols.back()) Fail(file, line, "duplicate symbol \"" + symbol + "\"");
+            if (!symbols.empty() && symbol < symbols.back())
+                Fail(file, line, "symbol \"" + symbol + "\" is out of order (after \"" + symbols.back() + "\")");
+            const int level = SymbolLevel(symbol);
             std::int32_t parent = 0;
-            if (const std::string p = ParentSymbol(symbol); !p.empty()) {
-                const auto it = idOf.find(p);
-                if (it == idOf.end())
-                    Fail(file, l.number, "the parent \"" + p + "\" of symbol \"" + symbol + "\" is missing");
-                parent = it->second;
+            if (level > 1) {
+                const std::string p = ParentSymbol(symbol);
+                if (chain[level - 1].symbol != p)
+                    Fail(file, line, "the parent \"" + p + "\" of symbol \"" + symbol + "\" is missing");
+                parent = chain[level - 1].id;
             }
-            idOf[symbol] = ++id;
+            chain[level] = {symbol, ++id};
             w.AddRecord({ImageWriter::Integer(id), ImageWriter::Integer(parent), ImageWriter::Text(symbol),
                          ImageWriter::Text(desc), ImageWriter::Text("")});
-            previous = symbol;
-        }
+            symbols.push_back(std::move(cells[0]));
+        });
         images.classification = w.Finish();
     }
+    auto isSymbol = [&](const std::string& code) { return std::binary_search(symbols.begin(), symbols.end(), code); };
 
     // The key to the 2004 edition, sorted by 2008 code, then 2004 code.
     {
@@ -186,23 +201,23 @@ Images ConvertSources(const std::string& classificationTsv, const std::string& c
         ImageWriter w(data::kImageVersion, vt2Fields);
         std::pair<std::string, std::string> previous;
         bool first = true;
-        for (const Line& l : ReadTsv(correspondenceTsv, file, {"n8", "n4"})) {
-            const std::string& n8 = l.cells[0];
-            const std::string& n4 = l.cells[1];
-            CheckLength(file, l.number, "2008 code", n8, FieldSize(vt2Fields, "n8"));
-            CheckLength(file, l.number, "2004 code", n4, FieldSize(vt2Fields, "n4"));
-            if (!n8.empty() && !idOf.count(n8))
-                Fail(file, l.number, "the 2008 code \"" + n8 + "\" is not a symbol of the classification");
+        ReadTsv(correspondenceTsv, file, {"n8", "n4"}, [&](std::size_t line, std::vector<std::string>& cells) {
+            const std::string& n8 = cells[0];
+            const std::string& n4 = cells[1];
+            CheckLength(file, line, "2008 code", n8, FieldSize(vt2Fields, "n8"));
+            CheckLength(file, line, "2004 code", n4, FieldSize(vt2Fields, "n4"));
+            if (!n8.empty() && !isSymbol(n8))
+                Fail(file, line, "the 2008 code \"" + n8 + "\" is not a symbol of the classification");
             w.AddRecord({ImageWriter::Text(n8), ImageWriter::Text(n4)});
             // A row with both codes empty stands for no pair and may stand
             // anywhere; it keeps its place and takes no part in the order.
-            if (n8.empty() && n4.empty()) continue;
+            if (n8.empty() && n4.empty()) return;
             const std::pair<std::string, std::string> key{n8, n4};
-            if (!first && key == previous) Fail(file, l.number, "duplicate pair \"" + n8 + "\", \"" + n4 + "\"");
-            if (!first && key < previous) Fail(file, l.number, "pair \"" + n8 + "\", \"" + n4 + "\" is out of order");
+            if (!first && key == previous) Fail(file, line, "duplicate pair \"" + n8 + "\", \"" + n4 + "\"");
+            if (!first && key < previous) Fail(file, line, "pair \"" + n8 + "\", \"" + n4 + "\" is out of order");
             previous = key;
             first = false;
-        }
+        });
         images.correspondence = w.Finish();
     }
     return images;
@@ -215,10 +230,19 @@ std::string ReadSourceFile(const std::filesystem::path& path) {
     if (!std::filesystem::exists(path, ec)) throw SourceError(name + ": no such file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SourceError(name + ": cannot open the file (" + std::strerror(errno) + ")");
-    std::ostringstream s;
-    s << in.rdbuf();
+    // Read in one piece where the size is known (a regular file), else in
+    // chunks (a pipe).
+    std::string text;
+    const auto size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    if (!ec && size > 0) {
+        text.resize(size);
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw SourceError(name + ": cannot read the file");
-    return std::move(s).str();
+    return text;
 }
 
 Images ConvertFiles(const std::filesystem::path& classification, const std::filesystem::path& correspondence) {
