@@ -48,6 +48,10 @@ extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const Ta
         // The tables could not be read: nothing to show.
         QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(e.what()));
         return 1;
+    } catch (...) {
+        // Nothing may cross into the program file, which has a C++ runtime
+        // of its own.
+        return 1;
     }
 }
 
@@ -59,10 +63,14 @@ extern "C" TAKSOR_GUI_EXPORT void TaksorShowError(const char* message) {
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
         return;
 #endif
-    int argc = 1;
-    char name[] = "taksor";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Taksor");
-    QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(message));
+    try {
+        int argc = 1;
+        char name[] = "taksor";
+        char* argv[] = {name, nullptr};
+        QApplication app(argc, argv);
+        QApplication::setApplicationName("Taksor");
+        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(message));
+    } catch (...) {
+        // The message is on standard error already.
+    }
 }
