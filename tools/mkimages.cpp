@@ -53,6 +53,9 @@ std::string ImagesSource(const fs::path& vt1, std::size_t vt1Size, const fs::pat
     std::ostringstream out;
     out << "// Generated at build time from the classification data. Do not edit.\n"
            "#include <cstddef>\n\n"
+           "#if defined(_MSC_VER) && !defined(__clang__)\n"
+           "#error \"The built-in images are taken in with the assembler's .incbin: build with GCC or Clang (MinGW on Windows)\"\n"
+           "#endif\n\n"
            "#define TAKSOR_STR2(x) #x\n"
            "#define TAKSOR_STR(x) TAKSOR_STR2(x)\n"
            "#define TAKSOR_SYM(name) TAKSOR_STR(__USER_LABEL_PREFIX__) #name\n"
