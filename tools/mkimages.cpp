@@ -60,13 +60,16 @@ std::string ImagesSource(const fs::path& vt1, std::size_t vt1Size, const fs::pat
            "#define TAKSOR_STR(x) TAKSOR_STR2(x)\n"
            "#define TAKSOR_SYM(name) TAKSOR_STR(__USER_LABEL_PREFIX__) #name\n"
            "#if defined(_WIN32)\n"
-           "#define TAKSOR_RODATA \".rdata,\\\"dr\\\"\"\n"
+           "#define TAKSOR_PUSH \".section .rdata,\\\"dr\\\"\"\n"
+           "#define TAKSOR_POP \".text\"\n"
            "#elif defined(__APPLE__)\n"
-           "#define TAKSOR_RODATA \"__TEXT,__const\"\n"
+           "#define TAKSOR_PUSH \".pushsection __TEXT,__const\"\n"
+           "#define TAKSOR_POP \".popsection\"\n"
            "#else\n"
-           "#define TAKSOR_RODATA \".rodata\"\n"
+           "#define TAKSOR_PUSH \".pushsection .rodata\"\n"
+           "#define TAKSOR_POP \".popsection\"\n"
            "#endif\n\n"
-           "__asm__(\".pushsection \" TAKSOR_RODATA \"\\n\"\n";
+           "__asm__(TAKSOR_PUSH \"\\n\"\n";
     auto image = [&](const char* symbol, const fs::path& file) {
         out << "        \".balign 8\\n\"\n"
                "        \".globl \" TAKSOR_SYM("
@@ -75,7 +78,7 @@ std::string ImagesSource(const fs::path& vt1, std::size_t vt1Size, const fs::pat
     };
     image("taksor_classification_image", vt1);
     image("taksor_correspondence_image", vt2);
-    out << "        \".popsection\\n\");\n\n"
+    out << "        TAKSOR_POP \"\\n\");\n\n"
            "extern \"C\" const unsigned char taksor_classification_image[];\n"
            "extern \"C\" const unsigned char taksor_correspondence_image[];\n\n"
            "namespace taksor::data::generated {\n"
