@@ -1,7 +1,10 @@
 // The window's timed operations on the built-in data, offscreen: a search
 // with its report, table, status line and the repaint that follows; the
-// tree fill; locating the tree's last node.
+// tree fill; locating the tree's last node. With TAKSOR_BENCH_DATA=DIR in
+// the environment the tree fill also runs on the data of that folder (as
+// "taksor --data DIR" reads it), for example synthetic data 100 times the size.
 #include "app/Main.h"
+#include "data/convert.h"
 #include "offscreen.h"
 #include "views/treecontrol.h"
 
@@ -20,11 +23,11 @@ namespace {
 
 QTemporaryDir* folder = nullptr;
 
-std::unique_ptr<TFormMain> OpenWindow() {
+std::unique_ptr<TFormMain> OpenWindow(const taksor::data::TableImages& images = taksor::data::BuiltinImages()) {
     taksor::app::Platform p = taksor::app::Platform::System();
     p.programPath = [] { return folder->filePath("taksor"); };
     p.errorBox = [](QWidget*, const QString& m) { qFatal("%s", qPrintable(m)); };
-    auto w = std::make_unique<TFormMain>(p);
+    auto w = std::make_unique<TFormMain>(p, nullptr, images);
     w->show();
     w->activateWindow();
     QApplication::processEvents();
@@ -46,8 +49,10 @@ BENCHMARK_CAPTURE(WindowSearch, all, "*")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowSearch, pszenica, "pszenica")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowSearch, code_01_1, "01.1")->Unit(benchmark::kMillisecond);
 
-void TreeFill(benchmark::State& state) {
-    auto w = OpenWindow();
+// The tree fill with its repaint: the time from the window's first paint
+// until the tree is shown.
+void TreeFill(benchmark::State& state, const taksor::data::TableImages& images) {
+    auto w = OpenWindow(images);
     for (auto _ : state) {
         state.PauseTiming();
         w->VST->Clear(w->VSTNodes);
@@ -58,7 +63,7 @@ void TreeFill(benchmark::State& state) {
     }
     state.counters["nodes"] = w->VSTNodes.TotalCount();
 }
-BENCHMARK(TreeFill)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TreeFill, builtin, taksor::data::BuiltinImages())->Unit(benchmark::kMillisecond);
 
 void LocateLastNode(benchmark::State& state) {
     auto w = OpenWindow();
@@ -78,6 +83,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
     folder = &dir;
+    taksor::data::Images folderImages;
+    if (const QByteArray dir = qgetenv("TAKSOR_BENCH_DATA"); !dir.isEmpty()) {
+        folderImages = taksor::data::ConvertFolder(dir.toStdString());
+        benchmark::RegisterBenchmark("TreeFill/data_folder", [&](benchmark::State& state) {
+            TreeFill(state, {folderImages.classification, folderImages.correspondence});
+        })->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

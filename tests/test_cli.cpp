@@ -1,6 +1,9 @@
 // The command-line mode end to end: the built program run as a process.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -11,8 +14,9 @@ struct Outcome {
     int status = -1;
 };
 
-Outcome Taksor(const QStringList& args) {
+Outcome Taksor(const QStringList& args, const QString& outputFile = {}) {
     QProcess p;
+    if (!outputFile.isEmpty()) p.setStandardOutputFile(outputFile);
     // No display at all: the command line must not need one.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
@@ -75,4 +79,80 @@ TEST(CommandLine, WrongCommandLinesGiveUsageAndStatus2) {
     const Outcome help = Taksor({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains("--search TEXT"));
+}
+
+TEST(CommandLine, AFailedWriteOfTheOutputIsAnError) {
+    if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const std::vector<QStringList> cases = {
+        {"--search", "pszenica"}, {"--search", "pszenica", "--table"}, {"--search", "*"}, {"--tree"}, {"--help"},
+    };
+    for (const QStringList& args : cases) {
+        const Outcome r = Taksor(args, "/dev/full");
+        EXPECT_EQ(r.status, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("taksor: cannot write to standard output")) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("Znaleziono")) << "no success message after a failed write";
+    }
+}
+
+namespace {
+
+// A data folder with the two files.
+struct DataFolder {
+    QTemporaryDir dir;
+    DataFolder(const QByteArray& vt1, const QByteArray& vt2) {
+        Write("pkwiu2008.tsv", vt1);
+        Write("pkwiu2008-2004.tsv", vt2);
+    }
+    void Write(const QString& name, const QByteArray& text) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QString Path() const { return dir.path(); }
+    QString File(const QString& name) const { return QDir(dir.path()).filePath(name); }
+};
+
+const QByteArray kVt1 = "symbol\tdesc\n01\tROŚLINY\n01.1\tZBOŻA\n01.11\tZboża i pszenica\n02\tLASY\n";
+const QByteArray kVt2 = "n8\tn4\n\t\n01.11\t01.11.1*\n01.11\t01.11.2\n02\t02.0*\n\t\n";
+
+} // namespace
+
+TEST(CommandLine, DataFromAFolder) {
+    DataFolder data(kVt1, kVt2);
+    const Outcome r = Taksor({"--data", data.Path(), "--search", "01", "--table"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "01\t\tROŚLINY\n01.1\t\tZBOŻA\n01.11\t01.11.1*\tZboża i pszenica\n"
+                     "01.11\t01.11.1*\tZboża i pszenica\n01.11\t01.11.2\tZboża i pszenica\n");
+    EXPECT_EQ(r.err, "Znaleziono 5 rekordów\n");
+    const Outcome tree = Taksor({"--tree", "--data", data.Path()});
+    EXPECT_EQ(tree.out, "01\tROŚLINY\n  01.1\tZBOŻA\n    01.11\tZboża i pszenica\n02\tLASY\n");
+
+    // The build's own data read from its folder gives the built-in output.
+    EXPECT_EQ(Taksor({"--data", TAKSOR_DATA_DIR, "--tree"}).out, Taksor({"--tree"}).out);
+    EXPECT_EQ(Taksor({"--data", TAKSOR_DATA_DIR, "--search", "01.1"}).out, Taksor({"--search", "01.1"}).out);
+}
+
+TEST(CommandLine, BadDataFolderNamesFileAndLineAndShowsNothing) {
+    DataFolder bad(kVt1 + "03\t\n", kVt2);
+    DataFolder badKey(kVt1, kVt2 + "01\t\x1b[2J\n");
+    DataFolder missing(kVt1, kVt2);
+    QFile::remove(missing.File("pkwiu2008-2004.tsv"));
+    const std::vector<std::pair<QStringList, QString>> cases = {
+        {{"--data", bad.Path(), "--search", "01"}, bad.File("pkwiu2008.tsv") + ":6: the description of symbol \"03\" is empty"},
+        {{"--data", bad.Path(), "--tree"}, bad.File("pkwiu2008.tsv") + ":6: "},
+        {{"--data", badKey.Path(), "--search", "x"}, badKey.File("pkwiu2008-2004.tsv") + ":7: column 2, byte 1: a control character"},
+        {{"--data", missing.Path(), "--tree"}, missing.File("pkwiu2008-2004.tsv") + ": no such file"},
+        {{"--data", missing.Path() + "/none", "--tree"}, missing.Path() + "/none: no such folder"},
+        // The window's mode: checked before the window opens (no display
+        // here, so the message goes to standard error only).
+        {{"--data", bad.Path()}, bad.File("pkwiu2008.tsv") + ":6: the description"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Outcome r = Taksor(args);
+        EXPECT_EQ(r.status, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(("taksor: " + message).toUtf8())) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    const Outcome noFolder = Taksor({"--search", "x", "--data"});
+    EXPECT_EQ(noFolder.status, 2);
 }

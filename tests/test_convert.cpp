@@ -1,13 +1,18 @@
-// The build's data converter: good sources convert, bad ones name file and line.
-#include "convert.h"
+// The data converter (the build's and the program's --data): good sources
+// convert, bad ones name file and line.
+#include "data/convert.h"
 
 #include "data/builtin.h"
 #include "data/table.h"
 
 #include <gtest/gtest.h>
 
-using taksor::tools::ConvertSources;
-using taksor::tools::SourceError;
+#include <filesystem>
+#include <fstream>
+
+using taksor::data::ConvertFolder;
+using taksor::data::ConvertSources;
+using taksor::data::SourceError;
 
 namespace {
 
@@ -54,4 +59,70 @@ TEST(Converter, BadSourcesNameFileAndLine) {
     };
     for (const auto& [message, expected] : cases)
         EXPECT_EQ(message.rfind(expected, 0), 0u) << "got: " << message << "\nexpected to start with: " << expected;
+}
+
+TEST(Converter, RowsWithBothCodesEmptyMayStandAnywhereAndKeepTheirPlace) {
+    const std::string vt2 = "n8\tn4\n\t\n01.11.1\t01.11.11*\n\t\n01.11.1\t01.11.12\n02\t02.1\n\t\n";
+    const auto images = ConvertSources(kVt1, "a.tsv", vt2, "b.tsv");
+    taksor::data::Table t("vt2", taksor::data::CorrespondenceFields());
+    t.LoadFromImage(images.correspondence);
+    t.Open();
+    std::vector<std::string> rows;
+    for (t.First(); !t.Eof(); t.Next()) rows.push_back(t.FieldText("n8") + "|" + t.FieldText("n4"));
+    EXPECT_EQ(rows, (std::vector<std::string>{"|", "01.11.1|01.11.11*", "|", "01.11.1|01.11.12", "02|02.1", "|"}));
+
+    // The other rows must still be in order around them.
+    EXPECT_EQ(ErrorOf(kVt1, "n8\tn4\n01.11.1\t01.11.12\n\t\n01.11.1\t01.11.11*\n"),
+              "b.tsv:4: pair \"01.11.1\", \"01.11.11*\" is out of order");
+    // A row with one code empty is an ordinary row.
+    EXPECT_EQ(ErrorOf(kVt1, "n8\tn4\n01.11.1\t01.11.12\n\t01\n"), "b.tsv:3: pair \"\", \"01\" is out of order");
+}
+
+TEST(Converter, RefusesWhatTheTablesMustNotHold) {
+    const std::pair<std::string, std::string> cases[] = {
+        {ErrorOf(kVt1 + "03\t\n", kVt2), "a.tsv:7: the description of symbol \"03\" is empty"},
+        {ErrorOf(kVt1 + "03\tab\x1b[31mc\n", kVt2), "a.tsv:7: column 2, byte 3: a control character (hex 1B)"},
+        {ErrorOf(kVt1 + "03\t\x07x\n", kVt2), "a.tsv:7: column 2, byte 1: a control character (hex 07)"},
+        {ErrorOf(kVt1 + "03\tx\x7f\n", kVt2), "a.tsv:7: column 2, byte 2: a control character (hex 7F)"},
+        {ErrorOf(kVt1 + "03\tx\ry\n", kVt2), "a.tsv:7: column 2, byte 2: a control character (hex 0D)"},
+        {ErrorOf(kVt1, kVt2 + "01.11.1\t01.11.13\x1b\n"), "b.tsv:4: column 2, byte 9: a control character (hex 1B)"},
+        {ErrorOf("symbol\tdesc\n", kVt2), "a.tsv:1: the file has a header but no rows"},
+        {ErrorOf("symbol\tdesc\r\n\r\n", kVt2), "a.tsv:1: the file has a header but no rows"},
+        {ErrorOf(kVt1, "n8\tn4\n"), "b.tsv:1: the file has a header but no rows"},
+        {ErrorOf("", kVt2), "a.tsv:1: the file is empty"},
+        {ErrorOf("\xEF\xBB\xBF" + kVt1, kVt2), "a.tsv:1: the file begins with a UTF-8 byte order mark"},
+        {ErrorOf(std::string("\xFF\xFEs\0y\0", 6), kVt2), "a.tsv:1: the file is in UTF-16"},
+        {ErrorOf(std::string("\xFE\xFF\0s\0y", 6), kVt2), "a.tsv:1: the file is in UTF-16"},
+        {ErrorOf(std::string("s\0y\0m\0", 6), kVt2), "a.tsv:1: a byte 0 (is the file UTF-16?"},
+        {ErrorOf("symbol\tdesc\r01\tA\r02\tB\r", kVt2), "a.tsv:1: the lines end with CR only"},
+    };
+    for (const auto& [message, expected] : cases)
+        EXPECT_EQ(message.rfind(expected, 0), 0u) << "got: " << message << "\nexpected to start with: " << expected;
+}
+
+TEST(Converter, FolderFaultsNameTheFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("taksor_convert_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto message = [&](const fs::path& folder) {
+        try {
+            ConvertFolder(folder);
+        } catch (const SourceError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    const std::string vt1 = (dir / "pkwiu2008.tsv").string(), vt2 = (dir / "pkwiu2008-2004.tsv").string();
+    EXPECT_EQ(message(dir / "none"), (dir / "none").string() + ": no such folder");
+    EXPECT_EQ(message(dir), vt1 + ": no such file");
+    fs::create_directory(vt1); // a folder where a file belongs
+    EXPECT_EQ(message(dir), vt1 + ": a folder, not a file");
+    fs::remove(vt1);
+    std::ofstream(vt1, std::ios::binary) << kVt1;
+    std::ofstream(vt2, std::ios::binary) << kVt2;
+    EXPECT_EQ(message(dir / "pkwiu2008.tsv"), vt1 + ": not a folder");
+    const auto images = ConvertFolder(dir);
+    EXPECT_EQ(images.classification, ConvertSources(kVt1, "", kVt2, "").classification);
+    fs::remove_all(dir);
 }

@@ -6,6 +6,7 @@
 #include "offscreen.h"
 #include "app/linklabel.h"
 #include "common/cp1250.h"
+#include "data/convert.h"
 #include "search/search.h"
 #include "views/treecontrol.h"
 
@@ -583,4 +584,20 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The window on data converted from a folder's files (taksor --data DIR):
+// its tree and its searches come from those tables, not the built-in ones.
+TEST_F(WindowTest, ShowsTheTablesItIsGiven) {
+    const auto images = taksor::data::ConvertSources(
+        "symbol\tdesc\n01\tROŚLINY\n01.1\tZBOŻA\n01.11\tPszenica orkisz\n02\tLASY\n", "a.tsv",
+        "n8\tn4\n\t\n01.11\t01.11.1*\n", "b.tsv");
+    w = std::make_unique<TFormMain>(sys.Platform(), nullptr,
+                                    taksor::data::TableImages{images.classification, images.correspondence});
+    Show();
+    EXPECT_EQ(w->VSTNodes.TotalCount(), 4);
+    EXPECT_NE(TreeNode("01.11"), kNoNode);
+    Search("pszenica");
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(Report().value(2).toStdString(), "01.11        01.11.1*         Pszenica orkisz");
 }

@@ -123,7 +123,8 @@ private:
 
 } // namespace
 
-TFormMain::TFormMain(Platform platform, QWidget* parent) : QMainWindow(parent), platform_(std::move(platform)) {
+TFormMain::TFormMain(Platform platform, QWidget* parent, const data::TableImages& images)
+    : QMainWindow(parent), tables(images), platform_(std::move(platform)) {
     FormMain = this;
     setObjectName("FormMain");
     InitPictures();

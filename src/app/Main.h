@@ -35,7 +35,10 @@ class LinkLabel;
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFormMain(Platform platform, QWidget* parent = nullptr);
+    // The tables are filled from the given images, which must outlive the
+    // window; the default is the program's built-in data.
+    explicit TFormMain(Platform platform, QWidget* parent = nullptr,
+                       const data::TableImages& images = data::BuiltinImages());
     ~TFormMain() override;
 
     // The built-in tables (filled before the controls are made).

@@ -2,19 +2,24 @@
 
 #include "common/cp1250.h"
 #include "data/builtin.h"
+#include "data/convert.h"
 #include "export/exporttext.h"
 #include "search/search.h"
 #include "views/classtree.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
 
 namespace taksor::app {
 namespace {
 
 const char* const kUsage =
-    "Usage: taksor [--search TEXT [--table] | --tree | --help]\n"
+    "Usage: taksor [--data DIR] [--search TEXT [--table] | --tree | --help]\n"
     "\n"
-    "Without options Taksor opens its window.\n"
+    "Without options (or with --data DIR only) Taksor opens its window.\n"
     "\n"
-    "  --search TEXT  search the built-in PKWiU 2008 classification as the window does and\n"
+    "  --search TEXT  search the PKWiU 2008 classification as the window does and\n"
     "                 write the text report to standard output; the status message\n"
     "                 (\"Znaleziono 3 rekordy\") goes to standard error. A TEXT that begins\n"
     "                 with a digit is a code prefix (it is also looked for among the 2004\n"
@@ -24,28 +29,81 @@ const char* const kUsage =
     "                 (2008 code, 2004 code, description) instead of the report\n"
     "  --tree         write the whole classification tree, one position a line,\n"
     "                 indented by two blanks per level\n"
+    "  --data DIR     use the classification in DIR/pkwiu2008.tsv and its key to\n"
+    "                 PKWiU 2004 in DIR/pkwiu2008-2004.tsv instead of the built-in\n"
+    "                 data, in the window and on the command line alike. The files\n"
+    "                 are UTF-8 text with TAB-separated columns and a header line\n"
+    "                 (\"symbol desc\" and \"n8 n4\"), held to the same rules as the\n"
+    "                 built-in data; a file that breaks one is named with its line\n"
+    "                 and nothing is shown\n"
     "  --help         show this text\n"
     "\n"
     "Output is UTF-8 with one LF after each line. Exit status: 0 on success,\n"
-    "2 for a wrong command line.\n";
+    "1 for bad data or output that cannot be written, 2 for a wrong command line.\n";
 
-// Collects the search's output: report lines, and result rows as a store
-// so that the table's text comes from the same code as the window's export.
-class Collect : public search::SearchSink {
+// Standard output refused a write.
+class OutputError : public std::runtime_error {
 public:
-    std::vector<std::string> report;
-    views::ResultRows rows;
-    void AddReportLine(const std::string& line) override { report.push_back(line); }
-    void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
-        const views::Node n = rows.AddChild(views::kNoNode);
-        rows.InitNode(n);
-        rows.Data(n) = {a, b, c};
-    }
+    using std::runtime_error::runtime_error;
 };
 
-void WriteLines(std::ostream& out, const std::vector<std::string>& lines) {
-    out << cp1250::ToUtf8(exporting::JoinLines(lines, "\n"));
-}
+// Writes UTF-8 lines to the output in large pieces and stops the work at the
+// first failed write.
+class LineWriter {
+public:
+    explicit LineWriter(std::ostream& out) : out_(out) { buffer_.reserve(kChunk + 4096); }
+
+    void Line(std::string_view cp1250Text) {
+        buffer_ += cp1250::ToUtf8(cp1250Text);
+        buffer_ += '\n';
+        if (buffer_.size() >= kChunk) Write();
+    }
+
+    void Finish() {
+        Write();
+        errno = 0;
+        if (!out_.flush()) Fail();
+    }
+
+private:
+    static constexpr std::size_t kChunk = 64 * 1024;
+
+    void Write() {
+        errno = 0;
+        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        if (!out_) Fail();
+        buffer_.clear();
+    }
+
+    [[noreturn]] void Fail() {
+        const int e = errno;
+        throw OutputError(std::string("cannot write to standard output") + (e ? std::string(": ") + std::strerror(e) : ""));
+    }
+
+    std::ostream& out_;
+    std::string buffer_;
+};
+
+// Writes the one output the command line asked for, the report or the
+// table rows, as the search hands it over; the other is dropped.
+class WriteSink : public search::SearchSink {
+public:
+    WriteSink(LineWriter& writer, bool table) : writer_(writer), table_(table) {}
+    void AddReportLine(const std::string& line) override {
+        if (!table_) writer_.Line(line);
+    }
+    void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
+        if (!table_) return;
+        // The same text as the window's table export ("%s\t%s\t%s").
+        row_.assign(a).append(1, '\t').append(b).append(1, '\t').append(c);
+        writer_.Line(row_);
+    }
+
+private:
+    LineWriter& writer_;
+    bool table_;
+    std::string row_;
+};
 
 int UsageError(std::ostream& err, const std::string& what) {
     err << "taksor: " << what << "\n\n" << kUsage;
@@ -54,11 +112,23 @@ int UsageError(std::ostream& err, const std::string& what) {
 
 } // namespace
 
-bool WantsCommandLine(int argc, char**) { return argc > 1; }
+bool WantsCommandLine(const std::vector<std::string>& args) {
+    return !(args.empty() || (args.size() == 2 && args[0] == "--data"));
+}
+
+std::optional<std::filesystem::path> WindowDataFolder(const std::vector<std::string>& args) {
+    if (args.size() == 2 && args[0] == "--data") return PathFromUtf8(args[1]);
+    return std::nullopt;
+}
+
+std::filesystem::path PathFromUtf8(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool search = false, table = false, tree = false, help = false;
     std::string text;
+    std::optional<std::string> dataDir;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--search") {
@@ -66,6 +136,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             if (i + 1 >= args.size()) return UsageError(err, "--search needs a TEXT");
             search = true;
             text = args[++i];
+        } else if (a == "--data") {
+            if (dataDir) return UsageError(err, "--data given twice");
+            if (i + 1 >= args.size()) return UsageError(err, "--data needs a folder");
+            dataDir = args[++i];
         } else if (a == "--table") {
             table = true;
         } else if (a == "--tree") {
@@ -78,30 +152,52 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (help) {
         out << kUsage;
+        if (!out.flush()) {
+            err << "taksor: cannot write to standard output\n";
+            return 1;
+        }
         return 0;
     }
     if (search == tree) return UsageError(err, "give either --search TEXT or --tree");
     if (table && !search) return UsageError(err, "--table goes with --search");
 
-    data::BuiltinTables tables;
+    // Data from a folder is converted and checked in full before anything
+    // is written.
+    data::Images folderImages;
+    data::TableImages images = data::BuiltinImages();
+    if (dataDir) {
+        try {
+            folderImages = data::ConvertFolder(PathFromUtf8(*dataDir));
+        } catch (const data::SourceError& e) {
+            err << "taksor: " << e.what() << '\n';
+            return 1;
+        }
+        images = {folderImages.classification, folderImages.correspondence};
+    }
+    data::BuiltinTables tables(images);
     tables.vt1.Open();
     tables.vt2.Open();
 
-    if (tree) {
-        views::ClassTree classTree;
-        views::FillTree(tables.vt1, classTree);
-        classTree.FullExpand();
-        WriteLines(out, exporting::TreeLines(classTree));
-        return 0;
-    }
+    LineWriter writer(out);
+    try {
+        if (tree) {
+            views::ClassTree classTree;
+            views::FillTree(tables.vt1, classTree);
+            classTree.FullExpand();
+            for (const std::string& line : exporting::TreeLines(classTree)) writer.Line(line);
+            writer.Finish();
+            return 0;
+        }
 
-    Collect sink;
-    // Characters outside code page 1250 match nothing.
-    const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(text));
-    const auto result = search::RunSearch(tables.vt1, tables.vt2, trimmed, sink);
-    if (result.ran) {
-        WriteLines(out, table ? exporting::TableLines(sink.rows) : sink.report);
-        err << cp1250::ToUtf8(result.message) << '\n';
+        WriteSink sink(writer, table);
+        // Characters outside code page 1250 match nothing.
+        const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(text));
+        const auto result = search::RunSearch(tables.vt1, tables.vt2, trimmed, sink);
+        writer.Finish();
+        if (result.ran) err << cp1250::ToUtf8(result.message) << '\n';
+    } catch (const OutputError& e) {
+        err << "taksor: " << e.what() << '\n';
+        return 1;
     }
     return 0;
 }

@@ -3,9 +3,13 @@
 // toolkit; the window's code is loaded only when the window opens.
 #include "app/cli.h"
 #include "app/installlayout.h"
+#include "app/windowentry.h"
+#include "data/builtin.h"
+#include "data/convert.h"
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +26,11 @@
 
 namespace {
 
-using RunWindow = int (*)(int, char**);
+// The window's library and its two entry points.
+struct WindowLibrary {
+    TaksorRunWindowFn run = nullptr;
+    TaksorShowErrorFn showError = nullptr;
+};
 
 #ifdef _WIN32
 
@@ -53,7 +61,7 @@ void PrepareConsole() {
     SetConsoleOutputCP(CP_UTF8);
 }
 
-RunWindow LoadWindow(std::string& error) {
+WindowLibrary LoadWindow(std::string& error, const char*) {
     wchar_t path[32768];
     const DWORD len = GetModuleFileNameW(nullptr, path, 32768);
     std::wstring lib(path, len);
@@ -61,11 +69,13 @@ RunWindow LoadWindow(std::string& error) {
     HMODULE m = LoadLibraryW(lib.c_str());
     if (!m) {
         error = "cannot load " + Utf8(lib.c_str());
-        return nullptr;
+        return {};
     }
-    auto f = reinterpret_cast<RunWindow>(reinterpret_cast<void*>(GetProcAddress(m, "TaksorRunWindow")));
-    if (!f) error = "TaksorRunWindow not found in " + Utf8(lib.c_str());
-    return f;
+    WindowLibrary w;
+    w.run = reinterpret_cast<TaksorRunWindowFn>(reinterpret_cast<void*>(GetProcAddress(m, "TaksorRunWindow")));
+    w.showError = reinterpret_cast<TaksorShowErrorFn>(reinterpret_cast<void*>(GetProcAddress(m, "TaksorShowError")));
+    if (!w.run) error = "TaksorRunWindow not found in " + Utf8(lib.c_str());
+    return w;
 }
 
 #else
@@ -84,16 +94,18 @@ std::string ProgramFolder(const char* argv0) {
     return slash == std::string::npos ? "./" : exe.substr(0, slash + 1);
 }
 
-RunWindow LoadWindow(std::string& error, const char* argv0) {
+WindowLibrary LoadWindow(std::string& error, const char* argv0) {
     const std::string lib = taksor::app::WindowLibraryFor(ProgramFolder(argv0)).string();
     void* handle = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         error = dlerror();
-        return nullptr;
+        return {};
     }
-    auto f = reinterpret_cast<RunWindow>(dlsym(handle, "TaksorRunWindow"));
-    if (!f) error = "TaksorRunWindow not found in " + lib;
-    return f;
+    WindowLibrary w;
+    w.run = reinterpret_cast<TaksorRunWindowFn>(dlsym(handle, "TaksorRunWindow"));
+    w.showError = reinterpret_cast<TaksorShowErrorFn>(dlsym(handle, "TaksorShowError"));
+    if (!w.run) error = "TaksorRunWindow not found in " + lib;
+    return w;
 }
 
 #endif
@@ -101,27 +113,47 @@ RunWindow LoadWindow(std::string& error, const char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (taksor::app::WantsCommandLine(argc, argv)) {
+    const std::vector<std::string> args = Arguments(argc, argv);
+    if (taksor::app::WantsCommandLine(args)) {
         PrepareConsole();
         try {
-            return taksor::app::RunCommandLine(Arguments(argc, argv), std::cout, std::cerr);
+            return taksor::app::RunCommandLine(args, std::cout, std::cerr);
         } catch (const std::exception& e) {
             std::cerr << "taksor: " << e.what() << '\n';
             return 1;
         }
     }
+
+    // A data folder is read and checked in full before the window opens: bad
+    // data gives a message and no window with half a table.
+    std::optional<taksor::data::Images> folderImages;
+    std::string dataError;
+    if (const auto folder = taksor::app::WindowDataFolder(args)) {
+        try {
+            folderImages = taksor::data::ConvertFolder(*folder);
+        } catch (const taksor::data::SourceError& e) {
+            dataError = e.what();
+        }
+    }
+
     std::string error;
-#ifdef _WIN32
-    const RunWindow run = LoadWindow(error);
-#else
-    const RunWindow run = LoadWindow(error, argv[0]);
-#endif
-    if (!run) {
+    const WindowLibrary window = LoadWindow(error, argv[0]);
+    if (!dataError.empty()) {
+        std::cerr << "taksor: " << dataError << '\n';
+        if (window.showError) window.showError(dataError.c_str());
+        return 1;
+    }
+    if (!window.run) {
 #ifdef _WIN32
         MessageBoxA(nullptr, error.c_str(), "Taksor", MB_ICONERROR);
 #endif
         std::cerr << "taksor: cannot open the window: " << error << '\n';
         return 1;
     }
-    return run(argc, argv);
+    const taksor::data::TableImages images =
+        folderImages ? taksor::data::TableImages{folderImages->classification, folderImages->correspondence}
+                     : taksor::data::BuiltinImages();
+    const TaksorWindowData data{images.classification.data(), images.classification.size(),
+                                images.correspondence.data(), images.correspondence.size()};
+    return window.run(argc, argv, &data);
 }

@@ -2,6 +2,7 @@
 // program loads only when it opens its window, so that the command-line mode
 // starts without loading the GUI toolkit.
 #include "app/Main.h"
+#include "app/windowentry.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,17 +34,43 @@ public:
 
 } // namespace
 
-extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv) {
+extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const TaksorWindowData* data) {
     TaksorApplication app(argc, argv);
     QApplication::setApplicationName("Taksor");
     try {
-        taksor::app::TFormMain form(taksor::app::Platform::System());
+        const taksor::data::TableImages images{{data->classification, data->classificationSize},
+                                               {data->correspondence, data->correspondenceSize}};
+        taksor::app::TFormMain form(taksor::app::Platform::System(), nullptr, images);
         form.show();
         form.activateWindow();
         return QApplication::exec();
     } catch (const std::exception& e) {
-        // The built-in tables could not be read: nothing to show.
+        // The tables could not be read: nothing to show.
         QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(e.what()));
         return 1;
+    } catch (...) {
+        // Nothing may cross into the program file, which has a C++ runtime
+        // of its own.
+        return 1;
+    }
+}
+
+extern "C" TAKSOR_GUI_EXPORT void TaksorShowError(const char* message) {
+#if !defined(_WIN32) && !defined(__APPLE__)
+    // Without a display the toolkit would end the process: the message on
+    // standard error is all there is.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
+        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return;
+#endif
+    try {
+        int argc = 1;
+        char name[] = "taksor";
+        char* argv[] = {name, nullptr};
+        QApplication app(argc, argv);
+        QApplication::setApplicationName("Taksor");
+        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(message));
+    } catch (...) {
+        // The message is on standard error already.
     }
 }

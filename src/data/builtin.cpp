@@ -4,9 +4,9 @@
 
 namespace taksor::data {
 namespace generated {
-extern const unsigned char kClassificationImage[];
+extern const unsigned char* const kClassificationImage;
 extern const std::size_t kClassificationImageSize;
-extern const unsigned char kCorrespondenceImage[];
+extern const unsigned char* const kCorrespondenceImage;
 extern const std::size_t kCorrespondenceImageSize;
 } // namespace generated
 
@@ -18,10 +18,8 @@ std::span<const unsigned char> CorrespondenceImage() {
     return {generated::kCorrespondenceImage, generated::kCorrespondenceImageSize};
 }
 
-BuiltinTables::BuiltinTables() {
-    // The images are part of the program: the tables read their texts there.
-    vt1.LoadFromImage(ClassificationImage(), Table::Storage::Borrow);
-    vt2.LoadFromImage(CorrespondenceImage(), Table::Storage::Borrow);
-}
+TableImages BuiltinImages() { return {ClassificationImage(), CorrespondenceImage()}; }
+
+BuiltinTables::BuiltinTables() : BuiltinTables(BuiltinImages()) {}
 
 } // namespace taksor::data

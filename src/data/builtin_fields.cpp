@@ -15,3 +15,13 @@ std::vector<FieldDef> CorrespondenceFields() {
 }
 
 } // namespace taksor::data
+
+namespace taksor::data {
+
+BuiltinTables::BuiltinTables(const TableImages& images) {
+    // The images stay for the whole run: the tables read their texts there.
+    vt1.LoadFromImage(images.classification, Table::Storage::Borrow);
+    vt2.LoadFromImage(images.correspondence, Table::Storage::Borrow);
+}
+
+} // namespace taksor::data

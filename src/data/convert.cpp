@@ -1,0 +1,261 @@
+#include "convert.h"
+
+#include "common/cp1250.h"
+#include "data/builtin.h"
+#include "data/image.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+namespace taksor::data {
+namespace {
+
+using data::ImageWriter;
+
+[[noreturn]] void Fail(const std::string& file, std::size_t line, const std::string& why) {
+    throw SourceError(file + ":" + std::to_string(line) + ": " + why);
+}
+
+// Splits the TSV text into lines of cells, checking the header, the column
+// count and that every character fits code page 1250.
+// Faults of the whole file that would otherwise show as a puzzling message
+// about its first line: another encoding, a byte order mark, old Mac line ends.
+void CheckEncoding(std::string_view text, const std::string& file) {
+    if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF')))
+        Fail(file, 1, "the file is in UTF-16; save it as UTF-8");
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        Fail(file, 1, "the file begins with a UTF-8 byte order mark; save it as UTF-8 without one");
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + nul, '\n'));
+        Fail(file, line, "a byte 0 (is the file UTF-16? save it as UTF-8)");
+    }
+    if (text.find('\n') == std::string_view::npos) {
+        std::string_view rest = text;
+        while (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+        if (rest.find('\r') != std::string_view::npos)
+            Fail(file, 1, "the lines end with CR only; the file must use LF or CR LF line ends");
+    }
+}
+
+// A byte below 32 (tab and line ends are gone by now) or DEL: it would reach
+// a terminal raw through the command line.
+void CheckNoControls(const std::string& cell, const std::string& file, std::size_t line, std::size_t column) {
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        const auto c = static_cast<unsigned char>(cell[i]);
+        if (c < 32 || c == 127) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%02X", c);
+            Fail(file, line, "column " + std::to_string(column) + ", byte " + std::to_string(i + 1) +
+                                 ": a control character (hex " + code + ")");
+        }
+    }
+}
+
+// Splits the TSV text into lines of cells and hands each row after the
+// header to row(number, cells), checking the header, the column count and
+// that every character fits code page 1250.
+template <class Row>
+void ReadTsv(std::string_view text, const std::string& file, const std::vector<std::string>& header, Row row) {
+    CheckEncoding(text, file);
+    // Line ends at the very end of the file are not blank rows.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    std::vector<std::string> cells;
+    std::size_t start = 0, number = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view raw(text.data() + start, end - start);
+        start = end + 1;
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+
+        cells.clear();
+        std::size_t cellStart = 0;
+        for (;;) {
+            const std::size_t tab = raw.find('\t', cellStart);
+            const std::string_view cell = raw.substr(cellStart, tab == std::string_view::npos ? std::string_view::npos
+                                                                                           : tab - cellStart);
+            std::size_t bad = 0;
+            auto converted = cp1250::FromUtf8Strict(cell, &bad);
+            if (!converted)
+                Fail(file, number, "column " + std::to_string(cells.size() + 1) + ", byte " + std::to_string(bad + 1) +
+                                       ": a character outside code page 1250 (or malformed UTF-8)");
+            CheckNoControls(*converted, file, number, cells.size() + 1);
+            cells.push_back(std::move(*converted));
+            if (tab == std::string_view::npos) break;
+            cellStart = tab + 1;
+        }
+        if (cells.size() != header.size())
+            Fail(file, number, "expected " + std::to_string(header.size()) + " tab-separated columns, found " +
+                                   std::to_string(cells.size()));
+        if (number == 1) {
+            if (cells != header) Fail(file, number, "the header must name the columns " + header[0] + ", " + header[1]);
+            continue;
+        }
+        row(number, cells);
+    }
+    if (number == 0) Fail(file, 1, "the file is empty");
+    if (number == 1) Fail(file, 1, "the file has a header but no rows");
+}
+
+void CheckLength(const std::string& file, std::size_t line, const std::string& field, const std::string& value,
+                 std::size_t size) {
+    if (value.size() > size)
+        Fail(file, line, "the " + field + " holds " + std::to_string(value.size()) + " characters, more than its " +
+                             std::to_string(size));
+}
+
+// dd, dd.d, dd.dd, dd.dd.d, dd.dd.dd, dd.dd.dd.d
+bool IsSymbolShape(const std::string& s) {
+    static const char* const kShapes[] = {"dd", "dd.d", "dd.dd", "dd.dd.d", "dd.dd.dd", "dd.dd.dd.d"};
+    for (const char* shape : kShapes) {
+        const std::string_view sh(shape);
+        if (sh.size() != s.size()) continue;
+        bool ok = true;
+        for (std::size_t i = 0; i < s.size() && ok; ++i)
+            ok = sh[i] == 'd' ? (s[i] >= '0' && s[i] <= '9') : s[i] == sh[i];
+        if (ok) return true;
+    }
+    return false;
+}
+
+// The level of a symbol of a known shape, 1 to 6, from its length.
+int SymbolLevel(const std::string& s) {
+    switch (s.size()) {
+    case 2: return 1;
+    case 4: return 2;
+    case 5: return 3;
+    case 7: return 4;
+    case 8: return 5;
+    default: return 6;
+    }
+}
+
+// The symbol less its last step: "01.11.1" -> "01.11", "01.11" -> "01.1".
+std::string ParentSymbol(const std::string& s) {
+    if (s.size() <= 2) return {};
+    return s.substr(0, s[s.size() - 2] == '.' ? s.size() - 2 : s.size() - 1);
+}
+
+std::size_t FieldSize(const std::vector<data::FieldDef>& fields, const std::string& name) {
+    for (const auto& f : fields)
+        if (f.name == name) return f.size;
+    return 0;
+}
+
+} // namespace
+
+Images ConvertSources(const std::string& classificationTsv, const std::string& classificationName,
+                      const std::string& correspondenceTsv, const std::string& correspondenceName) {
+    const auto vt1Fields = data::ClassificationFields();
+    const auto vt2Fields = data::CorrespondenceFields();
+    Images images;
+
+    // The classification: ids in stored order, parents from the symbols.
+    // The rows come in ascending order of symbol, so a row's parent, when
+    // present, is the last row seen one level up, and the symbols end up
+    // sorted for the key's look-ups.
+    std::vector<std::string> symbols;
+    {
+        const std::string& file = classificationName;
+        ImageWriter w(data::kImageVersion, vt1Fields);
+        struct Ancestor { std::string symbol; std::int32_t id = 0; };
+        Ancestor chain[7]; // by level
+        std::int32_t id = 0;
+        ReadTsv(classificationTsv, file, {"symbol", "desc"}, [&](std::size_t line, std::vector<std::string>& cells) {
+            const std::string& symbol = cells[0];
+            const std::string& desc = cells[1];
+            CheckLength(file, line, "symbol", symbol, FieldSize(vt1Fields, "symbol"));
+            CheckLength(file, line, "description", desc, FieldSize(vt1Fields, "desc"));
+            if (desc.empty()) Fail(file, line, "the description of symbol \"" + symbol + "\" is empty");
+            if (!IsSymbolShape(symbol)) Fail(file, line, "the symbol \"" + symbol + "\" has no known shape");
+            if (!symbols.empty() && symbol == symbols.back()) Fail(file, line, "duplicate symbol \"" + symbol + "\"");
+            if (!symbols.empty() && symbol < symbols.back())
+                Fail(file, line, "symbol \"" + symbol + "\" is out of order (after \"" + symbols.back() + "\")");
+            const int level = SymbolLevel(symbol);
+            std::int32_t parent = 0;
+            if (level > 1) {
+                const std::string p = ParentSymbol(symbol);
+                if (chain[level - 1].symbol != p)
+                    Fail(file, line, "the parent \"" + p + "\" of symbol \"" + symbol + "\" is missing");
+                parent = chain[level - 1].id;
+            }
+            chain[level] = {symbol, ++id};
+            w.AddRecord({ImageWriter::Integer(id), ImageWriter::Integer(parent), ImageWriter::Text(symbol),
+                         ImageWriter::Text(desc), ImageWriter::Text("")});
+            symbols.push_back(std::move(cells[0]));
+        });
+        images.classification = w.Finish();
+    }
+    auto isSymbol = [&](const std::string& code) { return std::binary_search(symbols.begin(), symbols.end(), code); };
+
+    // The key to the 2004 edition, sorted by 2008 code, then 2004 code.
+    {
+        const std::string& file = correspondenceName;
+        ImageWriter w(data::kImageVersion, vt2Fields);
+        std::pair<std::string, std::string> previous;
+        bool first = true;
+        ReadTsv(correspondenceTsv, file, {"n8", "n4"}, [&](std::size_t line, std::vector<std::string>& cells) {
+            const std::string& n8 = cells[0];
+            const std::string& n4 = cells[1];
+            CheckLength(file, line, "2008 code", n8, FieldSize(vt2Fields, "n8"));
+            CheckLength(file, line, "2004 code", n4, FieldSize(vt2Fields, "n4"));
+            if (!n8.empty() && !isSymbol(n8))
+                Fail(file, line, "the 2008 code \"" + n8 + "\" is not a symbol of the classification");
+            w.AddRecord({ImageWriter::Text(n8), ImageWriter::Text(n4)});
+            // A row with both codes empty stands for no pair and may stand
+            // anywhere; it keeps its place and takes no part in the order.
+            if (n8.empty() && n4.empty()) return;
+            const std::pair<std::string, std::string> key{n8, n4};
+            if (!first && key == previous) Fail(file, line, "duplicate pair \"" + n8 + "\", \"" + n4 + "\"");
+            if (!first && key < previous) Fail(file, line, "pair \"" + n8 + "\", \"" + n4 + "\" is out of order");
+            previous = key;
+            first = false;
+        });
+        images.correspondence = w.Finish();
+    }
+    return images;
+}
+
+std::string ReadSourceFile(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw SourceError(name + ": a folder, not a file");
+    if (!std::filesystem::exists(path, ec)) throw SourceError(name + ": no such file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SourceError(name + ": cannot open the file (" + std::strerror(errno) + ")");
+    // Read in one piece where the size is known (a regular file), else in
+    // chunks (a pipe).
+    std::string text;
+    const auto size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    if (!ec && size > 0) {
+        text.resize(size);
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) throw SourceError(name + ": cannot read the file");
+    return text;
+}
+
+Images ConvertFiles(const std::filesystem::path& classification, const std::filesystem::path& correspondence) {
+    const std::string vt1 = ReadSourceFile(classification);
+    const std::string vt2 = ReadSourceFile(correspondence);
+    return ConvertSources(vt1, classification.string(), vt2, correspondence.string());
+}
+
+Images ConvertFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        throw SourceError(folder.string() + (std::filesystem::exists(folder, ec) ? ": not a folder" : ": no such folder"));
+    return ConvertFiles(folder / kClassificationFile, folder / kCorrespondenceFile);
+}
+
+} // namespace taksor::data
