@@ -1,6 +1,7 @@
 #include "pagecontrol.h"
 
 #include <QButtonGroup>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,9 +79,7 @@ ButtonPages::ButtonPages(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
     tabArea_ = new QWidget(this);
     tabArea_->setObjectName("PageTabs");
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    tabArea_->setSizePolicy(policy);
+    tabArea_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     flow_ = new FlowLayout(tabArea_);
     layout->addWidget(tabArea_);
     stack_ = new QStackedWidget(this);
@@ -111,6 +110,7 @@ int ButtonPages::addTab(QWidget* page, const QIcon& icon, const QString& text) {
     group_->addButton(tab, index);
     flow_->addWidget(tab);
     tabs_.push_back(tab);
+    tabArea_->setFixedHeight(flow_->heightForWidth(std::max(width(), tabSize_.width())));
     stack_->addWidget(page);
     if (index == 0) setCurrentIndex(0);
     return index;
@@ -135,5 +135,12 @@ void ButtonPages::setCurrentIndex(int index) {
 }
 
 int ButtonPages::TabRowsHeight() const { return tabArea_->height(); }
+
+void ButtonPages::resizeEvent(QResizeEvent* e) {
+    // The tab rows take the height their buttons need at this width; the
+    // pages get the rest.
+    tabArea_->setFixedHeight(flow_->heightForWidth(width()));
+    QWidget::resizeEvent(e);
+}
 
 } // namespace taksor::app

@@ -59,6 +59,9 @@ public:
 signals:
     void currentChanged(int index);
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     QWidget* tabArea_;
     FlowLayout* flow_;

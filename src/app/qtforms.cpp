@@ -182,9 +182,11 @@ private:
         const QMargins m = frame.isValid() ? frame.value<QMargins>() : FrameOf(w_);
         return w_->normalGeometry().marginsAdded(m);
     }
-    // Puts the window at these outer bounds. With the frame known, the
-    // client area is placed inside it at once; otherwise the client takes
-    // the outer bounds for now and the bounds wait for TrackPlacement.
+    // Puts the window at these outer bounds. Shown with its frame known,
+    // the client area is placed inside it at once. Otherwise the client
+    // goes inside the frame known so far (where the platform knows it before
+    // showing, the frame; on X11 none, so the client takes the outer bounds
+    // for now), and the bounds wait for TrackPlacement to confirm them.
     void Place(const QRect& outer) {
         w_->setProperty(kPendingTries, QVariant());
         if (w_->isVisible() && InNormalState(w_) && FrameKnown(w_)) {
@@ -193,7 +195,7 @@ private:
             return;
         }
         w_->setProperty(kPendingOuter, outer);
-        if (InNormalState(w_) || !w_->isVisible()) w_->setGeometry(outer);
+        if (InNormalState(w_) || !w_->isVisible()) w_->setGeometry(outer.marginsRemoved(FrameOf(w_)));
     }
     QWidget* w_;
     QSize screen_;
@@ -210,6 +212,9 @@ settings::FormSource QtForms::Source() {
         std::vector<settings::Form*> out;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!qobject_cast<QMainWindow*>(w) && !qobject_cast<QDialog*>(w)) continue;
+            // The native window first, so that the frame is known where the
+            // platform can tell it before the window is shown.
+            w->winId();
             forms_.push_back(std::make_unique<QtForm>(w, screen_));
             out.push_back(forms_.back().get());
         }

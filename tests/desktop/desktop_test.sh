@@ -255,11 +255,21 @@ enter)
   click_at $((cx + 1 + 48 + 8)) $((cy + 89 + 3 + 32 + 1 + 24 + 8)) # the check box
   status="$((cw - 20))x31+$cx+$((cy + ch - 31))"
   shot before
+  sleep 0.8
+  shot waited
+  crop waited "$status" "$WORK/waited.png"
+  crop before "$status" "$WORK/before.png"
+  expect_eq "$(differ "$WORK/before.png" "$WORK/waited.png")" 0 "status line without Enter"
   xdotool key Return
   sleep 0.8
   shot after
-  crop before "$status" "$WORK/before.png"
   crop after "$status" "$WORK/after.png"
+  # The status line changed from the tree's build time to the search's
+  # count; the check box stays as the click left it.
+  [ "$(differ "$WORK/before.png" "$WORK/after.png")" != 0 ] || fail "Enter from the check box ran no search"
+  close
+  expect_eq "$(ini Options cbCollapseOthers)" 0 "check box after the click and Enter"
+  expect_eq "$(ini Main Last)" pszenica "search text"
   ;;
 
 *)
