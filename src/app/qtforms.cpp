@@ -91,17 +91,9 @@ void ScheduleCheck(QWidget* w) {
 } // namespace
 
 void TrackPlacement(QWidget* w) {
-    if (!w->isVisible() || !InNormalState(w)) return;
-    if (!FrameKnown(w)) {
-        // Without a frame (yet): bounds waiting for it are dropped once the
-        // window has been moved or resized, since it has none to wait for.
-        const QVariant pending = w->property(kPendingOuter);
-        if (pending.isValid() && pending.toRect() != w->geometry()) {
-            w->setProperty(kPendingOuter, QVariant());
-            w->setProperty(kPendingTries, QVariant());
-        }
-        return;
-    }
+    // Before the window manager has framed the window, what the toolkit
+    // reports (even its place) is not yet the window's: nothing is done.
+    if (!w->isVisible() || !InNormalState(w) || !FrameKnown(w)) return;
     Check(w, false);
 }
 
@@ -213,8 +205,10 @@ settings::FormSource QtForms::Source() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!qobject_cast<QMainWindow*>(w) && !qobject_cast<QDialog*>(w)) continue;
             // The native window first, so that the frame is known where the
-            // platform can tell it before the window is shown.
-            w->winId();
+            // platform can tell it before the window is shown. Not on X11:
+            // there the frame comes only with the window manager, and a
+            // native window made early keeps the toolkit from seeing it.
+            if (QGuiApplication::platformName() != QLatin1String("xcb")) w->winId();
             forms_.push_back(std::make_unique<QtForm>(w, screen_));
             out.push_back(forms_.back().get());
         }

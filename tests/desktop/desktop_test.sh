@@ -13,6 +13,7 @@ CASE=$1
 TITLE='Taksor - wyszukiwarka v1.0'
 
 fail() {
+  cat "$WORK/out.txt" >&2 2>/dev/null || true
   echo "FAIL [$CASE]: $*" >&2
   [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/$CASE-failure.png" 2>/dev/null || true
   exit 1
@@ -137,6 +138,7 @@ restarts)
   start
   first=$(outer)
   close
+
   expect_eq "$(saved_bounds)" "$first" "bounds saved at the first close"
   for i in $(seq 10); do
     start
