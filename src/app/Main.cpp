@@ -33,7 +33,6 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QKeyEvent>
-#include <QToolButton>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
