@@ -5,8 +5,8 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QRect>
-#include <QVariant>
 #include <QTimer>
+#include <QVariant>
 
 namespace taksor::app {
 namespace {
@@ -33,10 +33,6 @@ QMargins FrameOf(const QWidget* w) {
 }
 
 bool FrameKnown(const QWidget* w) { return !FrameOf(w).isNull(); }
-
-} // namespace
-
-namespace {
 
 void ScheduleCheck(QWidget* w);
 
