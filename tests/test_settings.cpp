@@ -314,6 +314,22 @@ TEST(Placement, MaximizedWindowIsSavedWithItsNormalBounds) {
     EXPECT_EQ(form.state, WindowState::Maximized);
 }
 
+TEST(Placement, FormThatKnowsItsNormalBoundsIsSavedWithoutChangingState) {
+    // A window manager changes states asynchronously: a form that reports
+    // its normal bounds while maximized is read as it is, never restored
+    // and maximized again around the save.
+    Placement p;
+    struct KnowingForm : FakeForm {
+        bool ReportsNormalBounds() const override { return true; }
+    } form;
+    form.state = WindowState::Maximized;
+    p.forms = {&form};
+    p.States().SaveStates("");
+    EXPECT_EQ(ReadBytes(p.File()), "[FormMain]\r\nTop=100\r\nLeft=200\r\nWidth=688\r\nHeight=382\r\nState=maximized\r\n");
+    EXPECT_TRUE(form.log.empty());
+    EXPECT_EQ(form.state, WindowState::Maximized);
+}
+
 TEST(Placement, Tag227StaysOutAndNamesMatchWithoutCase) {
     Placement p;
     FakeForm helper;

@@ -5,6 +5,8 @@
 #include "app/Main.h"
 #include "offscreen.h"
 #include "app/linklabel.h"
+#include "app/pagecontrol.h"
+#include "app/platform.h"
 #include "common/cp1250.h"
 #include "data/convert.h"
 #include "search/search.h"
@@ -24,11 +26,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTabBar>
-#include <QTabWidget>
+#include <QFileDialog>
+#include <QHelpEvent>
+#include <QListView>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -577,6 +584,236 @@ TEST_F(WindowTest, RefusedSettingsWriteIsShownAndTheWindowStillCloses) {
     EXPECT_EQ(sys.errors[0], "Unable to write to " + sys.SettingsFile());
     EXPECT_EQ(ReadFile(sys.SettingsFile()), "[Main]\r\nLast=kept\r\n");
     QFile::setPermissions(sys.SettingsFile(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// ---- controls ----
+
+TEST_F(WindowTest, EnterFromControlsThatDoNotUseItRunsTheSearch) {
+    Show();
+    struct Case {
+        const char* name;
+        QWidget* control;
+        int rows; // results after Enter: 5 when it ran the search
+    };
+    const Case cases[] = {
+        {"check box", w->cbCollapseOthers, 5},
+        {"tab", w->PageControl->TabButton(1), 5},
+        {"tree button", w->bCollapse, 5},
+        {"results table", w->vst2, 5},
+        {"classification tree", w->VST, 5},
+        {"report (Enter starts a new line there)", w->mResults, 0},
+    };
+    for (const Case& c : cases) {
+        w->vst2->Clear(w->vst2Nodes);
+        w->cbSearch->setEditText("pszenica");
+        w->PageControl->setCurrentIndex(c.control == w->mResults ? 1 : c.control == w->cbCollapseOthers ? 2 : 0);
+        c.control->setFocus();
+        const bool checked = w->cbCollapseOthers->isChecked();
+        QTest::keyClick(c.control, Qt::Key_Return);
+        EXPECT_EQ(Rows(), c.rows) << c.name;
+        EXPECT_EQ(w->cbCollapseOthers->isChecked(), checked) << c.name;
+    }
+    // The search box runs it once.
+    const int history = w->cbSearch->count();
+    w->cbSearch->setFocus();
+    QTest::keyClick(w->cbSearch, Qt::Key_Return);
+    EXPECT_EQ(w->cbSearch->count(), history + 1);
+}
+
+TEST_F(WindowTest, SearchButtonKeepsNinePixelsAllRoundInsideTheTopBand) {
+    Show();
+    for (int width : {672, 900}) {
+        w->resize(width, 343);
+        QApplication::processEvents();
+        EXPECT_EQ(w->bSearch->geometry(), QRect(w->PanelTop->width() - 9 - 153, 9, 153, 89 - 18)) << width;
+        EXPECT_EQ(w->cbSearch->geometry().right() + 1 + 9, w->bSearch->geometry().left()) << width;
+    }
+}
+
+TEST_F(WindowTest, TabsAreButtonsThatWrapIntoRowsWhenNarrow) {
+    Show();
+    auto tab = [this](int i) { return w->PageControl->TabButton(i); };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tab(i)->size(), QSize(128, 32));
+        EXPECT_TRUE(tab(i)->isCheckable());
+        EXPECT_EQ(tab(i)->isChecked(), i == 0);
+    }
+    // Wide enough: one row; the export button stands just right of it.
+    EXPECT_EQ(tab(1)->y(), tab(0)->y());
+    EXPECT_EQ(tab(2)->y(), tab(0)->y());
+    EXPECT_LE(tab(2)->mapTo(w.get(), QPoint(128, 0)).x(), w->bPopUpCopy->x());
+
+    // Clicking a tab shows its page.
+    QTest::mouseClick(tab(2), Qt::LeftButton);
+    EXPECT_EQ(w->PageControl->currentWidget(), w->ts3);
+    EXPECT_TRUE(tab(2)->isChecked());
+    EXPECT_FALSE(tab(0)->isChecked());
+
+    // Narrow: as many rows as needed, every tab whole, the page below them.
+    w->resize(450, 343);
+    QApplication::processEvents();
+    const int width = w->PageControl->width();
+    ASSERT_LT(width, 2 * 128);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(tab(i)->x(), 0) << i;
+        EXPECT_LE(tab(i)->x() + 128, width) << i;
+        if (i > 0) EXPECT_GT(tab(i)->y(), tab(i - 1)->y()) << i;
+    }
+    EXPECT_GE(w->ts3->mapTo(w->PageControl, QPoint(0, 0)).y(), tab(2)->mapTo(w->PageControl, QPoint(0, 32)).y());
+    EXPECT_TRUE(w->cbCollapseOthers->isVisible());
+}
+
+TEST_F(WindowTest, ResultsHeaderHasTheButtonShadowColour) {
+    Show();
+    QHeaderView* header = w->vst2->header();
+    const QImage image = header->grab().toImage();
+    const QColor shadow = w->vst2->palette().color(QPalette::Dark);
+    // Right parts of the sections, away from their captions.
+    for (int s = 0; s < 3; ++s) {
+        const int x = header->sectionViewportPosition(s) + header->sectionSize(s) - 12;
+        EXPECT_EQ(image.pixelColor(x, header->height() / 2).rgb(), shadow.rgb()) << s;
+    }
+}
+
+TEST_F(WindowTest, CutRowsAndNodesShowTheirWholeTextAsAHint) {
+    Show();
+    auto hintAt = [](views::TreeControl* control, const QModelIndex& i) {
+        QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000);
+        const QPoint p = control->visualRect(i).center();
+        QHelpEvent e(QEvent::ToolTip, p, control->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(control->viewport(), &e);
+        return (QToolTip::isVisible() ? QToolTip::text() : QString()).toStdString();
+    };
+    // The tree column is narrower than the long top-level texts.
+    const QModelIndex longNode = w->VST->IndexOf(TreeNode("01"));
+    const QModelIndex shortNode = w->VST->IndexOf(TreeNode("11"));
+    EXPECT_TRUE(w->VST->TextCut(longNode));
+    EXPECT_EQ(hintAt(w->VST, longNode), "01  PRODUKTY ROLNICTWA I ŁOWIECTWA ORAZ USŁUGI WSPOMAGAJĄCE");
+    EXPECT_FALSE(w->VST->TextCut(shortNode));
+    EXPECT_EQ(hintAt(w->VST, shortNode), "");
+    // Scrolled sideways, a node's start is cut too.
+    w->VST->horizontalScrollBar()->setValue(30);
+    EXPECT_TRUE(w->VST->TextCut(shortNode));
+    EXPECT_EQ(hintAt(w->VST, shortNode), "11  NAPOJE");
+    w->VST->horizontalScrollBar()->setValue(0);
+
+    // Results table: a description longer than its column, and a short code.
+    Search("01.11.20.0");
+    ASSERT_EQ(Rows(), 1);
+    const QModelIndex desc = w->vst2->Model()->index(0, 2, {});
+    const QModelIndex code = w->vst2->Model()->index(0, 0, {});
+    EXPECT_TRUE(w->vst2->TextCut(desc));
+    EXPECT_EQ(hintAt(w->vst2, desc), "Kukurydza, z wyłączeniem kukurydzy cukrowej i pastewnej");
+    EXPECT_EQ(hintAt(w->vst2, code), "");
+
+    // The hint can be made richer (a node's path, say) by its hook.
+    w->VST->OnGetHint() = [](Node, int, bool cut) { return cut ? QString("cut") : QString("whole"); };
+    EXPECT_EQ(hintAt(w->VST, shortNode), "whole");
+    EXPECT_EQ(hintAt(w->VST, longNode), "cut");
+}
+
+TEST_F(WindowTest, LocatingCentresTheNodeAndKeepsTheLeftEdge) {
+    Show();
+    w->VST->horizontalScrollBar()->setValue(40);
+    w->LocateSymbol("20.14.11.0");
+    const Node n = TreeNode("20.14.11.0");
+    const QRect row = w->VST->visualRect(w->VST->IndexOf(n));
+    const int middle = w->VST->viewport()->height() / 2;
+    EXPECT_LE(std::abs(row.center().y() - middle), row.height()) << row.center().y() << " " << middle;
+    // The node's line fits at the left edge: no sideways scrolling, the
+    // lines above keep their codes.
+    EXPECT_EQ(w->VST->horizontalScrollBar()->value(), 0);
+
+    for (QPushButton* button : {w->bExpand, w->bCollapse}) {
+        w->VST->horizontalScrollBar()->setValue(60);
+        button->click();
+        EXPECT_EQ(w->VST->horizontalScrollBar()->value(), 0) << button->objectName().toStdString();
+    }
+}
+
+TEST(SidewaysOffset, OnlyAsFarAsNeededToShowTheStartOfTheLine) {
+    struct Case {
+        int current, lineStart, head, view, want;
+    };
+    const Case cases[] = {
+        {0, 100, 97, 217, 0},     // fits at the left edge: stays there
+        {40, 100, 97, 217, 40},   // already in view: stays
+        {120, 100, 97, 217, 100}, // the start is left of the view: to the start
+        {0, 200, 97, 217, 80},    // the head runs out on the right: just enough
+        {0, 300, 217, 217, 300},  // the head is as wide as the view
+        {50, 0, 97, 217, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(views::SidewaysOffsetToShow(c.current, c.lineStart, c.head, c.view), c.want)
+            << c.current << " " << c.lineStart;
+}
+
+TEST_F(WindowTest, OpeningANodeBringsItsChildrenIntoView) {
+    Show();
+    const QRect view = w->VST->viewport()->rect();
+    for (const char* code : {"20", "46"}) {
+        w->bCollapse->click();
+        const QModelIndex node = w->VST->IndexOf(TreeNode(code));
+        w->VST->scrollTo(node, QAbstractItemView::PositionAtBottom);
+        ASSERT_GT(w->VST->visualRect(node).top(), view.height() / 2) << code;
+        // The user opens it (a click on its branch mark or a cursor key).
+        w->VST->expand(node);
+        const int children = w->VST->Model()->rowCount(node);
+        const QRect nodeRow = w->VST->visualRect(node);
+        const QRect last = w->VST->visualRect(w->VST->Model()->index(children - 1, 0, node));
+        EXPECT_TRUE(view.contains(nodeRow.topLeft()) && nodeRow.bottom() <= view.bottom()) << code;
+        // Every child in view, or as many as fit below the node at the top.
+        EXPECT_TRUE(last.bottom() <= view.bottom() || nodeRow.top() == 0) << code;
+        EXPECT_EQ(w->VST->horizontalScrollBar()->value(), 0);
+    }
+}
+
+TEST(SaveDialog, AllFilesListsNamesWithoutADotToo) {
+    QTemporaryDir folder;
+    for (const char* name : {"a.txt", "b.csv", "README"}) WriteFile(folder.filePath(name), "x");
+    QFileDialog dialog;
+    app::ConfigureSaveDialog(dialog, folder.path());
+    dialog.show();
+    auto* list = dialog.findChild<QListView*>("listView");
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_TRUE(list && types);
+    auto listed = [&] {
+        QStringList names;
+        const QModelIndex root = list->rootIndex();
+        for (int r = 0; r < list->model()->rowCount(root); ++r) names << list->model()->index(r, 0, root).data().toString();
+        names.sort();
+        return names;
+    };
+    QTRY_COMPARE(listed(), QStringList{"a.txt"});
+    ASSERT_EQ(types->itemText(1), U("Wszystkie pliki (*.*)"));
+    // The user picks "all files" from the list of types.
+    types->setCurrentIndex(1);
+    emit types->activated(1);
+    emit types->textActivated(types->itemText(1));
+    QTRY_COMPARE(listed(), (QStringList{"README", "a.txt", "b.csv"}));
+}
+
+TEST(Start, ToolkitTextsArePolishWhereTheTranslationIsInstalled) {
+    QTranslator missing;
+    QTemporaryDir empty;
+    EXPECT_FALSE(app::LoadToolkitTranslation(missing, empty.path()));
+    if (!QFile::exists(app::ToolkitTranslationsFolder() + "/qtbase_pl.qm")) GTEST_SKIP() << "qtbase_pl.qm not installed";
+    QTranslator polish;
+    ASSERT_TRUE(app::LoadToolkitTranslation(polish, app::ToolkitTranslationsFolder()));
+    QCoreApplication::installTranslator(&polish);
+    const QString saveAs = QFileDialog::tr("Save As");
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    QCoreApplication::removeTranslator(&polish);
+    EXPECT_EQ(saveAs, "Zachowaj jako");
+    EXPECT_EQ(cancel, "Anuluj");
+}
+
+TEST_F(WindowTest, WindowHasTheApplicationIconAtEverySize) {
+    Create();
+    const QList<QSize> sizes = w->windowIcon().availableSizes();
+    for (int s : {16, 24, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(s, s))) << s;
+    EXPECT_FALSE(app::ApplicationIcon().pixmap(32).isNull());
 }
 
 int main(int argc, char** argv) {

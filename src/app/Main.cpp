@@ -2,6 +2,7 @@
 
 #include "app/installlayout.h"
 #include "app/linklabel.h"
+#include "app/pagecontrol.h"
 #include "common/cp1250.h"
 #include "common/elapsed.h"
 #include "export/exportlines.h"
@@ -32,8 +33,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
-#include <QTabBar>
-#include <QTabWidget>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -139,6 +139,7 @@ TFormMain::~TFormMain() {
 
 void TFormMain::CreateControls() {
     setWindowTitle("Taksor - wyszukiwarka v1.0");
+    setWindowIcon(ApplicationIcon());
     setFont(Tahoma(11));
     resize(672, 343);
     for (int i = 0; i < 7; ++i) PngImageList1.emplace_back(QString(":/pictures/icon%1.png").arg(i));
@@ -159,8 +160,10 @@ void TFormMain::CreateControls() {
     Label1 = new QLabel("Proszę wpisać fragment grupowania (opisu kategorii) lub początkowy fragment symbolu:", PanelTop);
     Label1->move(6, 7);
     Label1->adjustSize();
+    // The layout works inside the one-pixel bevel: the search box keeps 3
+    // pixels (25 on top) from the bevel, the button 9 from the panel's edges.
     auto* topLayout = new QHBoxLayout(PanelTop);
-    topLayout->setContentsMargins(3, 25, 0, 0);
+    topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->setSpacing(0);
     cbSearch = new QComboBox(PanelTop);
     cbSearch->setObjectName("cbSearch");
@@ -172,7 +175,7 @@ void TFormMain::CreateControls() {
     cbSearch->completer()->setCompletionMode(QCompleter::InlineCompletion);
     cbSearch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* searchBox = new QVBoxLayout;
-    searchBox->setContentsMargins(0, 0, 3, 3);
+    searchBox->setContentsMargins(3, 25, 3, 3);
     searchBox->addWidget(cbSearch);
     topLayout->addLayout(searchBox, 1);
     bSearch = new QPushButton(QIcon(":/pictures/search.png"), "Szukaj", PanelTop);
@@ -183,7 +186,8 @@ void TFormMain::CreateControls() {
     bSearch->setFixedWidth(153);
     bSearch->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     auto* buttonBox = new QVBoxLayout;
-    buttonBox->setContentsMargins(9, 9 - 25, 9, 9);
+    const int bevel = PanelTop->frameWidth();
+    buttonBox->setContentsMargins(9 - 3, 9 - bevel, 9 - bevel, 9 - bevel);
     buttonBox->addWidget(bSearch);
     topLayout->addLayout(buttonBox);
 
@@ -197,11 +201,9 @@ void TFormMain::CreateControls() {
     auto* pageHolder = new QWidget(Splitter1);
     auto* pageLayout = new QVBoxLayout(pageHolder);
     pageLayout->setContentsMargins(0, 3, 0, 0);
-    PageControl = new QTabWidget(pageHolder);
+    PageControl = new ButtonPages(pageHolder);
     PageControl->setObjectName("PageControl");
-    PageControl->setIconSize({22, 22});
-    PageControl->tabBar()->setFont(Tahoma(15));
-    PageControl->setStyleSheet("QTabBar::tab { width: 128px; height: 32px; }");
+    PageControl->SetTabLook({128, 32}, Tahoma(15), {22, 22});
     pageLayout->addWidget(PageControl);
 
     ts1 = new QWidget;
@@ -216,6 +218,11 @@ void TFormMain::CreateControls() {
     vst2->SetGridLines(true);
     vst2->header()->setFont(Tahoma(11));
     vst2->header()->setFixedHeight(22);
+    // The header's background is the button-shadow colour, as the grid lines.
+    vst2->header()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; border: none; border-right: 1px solid %2;"
+                       " padding-left: 3px; }")
+            .arg(vst2->palette().color(QPalette::Dark).name(), vst2->palette().color(QPalette::Shadow).name()));
     vst2->viewport()->setCursor(Qt::PointingHandCursor);
     vst2->OnGetText() = [this](views::Node n, int column) {
         const auto& r = vst2Nodes.Data(n);
@@ -374,6 +381,8 @@ void TFormMain::CreateControls() {
 
     // Wiring: every handler runs inside the error guard.
     connect(bSearch, &QPushButton::clicked, this, [this] { Guard([this] { bSearchClick(); }); });
+    // Enter in the search box presses the button (as the window's default
+    // button); from other controls it arrives in keyPressEvent.
     connect(cbSearch->lineEdit(), &QLineEdit::returnPressed, bSearch, &QPushButton::click);
     connect(bAbout, &QToolButton::clicked, this, [this] { Guard([this] { bAboutClick(); }); });
     connect(bAboutClose, &QPushButton::clicked, this, [this] { Guard([this] { bAboutCloseClick(); }); });
@@ -442,11 +451,39 @@ void TFormMain::FormCreate() {
 }
 
 bool TFormMain::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) {
-        FixOuterSize(this);
+    const bool result = QMainWindow::event(e);
+    switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        TrackPlacement(this);
+        break;
+    case QEvent::WindowActivate:
+        TrackPlacement(this);
         Guard([this] { FormActivate(); });
+        break;
+    default:
+        break;
     }
-    return QMainWindow::event(e);
+    return result;
+}
+
+void TFormMain::keyPressEvent(QKeyEvent* e) {
+    // bSearch is the window's default button: Enter that no control used
+    // for itself (a check box, a tab, the results table) presses it. The
+    // search box presses it on its own, and a text that takes new lines
+    // keeps its Enter.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    QWidget* focus = QApplication::focusWidget();
+    const bool searchBox = focus && (focus == cbSearch || cbSearch->isAncestorOf(focus));
+    if (enter && mods == Qt::NoModifier && !searchBox && bSearch->isEnabled()) {
+        e->accept();
+        bSearch->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 void TFormMain::FormActivate() {

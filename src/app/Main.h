@@ -23,7 +23,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QStatusBar;
-class QTabWidget;
 class QToolButton;
 
 namespace taksor::views { class TreeControl; }
@@ -31,6 +30,7 @@ namespace taksor::views { class TreeControl; }
 namespace taksor::app {
 
 class LinkLabel;
+class ButtonPages;
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
@@ -64,7 +64,7 @@ public:
     QToolButton* bAbout = nullptr;
     views::TreeControl* VST = nullptr;
     QSplitter* Splitter1 = nullptr;
-    QTabWidget* PageControl = nullptr;
+    ButtonPages* PageControl = nullptr;
     QWidget* ts1 = nullptr;
     QWidget* ts2 = nullptr;
     QWidget* ts3 = nullptr;
@@ -145,6 +145,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -2,8 +2,14 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIcon>
+#include <QImageReader>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
@@ -11,6 +17,45 @@
 #include <chrono>
 
 namespace taksor::app {
+
+namespace {
+const char* const kAllFiles = "Wszystkie pliki (*.*)";
+}
+
+void ConfigureSaveDialog(QFileDialog& dialog, const QString& startFolder) {
+    // Qt's own dialog everywhere, so that it speaks Polish with the
+    // toolkit's translation and lists files as described below.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({"Pliki (*.txt)", QString::fromUtf8(kAllFiles)});
+    dialog.setDefaultSuffix("txt");
+    dialog.setDirectory(startFolder);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setSizeGripEnabled(true);
+    // The pattern "*.*" matches only names with a dot; for "all files" the
+    // dialog's list is given the pattern every name matches.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        if (filter != QString::fromUtf8(kAllFiles)) return;
+        if (auto* model = dialog.findChild<QFileSystemModel*>()) model->setNameFilters({QStringLiteral("*")});
+    });
+}
+
+bool LoadToolkitTranslation(QTranslator& translator, const QString& folder) {
+    return translator.load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           folder);
+}
+
+QString ToolkitTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
+
+QIcon ApplicationIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/pictures/icons/taksor-%1.png").arg(size), QSize(size, size));
+    // The scalable picture too, where the toolkit can draw it.
+    if (QImageReader::supportedImageFormats().contains("svg")) icon.addFile(QStringLiteral(":/pictures/icons/taksor.svg"));
+    return icon;
+}
 
 Platform Platform::System() {
     Platform p;
@@ -23,13 +68,7 @@ Platform Platform::System() {
     p.shellOpen = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); };
     p.saveFileName = [](QWidget* owner, const QString& startFolder) {
         QFileDialog dialog(owner);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilters({"Pliki (*.txt)", "Wszystkie pliki (*.*)"});
-        dialog.setDefaultSuffix("txt");
-        dialog.setDirectory(startFolder);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        dialog.setOption(QFileDialog::ReadOnly, false);
-        dialog.setSizeGripEnabled(true);
+        ConfigureSaveDialog(dialog, startFolder);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return dialog.selectedFiles().constFirst();
     };

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <functional>
 
+class QFileDialog;
+class QIcon;
+class QTranslator;
 class QWidget;
 
 namespace taksor::app {
@@ -27,5 +30,19 @@ struct Platform {
     // The real services of this machine.
     static Platform System();
 };
+
+// The save dialog as the program shows it: Qt's own dialog, text files or
+// every file ("Wszystkie pliki (*.*)" lists names without a dot too).
+void ConfigureSaveDialog(QFileDialog& dialog, const QString& startFolder);
+
+// Loads the toolkit's Polish texts (its dialogs and context menus) from the
+// given folder into the translator; false, and nothing changes, where the
+// translation is not installed.
+bool LoadToolkitTranslation(QTranslator& translator, const QString& folder);
+// The folder where Qt keeps its translations.
+QString ToolkitTranslationsFolder();
+
+// The program's own icon, at every size it comes in.
+QIcon ApplicationIcon();
 
 } // namespace taksor::app

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTranslator>
 
 #ifdef _WIN32
 #define TAKSOR_GUI_EXPORT __declspec(dllexport)
@@ -37,6 +38,12 @@ public:
 extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const TaksorWindowData* data) {
     TaksorApplication app(argc, argv);
     QApplication::setApplicationName("Taksor");
+    // The toolkit's own texts in Polish where its translation is installed;
+    // without it they stay English.
+    QTranslator toolkitTexts;
+    if (taksor::app::LoadToolkitTranslation(toolkitTexts, taksor::app::ToolkitTranslationsFolder()))
+        QApplication::installTranslator(&toolkitTexts);
+    QApplication::setWindowIcon(taksor::app::ApplicationIcon());
     try {
         const taksor::data::TableImages images{{data->classification, data->classificationSize},
                                                {data->correspondence, data->correspondenceSize}};

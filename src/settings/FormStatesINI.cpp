@@ -74,10 +74,11 @@ void TFormStatesINI::SaveFormState(IniFile& ini, const std::string& name) {
     Form* f = FindForm(name);
     if (!f) return;
     const WindowState state = f->State();
-    f->SetState(WindowState::Normal);
+    const bool toggle = !f->ReportsNormalBounds();
+    if (toggle) f->SetState(WindowState::Normal);
     const std::string section = f->Name();
     const int top = f->Top(), left = f->Left(), width = f->Width(), height = f->Height();
-    f->SetState(state);
+    if (toggle) f->SetState(state);
     ini.WriteInteger(section, "Top", top);
     ini.WriteInteger(section, "Left", left);
     ini.WriteInteger(section, "Width", width);

@@ -24,6 +24,11 @@ public:
     virtual int Tag() const = 0;
     virtual WindowState State() const = 0;
     virtual void SetState(WindowState state) = 0;
+    // True when Top, Left, Width and Height give the normal bounds in any
+    // state, so that a save need not bring the window to the normal state
+    // first (where the window manager changes states asynchronously, the
+    // bounds read right after asking would still be the maximized ones).
+    virtual bool ReportsNormalBounds() const { return false; }
     // Outer bounds (frame included) in screen pixels.
     virtual int Top() const = 0;
     virtual int Left() const = 0;

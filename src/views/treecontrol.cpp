@@ -3,13 +3,27 @@
 #include <algorithm>
 #include <vector>
 
+#include <QHelpEvent>
 #include <QHeaderView>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace taksor::views {
+
+int SidewaysOffsetToShow(int current, int lineStart, int head, int viewWidth) {
+    int offset = current;
+    if (lineStart + head > offset + viewWidth) offset = lineStart + head - viewWidth;
+    if (lineStart < offset) offset = lineStart;
+    return std::max(0, offset);
+}
+
+QString TreeModel::Hint(Node n, int column, bool cut) const {
+    if (getHint) return getHint(n, column, cut);
+    return cut && getText ? getText(n, column) : QString();
+}
 
 TreeModel::TreeModel(TreeStructure& store, QObject* parent) : QAbstractItemModel(parent), store_(store) {}
 
@@ -102,7 +116,10 @@ TreeControl::TreeControl(TreeStructure& store, QWidget* parent)
     // FitTextColumn), and the view scrolls sideways rather than cutting
     // texts short.
     header()->setStretchLastSection(false);
-    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) { store_.SetExpanded(TreeModel::NodeOf(i), true); });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+        store_.SetExpanded(TreeModel::NodeOf(i), true);
+        if (programmaticOpen_ == 0) ShowChildren(i);
+    });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) { store_.SetExpanded(TreeModel::NodeOf(i), false); });
 }
 
@@ -166,23 +183,40 @@ void TreeControl::FitTextColumn() {
 }
 
 void TreeControl::ApplyMarks() {
+    ++programmaticOpen_;
     for (Node n = store_.GetFirst(); n != kNoNode; n = store_.GetNext(n))
         if (store_.Expanded(n)) QTreeView::expand(IndexOf(n));
+    --programmaticOpen_;
 }
 
 void TreeControl::SetExpanded(Node n, bool open) {
     store_.SetExpanded(n, open);
+    ++programmaticOpen_;
     QTreeView::setExpanded(IndexOf(n), open);
+    --programmaticOpen_;
+}
+
+void TreeControl::ShowChildren(const QModelIndex& parent) {
+    // The children come into view as far as they fit, the opened node
+    // staying in view above them; the sideways position stays.
+    const int children = model_->rowCount(parent);
+    if (children == 0) return;
+    const int sideways = horizontalScrollBar()->value();
+    scrollTo(model_->index(children - 1, 0, parent), QAbstractItemView::EnsureVisible);
+    scrollTo(parent, QAbstractItemView::EnsureVisible);
+    horizontalScrollBar()->setValue(sideways);
 }
 
 void TreeControl::FullExpand() {
     store_.FullExpand();
     expandAll();
+    horizontalScrollBar()->setValue(0);
 }
 
 void TreeControl::FullCollapse() {
     store_.FullCollapse();
     collapseAll();
+    horizontalScrollBar()->setValue(0);
 }
 
 Node TreeControl::FocusedNode() const {
@@ -192,12 +226,51 @@ Node TreeControl::FocusedNode() const {
 void TreeControl::SetFocusedNode(Node n) {
     const QModelIndex i = IndexOf(n);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    // Centred vertically; sideways the view moves only as far as needed to
+    // show the start of the node's line (its branch mark and the first part
+    // of its text), so the lines above keep their codes where possible.
+    const int sideways = horizontalScrollBar()->value();
     scrollTo(i, QAbstractItemView::PositionAtCenter);
-    // Sideways, the start of the node's text comes into view (the row itself
-    // is as wide as the widest text in the tree).
-    const int textStart = isHeaderHidden() ? indentation() * (store_.GetNodeLevel(n) + 1) : 0;
-    const int width = viewport()->width();
-    horizontalScrollBar()->setValue(textStart < width / 2 ? 0 : textStart - width / 4);
+    const int lineStart = isHeaderHidden() && rootIsDecorated() ? indentation() * store_.GetNodeLevel(n) : 0;
+    const int head = std::min(viewport()->width(), indentation() + viewport()->width() / 3);
+    horizontalScrollBar()->setValue(SidewaysOffsetToShow(sideways, lineStart, head, viewport()->width()));
+}
+
+QFont TreeControl::NodeFont(Node n) const {
+    QFont f = font();
+    QColor unused;
+    if (OnPaintText) OnPaintText(n, f, unused, false);
+    return f;
+}
+
+bool TreeControl::TextCut(const QModelIndex& index) const {
+    if (!index.isValid() || !model_->getText) return false;
+    const QRect cell = visualRect(index);
+    if (cell.isEmpty()) return false;
+    const QString text = model_->getText(TreeModel::NodeOf(index), index.column());
+    if (text.isEmpty()) return false;
+    // The text as the item delegate lays it out: a margin on either side.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int needed = QFontMetrics(NodeFont(TreeModel::NodeOf(index))).horizontalAdvance(text) + 2 * margin;
+    if (needed > cell.width()) return true; // elided within its column
+    // Or partly scrolled out of the view sideways.
+    return cell.left() < 0 || cell.left() + needed > viewport()->width();
+}
+
+bool TreeControl::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QModelIndex i = indexAt(help->pos());
+        const QString hint = i.isValid() ? model_->Hint(TreeModel::NodeOf(i), i.column(), TextCut(i)) : QString();
+        if (hint.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), hint, viewport(), visualRect(i));
+        }
+        return true;
+    }
+    return QTreeView::viewportEvent(e);
 }
 
 bool TreeControl::Selected(Node n) const {

@@ -12,12 +12,22 @@
 
 namespace taksor::views {
 
+// The sideways scroll position that shows the start of a node's line: the
+// current one when the line's start and the head after it (the branch mark
+// and the first part of the text) are already in view, else the nearest one
+// that shows them, never beyond the line's start.
+int SidewaysOffsetToShow(int current, int lineStart, int head, int viewWidth);
+
 class TreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     TreeModel(TreeStructure& store, QObject* parent);
 
     std::function<QString(Node, int column)> getText;
+    // The hint of a node's column, given whether the view shows its text
+    // cut; empty shows none. By default the whole text of a cut one.
+    std::function<QString(Node, int column, bool cut)> getHint;
+    QString Hint(Node n, int column, bool cut) const;
     QStringList captions;
 
     QModelIndex IndexOf(Node n, int column = 0) const;
@@ -50,6 +60,12 @@ public:
     // colour about to draw it (colour left invalid keeps the default).
     std::function<QString(Node, int column)>& OnGetText() { return model_->getText; }
     std::function<void(Node, QFont&, QColor&, bool selected)> OnPaintText;
+    // The hint shown over a row or node (by default its whole text where
+    // the view cuts it); see TreeModel::getHint.
+    std::function<QString(Node, int column, bool cut)>& OnGetHint() { return model_->getHint; }
+
+    // Whether the view shows less than the whole text of the cell.
+    bool TextCut(const QModelIndex& index) const;
 
     // Report mode: columns with captions and widths, a header, grid lines,
     // full-row selection; autoSizeColumn takes up changes of the width.
@@ -104,17 +120,21 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     void ApplyMarks();
     void FitAutoSizeColumn();
     void FitTextColumn();
+    void ShowChildren(const QModelIndex& parent);
+    QFont NodeFont(Node n) const;
 
     TreeStructure& store_;
     TreeModel* model_;
     int autoSizeColumn_ = -1;
     bool gridLines_ = false;
     bool pressed_ = false;
+    int programmaticOpen_ = 0; // opening by the program, not the user
 };
 
 } // namespace taksor::views

@@ -1,0 +1,146 @@
+#include "pagecontrol.h"
+
+#include <QButtonGroup>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace taksor::app {
+
+FlowLayout::FlowLayout(QWidget* parent, int spacing) : QLayout(parent) {
+    setContentsMargins(0, 0, 0, 0);
+    setSpacing(spacing);
+}
+
+FlowLayout::~FlowLayout() {
+    for (QLayoutItem* item : items_) delete item;
+}
+
+void FlowLayout::addItem(QLayoutItem* item) { items_.push_back(item); }
+
+QLayoutItem* FlowLayout::itemAt(int index) const {
+    return index >= 0 && index < count() ? items_[index] : nullptr;
+}
+
+QLayoutItem* FlowLayout::takeAt(int index) {
+    if (index < 0 || index >= count()) return nullptr;
+    QLayoutItem* item = items_[index];
+    items_.erase(items_.begin() + index);
+    return item;
+}
+
+QSize FlowLayout::minimumSize() const {
+    QSize size;
+    for (const QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
+    const QMargins m = contentsMargins();
+    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+QSize FlowLayout::sizeHint() const {
+    // One row of every item.
+    int width = 0, height = 0;
+    for (const QLayoutItem* item : items_) {
+        width += item->sizeHint().width() + (width > 0 ? spacing() : 0);
+        height = std::max(height, item->sizeHint().height());
+    }
+    const QMargins m = contentsMargins();
+    return {width + m.left() + m.right(), height + m.top() + m.bottom()};
+}
+
+void FlowLayout::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    Arrange(rect, true);
+}
+
+int FlowLayout::Arrange(const QRect& rect, bool apply) const {
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    int x = area.x(), y = area.y(), rowHeight = 0;
+    for (QLayoutItem* item : items_) {
+        const QSize size = item->sizeHint();
+        if (x > area.x() && x + size.width() > area.right() + 1) {
+            x = area.x();
+            y += rowHeight + spacing();
+            rowHeight = 0;
+        }
+        if (apply) item->setGeometry(QRect(QPoint(x, y), size));
+        x += size.width() + spacing();
+        rowHeight = std::max(rowHeight, size.height());
+    }
+    const QMargins m = contentsMargins();
+    return y + rowHeight - rect.y() + m.bottom();
+}
+
+ButtonPages::ButtonPages(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    tabArea_ = new QWidget(this);
+    tabArea_->setObjectName("PageTabs");
+    tabArea_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    flow_ = new FlowLayout(tabArea_);
+    layout->addWidget(tabArea_);
+    stack_ = new QStackedWidget(this);
+    stack_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    layout->addWidget(stack_, 1);
+    group_ = new QButtonGroup(this);
+    group_->setExclusive(true);
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { setCurrentIndex(id); });
+}
+
+void ButtonPages::SetTabLook(QSize size, const QFont& font, QSize iconSize) {
+    tabSize_ = size;
+    iconSize_ = iconSize;
+    tabArea_->setFont(font);
+}
+
+int ButtonPages::addTab(QWidget* page, const QIcon& icon, const QString& text) {
+    const int index = count();
+    auto* tab = new QToolButton(tabArea_);
+    tab->setObjectName(QStringLiteral("PageTab%1").arg(index));
+    tab->setCheckable(true);
+    tab->setIcon(icon);
+    tab->setIconSize(iconSize_);
+    tab->setText(text);
+    tab->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tab->setFixedSize(tabSize_);
+    tab->setFocusPolicy(Qt::TabFocus);
+    group_->addButton(tab, index);
+    flow_->addWidget(tab);
+    tabs_.push_back(tab);
+    tabArea_->setFixedHeight(flow_->heightForWidth(std::max(width(), tabSize_.width())));
+    stack_->addWidget(page);
+    if (index == 0) setCurrentIndex(0);
+    return index;
+}
+
+int ButtonPages::count() const { return stack_->count(); }
+
+QString ButtonPages::tabText(int index) const {
+    return index >= 0 && index < count() ? tabs_[index]->text() : QString();
+}
+
+int ButtonPages::currentIndex() const { return stack_->currentIndex(); }
+
+QWidget* ButtonPages::currentWidget() const { return stack_->currentWidget(); }
+
+void ButtonPages::setCurrentIndex(int index) {
+    if (index < 0 || index >= count()) return;
+    tabs_[index]->setChecked(true);
+    if (stack_->currentIndex() == index) return;
+    stack_->setCurrentIndex(index);
+    emit currentChanged(index);
+}
+
+int ButtonPages::TabRowsHeight() const { return tabArea_->height(); }
+
+void ButtonPages::resizeEvent(QResizeEvent* e) {
+    // The tab rows take the height their buttons need at this width; the
+    // pages get the rest.
+    tabArea_->setFixedHeight(flow_->heightForWidth(width()));
+    QWidget::resizeEvent(e);
+}
+
+} // namespace taksor::app

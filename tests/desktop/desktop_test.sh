@@ -1,0 +1,281 @@
+#!/usr/bin/env bash
+# Drives the built program on a real X server (Xvfb) under a real window
+# manager (Openbox), as a user would: keyboard and mouse through xdotool,
+# closing through the window manager (wmctrl -c, as the close button does),
+# restarts, and checks against taksor.ini, the window manager's view of the
+# window and screenshots.
+#   desktop_test.sh CASE FOLDER-OF-THE-BUILT-PROGRAM [FOLDER-FOR-SCREENSHOTS]
+# Each run copies the program into a folder of its own (the settings file
+# lives beside the program) and starts a display of its own.
+set -euo pipefail
+
+CASE=$1
+TITLE='Taksor - wyszukiwarka v1.0'
+
+fail() {
+  cat "$WORK/out.txt" >&2 2>/dev/null || true
+  echo "FAIL [$CASE]: $*" >&2
+  [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/$CASE-failure.png" 2>/dev/null || true
+  exit 1
+}
+
+if [ -z "${TAKSOR_DESKTOP_INSIDE:-}" ]; then
+  PROGRAM_DIR=$(cd "$2" && pwd)
+  SHOTS=${3:-$PROGRAM_DIR/desktop-shots}
+  mkdir -p "$SHOTS"
+  SHOTS=$(cd "$SHOTS" && pwd)
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/taksor-desktop-$CASE.XXXXXX")
+  trap 'rm -rf "$WORK"' EXIT
+  cp "$PROGRAM_DIR/taksor" "$PROGRAM_DIR/libtaksor_gui.so" "$WORK/"
+  # A display number of its own to start searching from, so that tests run
+  # side by side do not race for the same free number.
+  base=$((120 + $(printf '%s' "$CASE" | cksum | cut -d' ' -f1) % 400))
+  TAKSOR_DESKTOP_INSIDE=1 SHOTS=$SHOTS WORK=$WORK \
+    xvfb-run -a -n "$base" -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$CASE"
+  exit $?
+fi
+
+# ---- inside the display ----
+
+cd "$WORK"
+export LC_ALL=C.UTF-8
+unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb
+
+openbox --sm-disable >/dev/null 2>&1 &
+WM=$!
+APP=
+cleanup() {
+  [ -n "$APP" ] && kill "$APP" 2>/dev/null || true
+  kill "$WM" 2>/dev/null || true
+}
+trap cleanup EXIT
+for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
+
+WID=
+# Outer bounds as "left top width height": the client's place and size
+# from the X server, the frame from the window manager.
+outer() {
+  local x y w h ext l r t b
+  eval "$(xwininfo -id "$WID" | awk -F: '
+    /Absolute upper-left X/ {print "x=" $2+0} /Absolute upper-left Y/ {print "y=" $2+0}
+    /^ *Width/ {print "w=" $2+0} /^ *Height/ {print "h=" $2+0}')"
+  ext=$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r l r t b <<<"${ext:-0,0,0,0}"
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+client() { xwininfo -id "$WID" | awk -F: '/Absolute upper-left X/ {x=$2+0} /Absolute upper-left Y/ {y=$2+0}
+    /^ *Width/ {w=$2+0} /^ *Height/ {h=$2+0} END {print x, y, w, h}'; }
+maximized() { xprop -id "$WID" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
+
+# Waits until the window's bounds hold still.
+settle() {
+  local last="" now same=0
+  for _ in $(seq 60); do
+    now="$(outer) $(maximized && echo max || echo normal)"
+    if [ "$now" = "$last" ]; then same=$((same + 1)); [ $same -ge 3 ] && return 0; else same=0; fi
+    last=$now
+    sleep 0.2
+  done
+  fail "the window does not settle"
+}
+
+start() {
+  ./taksor >"$WORK/out.txt" 2>&1 &
+  APP=$!
+  WID=$(timeout 30 xdotool search --sync --onlyvisible --name "^$TITLE\$" | head -1) || fail "no window"
+  settle
+  sleep 0.3
+}
+
+close() {
+  wmctrl -c "$TITLE" || fail "cannot close"
+  for _ in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$APP" 2>/dev/null && fail "the program did not end on close"
+  wait "$APP" || fail "the program ended with an error: $(cat "$WORK/out.txt")"
+  APP=
+}
+
+# A key of the [FormMain] section; "Bounds" gives "Left Top Width Height".
+ini() {
+  local section=$1 key=$2
+  sed -n "/^\[$section\]/,/^\[/p" taksor.ini | tr -d '\r' | sed -n "s/^$key=//p"
+}
+saved_bounds() { echo "$(ini FormMain Left) $(ini FormMain Top) $(ini FormMain Width) $(ini FormMain Height)"; }
+
+expect_eq() { [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"; }
+
+shot() { import -window root "$SHOTS/$CASE-$1.png"; }
+# Crop of a screenshot: shot name, "WxH+X+Y", output file.
+crop() { convert "$SHOTS/$CASE-$1.png" -crop "$2" +repage "$3"; }
+# Number of differing pixels of two images of one size.
+differ() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+
+# Presses and drags the left button from one screen point to another.
+drag() {
+  xdotool mousemove "$1" "$2" mousedown 1
+  sleep 0.2
+  local i
+  for i in 1 2 3 4 5; do
+    xdotool mousemove $(($1 + ($3 - $1) * i / 5)) $(($2 + ($4 - $2) * i / 5))
+    sleep 0.1
+  done
+  xdotool mouseup 1
+  sleep 0.3
+}
+click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
+double_click_at() { xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1; sleep 0.8; }
+
+write_ini() { printf '%s\r\n' "$@" >taksor.ini; }
+
+case "$CASE" in
+
+restarts)
+  # First start: no settings file, the window comes up centred; then ten
+  # restarts without touching the window keep its place and size exactly.
+  rm -f taksor.ini
+  start
+  first=$(outer)
+  close
+
+  expect_eq "$(saved_bounds)" "$first" "bounds saved at the first close"
+  for i in $(seq 10); do
+    start
+    expect_eq "$(outer)" "$first" "window bounds at start $i"
+    maximized && fail "start $i: maximized"
+    close
+    expect_eq "$(saved_bounds)" "$first" "bounds saved after start $i"
+    expect_eq "$(ini FormMain State)" normal "state after start $i"
+  done
+  shot final
+  ;;
+
+moved)
+  # The user moves the window by its title bar and makes it larger by its
+  # bottom right corner; it reopens exactly there.
+  write_ini '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal'
+  start
+  expect_eq "$(outer)" "100 100 672 343" "bounds from the settings"
+  drag 300 110 450 230
+  settle
+  read -r l t w h <<<"$(outer)"
+  [ "$l $t" = "100 100" ] && fail "the window did not move"
+  drag $((l + w - 2)) $((t + h - 2)) $((l + w + 118)) $((t + h + 88))
+  settle
+  moved=$(outer)
+  read -r _ _ w2 h2 <<<"$moved"
+  [ "$w2" -gt "$w" ] && [ "$h2" -gt "$h" ] || fail "the window did not grow: $moved"
+  shot moved
+  close
+  expect_eq "$(saved_bounds)" "$moved" "bounds saved after moving"
+  start
+  expect_eq "$(outer)" "$moved" "bounds after the restart"
+  close
+  expect_eq "$(saved_bounds)" "$moved" "bounds saved after the restart"
+  ;;
+
+maximized)
+  # Closed maximized: saved with its normal bounds, reopens maximized, and
+  # un-maximizing brings back the bounds it had before.
+  write_ini '[FormMain]' 'Top=150' 'Left=120' 'Width=700' 'Height=400' 'State=normal'
+  start
+  expect_eq "$(outer)" "120 150 700 400" "bounds from the settings"
+  double_click_at 400 160 # the title bar
+  settle
+  maximized || fail "a double click on the title bar did not maximize"
+  shot maximized
+  close
+  expect_eq "$(saved_bounds)" "120 150 700 400" "normal bounds saved while maximized"
+  expect_eq "$(ini FormMain State)" maximized "state saved"
+  start
+  maximized || fail "did not reopen maximized"
+  shot reopened
+  double_click_at 640 8 # the title bar of the maximized window
+  settle
+  maximized && fail "a double click on the title bar did not restore"
+  expect_eq "$(outer)" "120 150 700 400" "bounds after un-maximizing"
+  shot restored
+  close
+  expect_eq "$(saved_bounds)" "120 150 700 400" "bounds saved after un-maximizing"
+  expect_eq "$(ini FormMain State)" normal "state saved after un-maximizing"
+  ;;
+
+locate)
+  # Search by the keyboard, locate the result in the tree by a click on its
+  # row, then collapse the tree with its button.
+  write_ini '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal'
+  start
+  read -r cx cy cw ch <<<"$(client)"
+  shot start
+  xdotool type --delay 30 "20.14.11.0"
+  xdotool key Return
+  sleep 0.5
+  # First row of the results table: below the top band (89), the 3-pixel
+  # gap, the tab row (32), the frame and the header (22).
+  click_at $((cx + 60)) $((cy + 89 + 3 + 32 + 1 + 22 + 10))
+  shot located
+  # The tree column: the right 232 pixels, below its 40-pixel button row,
+  # above the status line (31) and the horizontal scroll bar.
+  tl=$((cx + cw - 232)) tt=$((cy + 89 + 40)) th=$((ch - 89 - 40 - 31))
+  crop located "232x$th+$tl+$tt" "$WORK/tree.png"
+  # The located node is the selected row: centred in the view (the view
+  # ends above the 15-pixel scroll bar), and, since its line fits, not
+  # scrolled sideways at all: its text starts after six indentation steps
+  # (level 5 and the branch mark) of 20 pixels.
+  read -r rw rh rx ry <<<"$(convert "$WORK/tree.png" -fill black -fuzz 3% +opaque "#308cc6" -format '%@' info: |
+    tr 'x+' '  ')"
+  [ "$rw" -gt 100 ] || fail "no selected row in the tree"
+  centre=$(( (th - 15) / 2 )) row=$((ry + rh / 2))
+  [ $((row - centre)) -le "$rh" ] && [ $((centre - row)) -le "$rh" ] ||
+    fail "the located row is not centred: row at $row, view centre $centre"
+  text=$(convert "$WORK/tree.png" -crop "232x$rh+0+$ry" +repage -fill black -fuzz 20% +opaque white -format '%@' info: |
+    sed 's/.*x[0-9]*+\([0-9]*\)+.*/\1/')
+  [ "$text" -ge 120 ] && [ "$text" -le 130 ] || fail "the located node's text starts at $text, not at 120-130"
+  # The user scrolls the tree sideways by clicks on its scroll bar...
+  strip="217x15+$tl+$((tt + th - 15))"
+  crop start "$strip" "$WORK/bar-start.png"
+  click_at $((tl + 190)) $((tt + th - 7))
+  click_at $((tl + 190)) $((tt + th - 7))
+  shot scrolled
+  crop scrolled "$strip" "$WORK/bar-scrolled.png"
+  [ "$(differ "$WORK/bar-start.png" "$WORK/bar-scrolled.png")" != 0 ] || fail "the tree did not scroll sideways"
+  # ... and collapses it with its button: back at the left edge.
+  click_at $((tl + 18)) $((cy + 89 + 20))
+  shot collapsed
+  crop collapsed "$strip" "$WORK/bar-collapsed.png"
+  expect_eq "$(differ "$WORK/bar-start.png" "$WORK/bar-collapsed.png")" 0 "scroll bar after collapsing against the start"
+  close
+  ;;
+
+enter)
+  # Enter pressed while the check box has the keyboard focus runs the search.
+  write_ini '[Main]' 'Last=pszenica' '' '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal'
+  start
+  read -r cx cy cw ch <<<"$(client)"
+  click_at $((cx + 2 * 128 + 64)) $((cy + 89 + 3 + 16)) # the tab "ustawienia"
+  click_at $((cx + 1 + 48 + 8)) $((cy + 89 + 3 + 32 + 1 + 24 + 8)) # the check box
+  status="$((cw - 20))x31+$cx+$((cy + ch - 31))"
+  shot before
+  sleep 0.8
+  shot waited
+  crop waited "$status" "$WORK/waited.png"
+  crop before "$status" "$WORK/before.png"
+  expect_eq "$(differ "$WORK/before.png" "$WORK/waited.png")" 0 "status line without Enter"
+  xdotool key Return
+  sleep 0.8
+  shot after
+  crop after "$status" "$WORK/after.png"
+  # The status line changed from the tree's build time to the search's
+  # count; the check box stays as the click left it.
+  [ "$(differ "$WORK/before.png" "$WORK/after.png")" != 0 ] || fail "Enter from the check box ran no search"
+  close
+  expect_eq "$(ini Options cbCollapseOthers)" 0 "check box after the click and Enter"
+  expect_eq "$(ini Main Last)" pszenica "search text"
+  ;;
+
+*)
+  fail "unknown case"
+  ;;
+esac
+echo "PASS [$CASE]"
