@@ -657,7 +657,9 @@ TEST_F(WindowTest, TabsAreButtonsThatWrapIntoRowsWhenNarrow) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_GE(tab(i)->x(), 0) << i;
         EXPECT_LE(tab(i)->x() + 128, width) << i;
-        if (i > 0) EXPECT_GT(tab(i)->y(), tab(i - 1)->y()) << i;
+        if (i > 0) {
+            EXPECT_GT(tab(i)->y(), tab(i - 1)->y()) << i;
+        }
     }
     EXPECT_GE(w->ts3->mapTo(w->PageControl, QPoint(0, 0)).y(), tab(2)->mapTo(w->PageControl, QPoint(0, 32)).y());
     EXPECT_TRUE(w->cbCollapseOthers->isVisible());
@@ -679,7 +681,7 @@ TEST_F(WindowTest, CutRowsAndNodesShowTheirWholeTextAsAHint) {
     Show();
     auto hintAt = [](views::TreeControl* control, const QModelIndex& i) {
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000);
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000);
         const QPoint p = control->visualRect(i).center();
         QHelpEvent e(QEvent::ToolTip, p, control->viewport()->mapToGlobal(p));
         QApplication::sendEvent(control->viewport(), &e);
