@@ -4,6 +4,7 @@
 #include "app/cli.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -42,16 +43,32 @@ std::vector<std::string> Arguments(int, char**) {
     return args;
 }
 
-void PrepareConsole() {
-    // A windowed program writes to the console it was started from.
-    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        std::freopen("CONOUT$", "w", stdout);
-        std::freopen("CONOUT$", "w", stderr);
-    }
-    _setmode(_fileno(stdout), _O_BINARY); // LF line ends, not CR LF
-    SetConsoleOutputCP(CP_UTF8);
+bool HasStdHandle(DWORD which) {
+    const HANDLE h = GetStdHandle(which);
+    return h && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
 }
 
+UINT consoleCodePage = 0;
+void RestoreConsoleCodePage() { SetConsoleOutputCP(consoleCodePage); }
+
+void PrepareConsole() {
+    // A windowed program started from a console has no output of its own:
+    // it writes to that console. Output the caller redirected (to a file
+    // or a pipe) stays where it was sent.
+    const bool out = HasStdHandle(STD_OUTPUT_HANDLE), err = HasStdHandle(STD_ERROR_HANDLE);
+    if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (!out) std::freopen("CONOUT$", "w", stdout);
+        if (!err) std::freopen("CONOUT$", "w", stderr);
+    }
+    _setmode(_fileno(stdout), _O_BINARY); // LF line ends, not CR LF
+    _setmode(_fileno(stderr), _O_BINARY);
+    // UTF-8 for this run only: the console keeps its own code page after.
+    consoleCodePage = GetConsoleOutputCP();
+    if (consoleCodePage && consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+        std::atexit(RestoreConsoleCodePage);
+}
+
+#ifndef TAKSOR_NO_WINDOW
 RunWindow LoadWindow(std::string& error) {
     wchar_t path[32768];
     const DWORD len = GetModuleFileNameW(nullptr, path, 32768);
@@ -66,6 +83,7 @@ RunWindow LoadWindow(std::string& error) {
     if (!f) error = "TaksorRunWindow not found in " + Utf8(lib.c_str());
     return f;
 }
+#endif
 
 #else
 
@@ -73,6 +91,7 @@ std::vector<std::string> Arguments(int argc, char** argv) { return {argv + 1, ar
 
 void PrepareConsole() {}
 
+#ifndef TAKSOR_NO_WINDOW
 std::string ProgramFolder(const char* argv0) {
     std::string exe;
     char buf[4096];
@@ -94,7 +113,15 @@ RunWindow LoadWindow(std::string& error, const char* argv0) {
     if (!f) error = "TaksorRunWindow not found in " + lib;
     return f;
 }
+#endif
 
+#endif
+
+#ifdef TAKSOR_NO_WINDOW
+RunWindow LoadWindow(std::string& error, const char* = nullptr) {
+    error = "this build of Taksor has no window; it answers the command line (taksor --help)";
+    return nullptr;
+}
 #endif
 
 } // namespace
@@ -116,7 +143,7 @@ int main(int argc, char** argv) {
     const RunWindow run = LoadWindow(error, argv[0]);
 #endif
     if (!run) {
-#ifdef _WIN32
+#if defined(_WIN32) && !defined(TAKSOR_NO_WINDOW)
         MessageBoxA(nullptr, error.c_str(), "Taksor", MB_ICONERROR);
 #endif
         std::cerr << "taksor: cannot open the window: " << error << '\n';
