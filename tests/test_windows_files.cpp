@@ -86,6 +86,36 @@ TEST(SettingsFiles, AReadOnlyFileRefusesTheWriteAndStaysAsItWas) {
 #endif
 }
 
+// Hand-written files read as the system's profile functions read them
+// (the same cases run against those functions in tests/windows).
+TEST(SettingsFiles, HandWrittenLinesReadAsTheSystemReadsThem) {
+    Folder f;
+    const fs::path file = f.dir / "taksor.ini";
+    { std::ofstream(file, std::ios::binary) << "[Q]\r\na=\"quoted value\"\r\nb='single'\r\nc=\"open\r\nd=\"mixed'\r\n"
+                                               "e=\"\"\r\nf=\"\r\ng= \"blanks\" \r\nn=\"9\"\r\n"
+                                               "[Lone]\r\nflag\r\n[Broken\r\nk=in Lone\r\n"; }
+    IniFile ini(file);
+    const std::vector<std::pair<const char*, const char*>> texts = {
+        {"a", "quoted value"}, {"b", "single"}, {"c", "\"open"}, {"d", "\"mixed'"},
+        {"e", ""},             {"f", "\""},     {"g", "blanks"},
+    };
+    for (auto [key, want] : texts) EXPECT_EQ(ini.ReadText("Q", key, "-"), want) << key;
+    EXPECT_EQ(ini.ReadInteger("Q", "n", 0), 9);
+    // A name without "=" is a key that reads as missing; a "[" line
+    // without "]" is no header.
+    EXPECT_TRUE(ini.SectionExists("Lone"));
+    EXPECT_EQ(ini.ReadText("Lone", "flag", "-"), "-");
+    EXPECT_EQ(ini.ReadText("Lone", "k", "-"), "in Lone");
+    EXPECT_FALSE(ini.SectionExists("Broken"));
+    // Writing such a name gives it its value in its own line; a new key
+    // goes to the end of its section, after comments, before blank lines.
+    ini.WriteText("Lone", "flag", "1");
+    EXPECT_EQ(ini.ReadText("Lone", "flag", "-"), "1");
+    { std::ofstream(file, std::ios::binary) << "[Notes]\r\n; a comment\r\n\r\n[Main]\r\nx=1\r\n"; }
+    ini.WriteText("Notes", "n", "1");
+    EXPECT_EQ(ReadBytes(file), "[Notes]\r\n; a comment\r\nn=1\r\n\r\n[Main]\r\nx=1\r\n");
+}
+
 #ifdef _WIN32
 
 TEST(SettingsFiles, PlacementFileNamesOnWindows) {

@@ -45,12 +45,16 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== setting up the Wine prefix (the first start takes a while)"
   timeout 900 wineboot --init >/dev/null 2>&1 || { echo "windows_test: wineboot failed" >&2; exit 1; }
 fi
-# One server for every program started below; stopped on the way out.
+# One server for every program started below, and Wine's own background
+# programs started now with nothing open: started by a test, they would
+# hold its output pipe open and ctest would wait for them. All of it is
+# stopped on the way out.
 wineserver -p 120
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+timeout 300 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 echo "== the tests under Wine"
-ctest --test-dir build-win --output-on-failure --timeout 900
+ctest --test-dir build-win --output-on-failure --timeout 300
 
 echo "== taksor.exe against the Linux program, byte for byte"
 out=build-win/cli-compare
