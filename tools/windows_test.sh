@@ -61,11 +61,11 @@ out=build-win/cli-compare
 rm -rf "$out"
 mkdir -p "$out"
 failures=0
-compare() { # name, arguments...
-  local name=$1; shift
+compare() { # program, name, arguments...
+  local exe=$1 name=$2; shift 2
   local lin_status=0 win_status=0
   "$host/src/taksor" "$@" >"$out/$name.linux.out" 2>"$out/$name.linux.err" || lin_status=$?
-  timeout 300 wine build-win/src/taksor.exe "$@" >"$out/$name.windows.out" 2>"$out/$name.windows.err" || win_status=$?
+  timeout 300 wine "$exe" "$@" >"$out/$name.windows.out" 2>"$out/$name.windows.err" || win_status=$?
   local verdict=same
   if ! cmp -s "$out/$name.linux.out" "$out/$name.windows.out"; then verdict="stdout DIFFERS"; fi
   if ! cmp -s "$out/$name.linux.err" "$out/$name.windows.err"; then verdict="$verdict; stderr DIFFERS"; fi
@@ -77,14 +77,21 @@ compare() { # name, arguments...
     diff "$out/$name.linux.err" "$out/$name.windows.err" | head -10 || true
   fi
 }
-compare search --search pszenica
-compare table --search pszenica --table
-compare tree --tree
-compare code --search 01.11
-compare polish --search "żyto"
-compare nothing --search qqqqqq
-compare help --help
-compare wrong --bogus
+exe=build-win/src/taksor.exe
+compare $exe search --search pszenica
+compare $exe table --search pszenica --table
+compare $exe tree --tree
+compare $exe code --search 01.11
+compare $exe polish --search "żyto"
+compare $exe nothing --search qqqqqq
+compare $exe help --help
+compare $exe wrong --bogus
+echo "  the windowed program (taksor_windowed.exe), output to a pipe:"
+timeout 300 wine build-win/tests/windows/taksor_windowed.exe --search pszenica 2>/dev/null | cat >"$out/windowed.pipe.out"
+if cmp -s "$out/windowed.pipe.out" "$out/search.linux.out"; then echo "  --search pszenica | cat: same"
+else echo "  --search pszenica | cat: DIFFERS"; failures=$((failures + 1)); fi
+compare build-win/tests/windows/taksor_windowed.exe windowed-table --search pszenica --table
+compare build-win/tests/windows/taksor_windowed.exe windowed-tree --tree
 
 # Without arguments the program would open its window, which this build
 # does not have: it says so and fails.
