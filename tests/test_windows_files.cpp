@@ -92,12 +92,12 @@ TEST(SettingsFiles, HandWrittenLinesReadAsTheSystemReadsThem) {
     Folder f;
     const fs::path file = f.dir / "taksor.ini";
     { std::ofstream(file, std::ios::binary) << "[Q]\r\na=\"quoted value\"\r\nb='single'\r\nc=\"open\r\nd=\"mixed'\r\n"
-                                               "e=\"\"\r\nf=\"\r\ng= \"blanks\" \r\nn=\"9\"\r\n"
+                                               "e=\"\"\r\nf=\"\r\ng= \"blanks\" \r\nn=\"9\"\r\nz=ctrl-z\x1A\r\n"
                                                "[Lone]\r\nflag\r\n[Broken\r\nk=in Lone\r\n"; }
     IniFile ini(file);
     const std::vector<std::pair<const char*, const char*>> texts = {
         {"a", "quoted value"}, {"b", "single"}, {"c", "\"open"}, {"d", "\"mixed'"},
-        {"e", ""},             {"f", "\""},     {"g", "blanks"},
+        {"e", ""},             {"f", "\""},     {"g", "blanks"},     {"z", "ctrl-z"},
     };
     for (auto [key, want] : texts) EXPECT_EQ(ini.ReadText("Q", key, "-"), want) << key;
     EXPECT_EQ(ini.ReadInteger("Q", "n", 0), 9);

@@ -29,8 +29,10 @@ bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to
 #endif
 }
 
+// Blanks as the system's profile functions skip them, the end-of-file
+// mark (Ctrl+Z) of old DOS editors included.
 std::string_view Trim(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\x1A'; };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
