@@ -49,8 +49,8 @@ fi
 # programs started now with nothing open: started by a test, they would
 # hold its output pipe open and ctest would wait for them. All of it is
 # stopped on the way out.
-wineserver -p 120
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+wineserver -p 120 >/dev/null 2>&1 || true # fails harmlessly when wineboot's server still runs
 timeout 300 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 echo "== the tests under Wine"
