@@ -151,7 +151,9 @@ TEST(IniFile, MalformedFilesReadWhatTheyCan) {
     WriteBytes(s.dir / "taksor.ini", junk);
     IniFile ini(s.dir / "taksor.ini");
     EXPECT_EQ(ini.ReadText("Main", "k0", "none"), "none");
-    EXPECT_EQ(ini.ReadText("Main", "Last", ""), "half header");
+    // "[Main" lacks its "]": no header, as for the system's functions.
+    EXPECT_EQ(ini.ReadText("Main", "Last", ""), "");
+    EXPECT_FALSE(ini.SectionExists("Main"));
     EXPECT_FALSE(ini.ReadBool("Options", "cbCollapseOthers", true));
     ini.WriteBool("Options", "cbCollapseOthers", true);
     EXPECT_TRUE(ini.ReadBool("Options", "cbCollapseOthers", false));

@@ -3,7 +3,8 @@
 #   tools/build.sh run    build and start the program
 #   tools/build.sh test   build and run all tests: a normal build (with the
 #                         desktop tests on Xvfb and Openbox), then one with
-#                         AddressSanitizer and UndefinedBehaviorSanitizer
+#                         AddressSanitizer and UndefinedBehaviorSanitizer,
+#                         then the Windows build under Wine (tools/windows_test.sh)
 # Missing Debian packages are installed first (with sudo when not root).
 # TAKSOR_DATA_DIR in the environment points the build at another data folder.
 set -euo pipefail
@@ -11,7 +12,8 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ clang qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core fonts-liberation qt6-translations-l10n
-          xvfb xauth openbox xdotool wmctrl x11-utils imagemagick) # the last line: desktop tests
+          xvfb xauth openbox xdotool wmctrl x11-utils imagemagick # desktop tests
+          g++-mingw-w64-x86-64-posix wine wine64 googletest)      # the Windows build under Wine
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -50,6 +52,8 @@ case "${1:-}" in
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
       ctest --test-dir build-asan --output-on-failure -j2 -LE desktop # the desktop tests ran above
+    echo "== the Windows build under Wine"
+    tools/windows_test.sh
     ;;
   *)
     echo "usage: tools/build.sh run|test" >&2

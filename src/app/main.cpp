@@ -8,6 +8,7 @@
 #include "data/convert.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -51,15 +52,32 @@ std::vector<std::string> Arguments(int, char**) {
     return args;
 }
 
+bool HasStdHandle(DWORD which) {
+    const HANDLE h = GetStdHandle(which);
+    return h && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
+}
+
+UINT consoleCodePage = 0;
+void RestoreConsoleCodePage() { SetConsoleOutputCP(consoleCodePage); }
+
 void PrepareConsole() {
-    // A windowed program writes to the console it was started from.
-    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-        std::freopen("CONOUT$", "w", stdout);
-        std::freopen("CONOUT$", "w", stderr);
+    // A windowed program started from a console has no output of its own:
+    // it writes to that console. Output the caller redirected (to a file
+    // or a pipe) stays where it was sent.
+    const bool out = HasStdHandle(STD_OUTPUT_HANDLE), err = HasStdHandle(STD_ERROR_HANDLE);
+    if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (!out) std::freopen("CONOUT$", "w", stdout);
+        if (!err) std::freopen("CONOUT$", "w", stderr);
     }
     _setmode(_fileno(stdout), _O_BINARY); // LF line ends, not CR LF
-    SetConsoleOutputCP(CP_UTF8);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // UTF-8 for this run only: the console keeps its own code page after.
+    consoleCodePage = GetConsoleOutputCP();
+    if (consoleCodePage && consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+        std::atexit(RestoreConsoleCodePage);
 }
+
+#ifndef TAKSOR_NO_WINDOW
 
 WindowLibrary LoadWindow(std::string& error, const char*) {
     wchar_t path[32768];
@@ -77,6 +95,7 @@ WindowLibrary LoadWindow(std::string& error, const char*) {
     if (!w.run) error = "TaksorRunWindow not found in " + Utf8(lib.c_str());
     return w;
 }
+#endif
 
 #else
 
@@ -84,6 +103,7 @@ std::vector<std::string> Arguments(int argc, char** argv) { return {argv + 1, ar
 
 void PrepareConsole() {}
 
+#ifndef TAKSOR_NO_WINDOW
 std::string ProgramFolder(const char* argv0) {
     std::string exe;
     char buf[4096];
@@ -107,7 +127,15 @@ WindowLibrary LoadWindow(std::string& error, const char* argv0) {
     if (!w.run) error = "TaksorRunWindow not found in " + lib;
     return w;
 }
+#endif
 
+#endif
+
+#ifdef TAKSOR_NO_WINDOW
+WindowLibrary LoadWindow(std::string& error, const char*) {
+    error = "this build of Taksor has no window; it answers the command line (taksor --help)";
+    return {};
+}
 #endif
 
 } // namespace
@@ -144,7 +172,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!window.run) {
-#ifdef _WIN32
+#if defined(_WIN32) && !defined(TAKSOR_NO_WINDOW)
         MessageBoxA(nullptr, error.c_str(), "Taksor", MB_ICONERROR);
 #endif
         std::cerr << "taksor: cannot open the window: " << error << '\n';

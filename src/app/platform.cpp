@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIcon>
@@ -76,7 +77,8 @@ Platform Platform::System() {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().size() : QSize(1024, 768);
     };
-    p.programPath = [] { return QCoreApplication::applicationFilePath(); };
+    // As the system names it: with "\" on Windows (C:\Program Files\Taksor\taksor.exe).
+    p.programPath = [] { return QDir::toNativeSeparators(QCoreApplication::applicationFilePath()); };
     p.errorBox = [](QWidget* owner, const QString& message) {
         QMessageBox::critical(owner, QCoreApplication::applicationName(), message);
     };

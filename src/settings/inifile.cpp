@@ -6,14 +6,43 @@
 #include <sstream>
 #include <system_error>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace taksor::settings {
 namespace {
 
+// Puts a freshly written file in the place of the old one in one step.
+// Windows renames over an existing file only when told to replace it.
+bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef _WIN32
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    return !ec;
+#endif
+}
+
+// Blanks as the system's profile functions skip them, the end-of-file
+// mark (Ctrl+Z) of old DOS editors included.
 std::string_view Trim(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\x1A'; };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
+}
+
+// A value enclosed in a pair of the same quotes (double or single) reads
+// without them, as the system's profile functions read it.
+std::string_view Unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    return v;
 }
 
 // A value written into a line must not break the line up.
@@ -44,16 +73,23 @@ IniDocument::Line IniDocument::Parse(std::string text) {
     const std::string_view t = Trim(line.text);
     if (t.empty() || t.front() == ';') return line;
     if (t.front() == '[') {
-        const std::size_t close = t.find(']');
+        // The name runs to the last "]"; without one the line is no header
+        // and what follows still belongs to the section before it.
+        const std::size_t close = t.rfind(']');
+        if (close == std::string_view::npos) return line;
         line.kind = Line::Section;
-        line.name = std::string(Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+        line.name = std::string(Trim(t.substr(1, close - 1)));
         return line;
     }
     const std::size_t eq = t.find('=');
-    if (eq == std::string_view::npos) return line;
+    if (eq == std::string_view::npos) {
+        line.kind = Line::Bare;
+        line.name = std::string(t);
+        return line;
+    }
     line.kind = Line::Key;
     line.name = std::string(Trim(t.substr(0, eq)));
-    line.value = std::string(Trim(t.substr(eq + 1)));
+    line.value = std::string(Unquote(Trim(t.substr(eq + 1))));
     return line;
 }
 
@@ -73,7 +109,8 @@ const std::string* IniDocument::Find(std::string_view section, std::string_view 
     const std::size_t header = SectionAt(section);
     if (header == std::string::npos) return nullptr;
     for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
-        if (lines_[i].kind == Line::Key && data::EqualsNoCase(lines_[i].name, key)) return &lines_[i].value;
+        if (lines_[i].IsKey() && data::EqualsNoCase(lines_[i].name, key))
+            return lines_[i].kind == Line::Key ? &lines_[i].value : nullptr;
     return nullptr;
 }
 
@@ -81,7 +118,7 @@ bool IniDocument::SectionHasKeys(std::string_view section) const {
     const std::size_t header = SectionAt(section);
     if (header == std::string::npos) return false;
     for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
-        if (lines_[i].kind == Line::Key) return true;
+        if (lines_[i].IsKey()) return true;
     return false;
 }
 
@@ -97,18 +134,19 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
         return;
     }
     const std::size_t end = SectionEnd(header);
-    std::size_t lastKey = header;
+    std::size_t last = header;
     for (std::size_t i = header + 1; i < end; ++i) {
-        if (lines_[i].kind != Line::Key) continue;
+        if (!Trim(lines_[i].text).empty()) last = i;
+        if (!lines_[i].IsKey()) continue;
         if (data::EqualsNoCase(lines_[i].name, key)) {
             lines_[i] = Parse(lines_[i].name + "=" + v);
             return;
         }
-        lastKey = i;
     }
-    // After the section's last key, so blank lines and comments that
-    // separate it from the next section stay where they are.
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lastKey + 1), Parse(std::string(key) + "=" + v));
+    // At the end of the section, as the system's functions add it (after
+    // its keys and comments), but before the blank lines that separate it
+    // from the next section.
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1), Parse(std::string(key) + "=" + v));
 }
 
 std::string IniDocument::Bytes() const {
@@ -219,8 +257,7 @@ void IniFile::WriteText(std::string_view section, std::string_view key, std::str
             throw refused;
         }
     }
-    std::filesystem::rename(tmp, fileName_, ec);
-    if (ec) {
+    if (!MoveOver(tmp, fileName_)) {
         std::filesystem::remove(tmp, ec);
         throw refused;
     }

@@ -40,9 +40,12 @@ public:
 private:
     struct Line {
         std::string text;
-        enum Kind { Other, Section, Key } kind = Other;
+        // Bare: a name without "=", which the system's functions count as
+        // a key of its section but read as missing.
+        enum Kind { Other, Section, Key, Bare } kind = Other;
         std::string name;  // section or key name, trimmed
-        std::string value; // key value, trimmed
+        std::string value; // key value, trimmed, enclosing quotes removed
+        bool IsKey() const { return kind == Key || kind == Bare; }
     };
     static Line Parse(std::string text);
     // Index of the first section header with this name, or npos.

@@ -1,0 +1,42 @@
+# Cross-compiling for 64-bit Windows with MinGW-w64 (Debian's
+# g++-mingw-w64-x86-64-posix: the POSIX thread model, which std::thread and
+# friends need). Programs are linked statically, so a built .exe runs on a
+# bare Windows (or under Wine) without the compiler's DLLs beside it.
+#
+#   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#
+# There is no Qt for Windows on a Debian machine, so this build leaves the
+# window out unless told otherwise (-DTAKSOR_WITH_WINDOW=ON with a Windows
+# Qt 6 in CMAKE_PREFIX_PATH). Test programs run through Wine when it is
+# installed.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(_mingw x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${_mingw}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${_mingw}-g++-posix)
+set(CMAKE_RC_COMPILER ${_mingw}-windres)
+set(CMAKE_AR ${_mingw}-gcc-ar-posix CACHE FILEPATH "")
+set(CMAKE_RANLIB ${_mingw}-gcc-ranlib-posix CACHE FILEPATH "")
+
+set(CMAKE_FIND_ROOT_PATH /usr/${_mingw})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# libgcc, libstdc++ and winpthread go into each program.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+
+if(NOT DEFINED TAKSOR_WITH_WINDOW)
+  set(TAKSOR_WITH_WINDOW OFF CACHE BOOL "Build the window (needs Qt 6 for Windows)")
+endif()
+
+# Build-time tools and tests run under Wine.
+if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
+  find_program(TAKSOR_WINE NAMES wine64 wine)
+  if(TAKSOR_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${TAKSOR_WINE})
+  endif()
+endif()

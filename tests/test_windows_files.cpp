@@ -1,0 +1,148 @@
+// File handling that differs between systems: replacing the settings file
+// on every write, read-only files, non-ASCII file names, and on Windows
+// drive letters, "\" separators and the program file's extension.
+#include "settings/FormStatesINI.h"
+#include "settings/inifile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
+using namespace taksor::settings;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folder {
+    fs::path dir;
+    Folder() {
+        dir = fs::temp_directory_path() / (std::string("taksor-files-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~Folder() {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir, ec)) fs::permissions(e.path(), fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+};
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+TEST(SettingsFiles, EveryWriteReplacesTheFileAndLeavesNothingBeside) {
+    Folder f;
+    const fs::path file = f.dir / "taksor.ini";
+    IniFile ini(file);
+    for (const char* v : {"one", "two", "three"}) ini.WriteText("Main", "Last", v);
+    ini.WriteText("Main", "LastFolder", "C:\\Dane\\");
+    EXPECT_EQ(ReadBytes(file), "[Main]\r\nLast=three\r\nLastFolder=C:\\Dane\\\r\n");
+    // The folder keeps its final "\" exactly.
+    EXPECT_EQ(ini.ReadText("Main", "LastFolder", ""), "C:\\Dane\\");
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(f.dir)) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<fs::path>{"taksor.ini"});
+}
+
+TEST(SettingsFiles, NonAsciiFileNames) {
+    Folder f;
+    const fs::path file = f.dir / fs::path(u8"ustawienia \u0142\u00F3d\u017A.ini");
+    IniFile ini(file);
+    ini.WriteText("Main", "Last", "x");
+    ini.WriteText("Main", "Last", "y");
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(ini.ReadText("Main", "Last", ""), "y");
+}
+
+TEST(SettingsFiles, AReadOnlyFileRefusesTheWriteAndStaysAsItWas) {
+    Folder f;
+    const fs::path file = f.dir / "taksor.ini";
+    { std::ofstream(file, std::ios::binary) << "[Main]\r\nLast=keep\r\n"; }
+#ifdef _WIN32
+    // The read-only attribute itself, as Explorer sets it.
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+#else
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+#endif
+    IniFile ini(file);
+    EXPECT_THROW(ini.WriteText("Main", "Last", "new"), IniError);
+    EXPECT_EQ(ReadBytes(file), "[Main]\r\nLast=keep\r\n");
+#ifdef _WIN32
+    EXPECT_NE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+}
+
+// Hand-written files read as the system's profile functions read them
+// (the same cases run against those functions in tests/windows).
+TEST(SettingsFiles, HandWrittenLinesReadAsTheSystemReadsThem) {
+    Folder f;
+    const fs::path file = f.dir / "taksor.ini";
+    { std::ofstream(file, std::ios::binary) << "[Q]\r\na=\"quoted value\"\r\nb='single'\r\nc=\"open\r\nd=\"mixed'\r\n"
+                                               "e=\"\"\r\nf=\"\r\ng= \"blanks\" \r\nn=\"9\"\r\nz=ctrl-z\x1A\r\n"
+                                               "[Lone]\r\nflag\r\n[Broken\r\nk=in Lone\r\n"; }
+    IniFile ini(file);
+    const std::vector<std::pair<const char*, const char*>> texts = {
+        {"a", "quoted value"}, {"b", "single"}, {"c", "\"open"}, {"d", "\"mixed'"},
+        {"e", ""},             {"f", "\""},     {"g", "blanks"},     {"z", "ctrl-z"},
+    };
+    for (auto [key, want] : texts) EXPECT_EQ(ini.ReadText("Q", key, "-"), want) << key;
+    EXPECT_EQ(ini.ReadInteger("Q", "n", 0), 9);
+    // A name without "=" is a key that reads as missing; a "[" line
+    // without "]" is no header.
+    EXPECT_TRUE(ini.SectionExists("Lone"));
+    EXPECT_EQ(ini.ReadText("Lone", "flag", "-"), "-");
+    EXPECT_EQ(ini.ReadText("Lone", "k", "-"), "in Lone");
+    EXPECT_FALSE(ini.SectionExists("Broken"));
+    // Writing such a name gives it its value in its own line; a new key
+    // goes to the end of its section, after comments, before blank lines.
+    ini.WriteText("Lone", "flag", "1");
+    EXPECT_EQ(ini.ReadText("Lone", "flag", "-"), "1");
+    { std::ofstream(file, std::ios::binary) << "[Notes]\r\n; a comment\r\n\r\n[Main]\r\nx=1\r\n"; }
+    ini.WriteText("Notes", "n", "1");
+    EXPECT_EQ(ReadBytes(file), "[Notes]\r\n; a comment\r\nn=1\r\n\r\n[Main]\r\nx=1\r\n");
+}
+
+#ifdef _WIN32
+
+TEST(SettingsFiles, PlacementFileNamesOnWindows) {
+    struct Case { const char* program; const char* given; const char* want; };
+    const std::vector<Case> cases = {
+        {"C:\\Program Files\\Taksor\\taksor.exe", "", "C:\\Program Files\\Taksor\\taksor.ini"},
+        {"C:\\Program Files\\Taksor\\TAKSOR.EXE", "", "C:\\Program Files\\Taksor\\TAKSOR.ini"},
+        {"C:\\taksor.exe", "", "C:\\taksor.ini"},
+        {"C:/Qt/style/taksor.exe", "", "C:/Qt/style/taksor.ini"},
+        {"C:\\Program Files\\Taksor\\taksor.exe", "\\forms.ini", "C:\\Program Files\\Taksor\\forms.ini"},
+        {"C:\\taksor.exe", "\\forms.ini", "C:\\forms.ini"},
+        {"D:\\other\\taksor.exe", "E:\\elsewhere\\f.ini", "E:\\elsewhere\\f.ini"},
+        // A program on a network share: the derived name is not joined to
+        // the program's folder a second time.
+        {"\\\\server\\share\\taksor.exe", "", "\\\\server\\share\\taksor.ini"},
+    };
+    for (const Case& c : cases) {
+        TFormStatesINI states({}, c.program, 1, 1);
+        EXPECT_EQ(states.FileNameFor(c.given).native(), fs::path(c.want).native()) << c.program << " + " << c.given;
+    }
+}
+
+TEST(SettingsFiles, TheSettingsFileSitsBesideTheProgramOnWindows) {
+    // The program's folder is everything up to and including the last "\".
+    EXPECT_EQ(fs::path("C:\\Program Files\\Taksor\\taksor.exe").parent_path() / "taksor.ini",
+              fs::path("C:\\Program Files\\Taksor\\taksor.ini"));
+    EXPECT_EQ((fs::path("C:\\taksor.exe").parent_path() / "taksor.ini").native(), fs::path("C:\\taksor.ini").native());
+}
+
+#endif
