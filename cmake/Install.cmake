@@ -28,10 +28,13 @@ if(NOT WIN32)
 endif()
 
 install(TARGETS taksor RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-# On Windows the window library stays beside the program.
-install(TARGETS taksor_gui
-  LIBRARY DESTINATION "${TAKSOR_INSTALL_GUI_DIR}"
-  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# On Windows the window library stays beside the program. A build without
+# the window (TAKSOR_WITH_WINDOW=OFF) installs the command line alone.
+if(TARGET taksor_gui)
+  install(TARGETS taksor_gui
+    LIBRARY DESTINATION "${TAKSOR_INSTALL_GUI_DIR}"
+    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
 
 if(NOT WIN32)
   set(_pkg "${CMAKE_CURRENT_LIST_DIR}/../packaging")
