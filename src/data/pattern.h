@@ -32,6 +32,8 @@ public:
     std::size_t MinLength() const { return minLength_; }
     // Made only of stars (and not empty): every text matches.
     bool MatchesEverything() const { return hasStar_ && minLength_ == 0; }
+    // The number of fixed parts: one more than the runs of stars.
+    std::size_t PartCount() const { return parts_.size(); }
     // For a pattern "*X*" whose X holds no "_": X (a plain substring test);
     // empty otherwise.
     std::string_view Contained() const { return contained_; }
