@@ -171,3 +171,16 @@ TEST(UpperCase1250, MapsPolishAndLatinLettersByteForByte) {
     // Bytes without a capital stay: ÷ (F7), ß (DF), ˙ (FF), capitals.
     EXPECT_EQ(UpperCase1250("\xF7\xDF\xFF\xA5\x8C"), "\xF7\xDF\xFF\xA5\x8C");
 }
+
+TEST(UpperCase1250, WordAtATimeAgreesWithTheByteTableEverywhere) {
+    // Every byte at every place of texts longer than one machine word, among
+    // ASCII letters and bytes above 127.
+    for (unsigned b = 0; b < 256; ++b)
+        for (std::size_t at = 0; at < 19; ++at) {
+            std::string text = "ab\xB9z{`@[Zy\xE6Q\x7F\x80" "cdef";
+            text[at] = static_cast<char>(b);
+            std::string expected;
+            for (char c : text) expected += static_cast<char>(UpperCase1250(static_cast<unsigned char>(c)));
+            ASSERT_EQ(UpperCase1250(std::string_view(text)), expected) << "byte " << b << " at " << at;
+        }
+}

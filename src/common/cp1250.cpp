@@ -120,6 +120,11 @@ void AppendUtf8(std::string& out, std::string_view text) {
     const auto* end = p + text.size();
     while (p < end) {
         const unsigned char* run = p;
+        // Skip ASCII eight bytes at a time.
+        for (std::uint64_t w; end - p >= 8; p += 8) {
+            std::memcpy(&w, p, 8);
+            if (w & 0x8080808080808080u) break;
+        }
         while (p < end && *p < 0x80) ++p;
         if (p != run) {
             std::memcpy(o, run, static_cast<std::size_t>(p - run));

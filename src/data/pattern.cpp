@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -47,9 +49,42 @@ std::string UpperCase1250(std::string_view text) {
 void AppendUpperCase1250(std::string& out, std::string_view text) {
     const std::size_t at = out.size();
     out.resize(at + text.size());
-    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    auto* o = reinterpret_cast<unsigned char*>(out.data() + at);
-    for (std::size_t i = 0; i < text.size(); ++i) o[i] = kUpper[in[i]];
+    UpperCase1250(out.data() + at, text.data(), text.size());
+}
+
+void UpperCase1250(char* out, const char* in, std::size_t n) {
+    // Eight bytes at a time: ASCII small letters by arithmetic on the whole
+    // word, the few bytes above 127 (Polish letters) through the table.
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, in + i, 8);
+        const std::uint64_t low7 = x & ~kHigh;
+        const std::uint64_t atLeastA = low7 + (0x80 - 'a') * kOnes; // high bit: byte >= 'a'
+        const std::uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * kOnes; // high bit: byte > 'z'
+        const std::uint64_t small = atLeastA & ~aboveZ & ~x & kHigh;
+        std::uint64_t y = x ^ (small >> 2); // 0x20 off each small letter
+        std::memcpy(out + i, &y, 8);
+        for (std::uint64_t high = x & kHigh; high; high &= high - 1) {
+            const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+            out[k] = static_cast<char>(kUpper[static_cast<unsigned char>(in[k])]);
+        }
+    }
+    for (; i < n; ++i) out[i] = static_cast<char>(kUpper[static_cast<unsigned char>(in[i])]);
+}
+
+bool CaseNeutral(std::string_view upperPattern) {
+    static constexpr auto kHasSmall = [] {
+        std::array<bool, 256> t{};
+        for (unsigned b = 0; b < 256; ++b)
+            if (kUpper[b] != b) t[kUpper[b]] = true;
+        return t;
+    }();
+    for (const char c : upperPattern)
+        if (kHasSmall[static_cast<unsigned char>(c)] || kUpper[static_cast<unsigned char>(c)] != static_cast<unsigned char>(c))
+            return false;
+    return true;
 }
 
 std::size_t FindBytes(std::string_view haystack, std::string_view needle) {

@@ -68,8 +68,15 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // upper-case mapping restricted to the characters of the code page).
 std::string UpperCase1250(std::string_view text);
 unsigned char UpperCase1250(unsigned char c);
-// Appends the upper-cased text to out.
+// Appends the upper-cased text to out; writes n upper-cased bytes of in to out.
 void AppendUpperCase1250(std::string& out, std::string_view text);
+void UpperCase1250(char* out, const char* in, std::size_t n);
+
+// Whether an upper-cased pattern matches the same texts with and without
+// regard to case: none of its bytes is a letter with a small form (codes,
+// digits, punctuation). Such a pattern can be matched against the texts as
+// they are stored.
+bool CaseNeutral(std::string_view upperPattern);
 
 // Where needle first occurs in haystack, or npos; a plain byte search that
 // skips ahead rather than trying every place.

@@ -110,6 +110,7 @@ void Table::ForgetDerived() {
     folded_.clear();
     folded_.resize(fields_.size());
     keySorted_.assign(fields_.size(), -1);
+    lookupHint_.assign(fields_.size(), 0);
 }
 
 Table::~Table() = default;
@@ -341,16 +342,20 @@ const Table::Folded& Table::FoldedColumn(int field) const {
     if (!folded) {
         const Column& col = *columns_[field];
         auto f = std::make_unique<Folded>();
-        std::size_t total = 0;
-        for (std::size_t r = 0; r < rowCount_; ++r) total += (col.null[r] ? 0 : col.length[r]) + 1;
-        f->text.reserve(total);
         f->start.resize(rowCount_ + 1);
+        std::size_t total = 0;
         for (std::size_t r = 0; r < rowCount_; ++r) {
-            f->start[r] = f->text.size();
-            if (!col.null[r]) AppendUpperCase1250(f->text, col.Text(r));
-            f->text += '\0';
+            f->start[r] = total;
+            total += (col.null[r] ? 0 : col.length[r]) + 1;
         }
-        f->start[rowCount_] = f->text.size();
+        f->start[rowCount_] = total;
+        f->text.resize(total);
+        char* out = f->text.data();
+        for (std::size_t r = 0; r < rowCount_; ++r) {
+            const std::string_view text = col.null[r] ? std::string_view() : col.Text(r);
+            UpperCase1250(out + f->start[r], text.data(), text.size());
+            out[f->start[r + 1] - 1] = '\0';
+        }
         folded = std::move(f);
     }
     return *folded;
@@ -390,7 +395,9 @@ void Table::ApplyFilter(const Condition* cond) {
             const std::string_view part = pattern.Contained();
             if (pattern.MatchesEverything()) {
                 for (std::size_t r = 0; r < rowCount_; ++r) pass(r);
-            } else if (!noCase) {
+            } else if (!noCase || CaseNeutral(patternText)) {
+                // Codes and other texts without letters: the stored texts
+                // serve as they are.
                 for (std::size_t r = 0; r < rowCount_; ++r)
                     if (col.length[r] >= least && pattern.Matches(col.Text(r))) pass(r);
             } else if (!part.empty() && part.find('\0') == std::string_view::npos) {
@@ -507,6 +514,27 @@ int Table::LookupRow(int keyField, std::string_view keyValue) const {
     // outside the order and are stepped over. Invariant: every keyed row
     // before lo is less than keyValue, every keyed row from hi on is not.
     std::size_t lo = 0, hi = rowCount_;
+    // A search looks codes up in ascending order, so each lookup starts
+    // where the one before ended and widens its step from there.
+    std::size_t& hint = lookupHint_[keyField];
+    std::size_t h = hint;
+    while (h < rowCount_ && col.Blank(h)) ++h;
+    if (h < rowCount_ && col.Text(h) < keyValue) {
+        lo = h + 1;
+        for (std::size_t step = 1; lo + step < rowCount_; step *= 2) {
+            std::size_t m = lo + step;
+            while (m < rowCount_ && col.Blank(m)) ++m;
+            if (m == rowCount_) break;
+            if (col.Text(m) < keyValue) {
+                lo = m + 1;
+            } else {
+                hi = m;
+                break;
+            }
+        }
+    } else if (h < rowCount_) {
+        hi = h;
+    }
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
         std::size_t m = mid;
@@ -515,6 +543,7 @@ int Table::LookupRow(int keyField, std::string_view keyValue) const {
         else if (col.Text(m) < keyValue) lo = m + 1;
         else hi = m;
     }
+    hint = lo;
     // The rows holding keyValue follow in stored order; the first visible
     // one is the answer.
     for (std::size_t r = lo; r < rowCount_; ++r) {

@@ -124,6 +124,7 @@ private:
     // loading, so they stay valid until the next load.
     mutable std::vector<std::unique_ptr<Folded>> folded_; // upper-cased texts, per field
     mutable std::vector<signed char> keySorted_;           // per field: -1 not known yet
+    mutable std::vector<std::size_t> lookupHint_;          // per field: where the last lookup ended
 };
 
 } // namespace taksor::data
