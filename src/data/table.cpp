@@ -533,7 +533,12 @@ int Table::LookupRow(int keyField, std::string_view keyValue) const {
             }
         }
     } else if (h < rowCount_) {
+        // Not after the hint: most often a code without a row that sorts
+        // just before it, which the keyed row before the hint shows.
         hi = h;
+        std::size_t p = h;
+        while (p > 0 && col.Blank(p - 1)) --p;
+        if (p == 0 || col.Text(p - 1) < keyValue) lo = h;
     }
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
