@@ -6,6 +6,9 @@
 // for the text, which grows exactly with the data.
 //
 //   taksor_bench_scale DIR_1x DIR_10x DIR_100x ...   (the first is the base)
+//   taksor_bench_scale --once TEXT DIR                one search, for counting
+//       its instructions without regard to the machine's load:
+//       valgrind --tool=callgrind --toggle-collect='taksor::search::RunSearch*' ...
 #include "common/cp1250.h"
 #include "convert.h"
 #include "data/builtin.h"
@@ -66,6 +69,20 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: taksor_bench_scale DIR...\n");
         return 2;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--once") {
+        const std::string dir = argv[3];
+        const std::string c = ReadFile(dir + "/pkwiu2008.tsv"), k = ReadFile(dir + "/pkwiu2008-2004.tsv");
+        const auto images = tools::ConvertSources(c, "pkwiu2008.tsv", k, "pkwiu2008-2004.tsv");
+        data::Table vt1("vt1", data::ClassificationFields()), vt2("vt2", data::CorrespondenceFields());
+        vt1.LoadFromImage(images.classification, data::Table::Storage::Borrow);
+        vt2.LoadFromImage(images.correspondence, data::Table::Storage::Borrow);
+        vt1.Open();
+        vt2.Open();
+        Utf8Sink sink;
+        const auto r = search::RunSearch(vt1, vt2, cp1250::FromUtf8(argv[2]), sink);
+        std::printf("%d rows, %zu bytes\n", r.count, sink.out.size());
+        return 0;
     }
     const char* texts[] = {"pszenica", "01.11", "*", "a"};
     std::vector<std::vector<double>> search(argc - 1), peer(argc - 1);
