@@ -34,7 +34,8 @@ mkdir -p "$OUT"
 
 [ -x "$TAKSOR" ] || { echo "build the program first: tools/build.sh run or cmake --build build" >&2; exit 1; }
 has_data_option=0
-"$TAKSOR" --help | grep -q -- '--data' && has_data_option=1
+help=$("$TAKSOR" --help 2>&1 || true)
+[[ "$help" == *--data* ]] && has_data_option=1
 
 searches=("pszenica" "01.11" "*" "a")
 peer() { # search text -> grep's arguments
