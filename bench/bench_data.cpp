@@ -2,6 +2,7 @@
 // way a search does.
 #include "common/cp1250.h"
 #include "data/builtin.h"
+#include "search/search.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,3 +51,64 @@ BENCHMARK_CAPTURE(FilterWalkLookup, word_pszenica, "pszenica")->Unit(benchmark::
 BENCHMARK_CAPTURE(FilterWalkLookup, word_a, "a")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FilterWalkLookup, star_everything, "*")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FilterWalkLookup, no_match, "qqqxyzzy")->Unit(benchmark::kMicrosecond);
+
+// The whole search command on the built-in tables, its output dropped, for
+// ordinary and for the longest search texts (the search box takes up to
+// 32,767 characters, the command line more). Every case should stay far
+// below the time a window may freeze (50 ms); PeerScanImage, one plain
+// substring search through the classification image, is the yardstick
+// measured in the same run.
+namespace {
+
+struct Discard : taksor::search::SearchSink {
+    std::size_t bytes = 0;
+    void AddReportLine(const std::string& line) override { bytes += line.size(); }
+    void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
+        bytes += a.size() + b.size() + c.size();
+    }
+};
+
+std::string Repeat(const std::string& piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+void Search(benchmark::State& state, std::string text) {
+    BuiltinTables t;
+    t.vt1.Open();
+    t.vt2.Open();
+    int count = 0;
+    for (auto _ : state) {
+        Discard sink;
+        count = taksor::search::RunSearch(t.vt1, t.vt2, text, sink).count;
+        benchmark::DoNotOptimize(sink.bytes);
+    }
+    state.counters["rows"] = count;
+    state.counters["chars"] = static_cast<double>(text.size());
+}
+
+void PeerScanImage(benchmark::State& state) {
+    const auto image = ClassificationImage();
+    const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+    for (auto _ : state) benchmark::DoNotOptimize(bytes.find("PSZENICA DURUM"));
+}
+
+} // namespace
+
+BENCHMARK(PeerScanImage)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, pszenica, std::string("pszenica"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, code_01_11, std::string("01.11"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, star, std::string("*"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, letter_a, std::string("a"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, stars_32767, std::string(32767, '*'))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, stars_131071, std::string(131071, '*'))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, a_32767, std::string(32767, 'a'))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, underscores_32767, std::string(32767, '_'))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, star_a_32767, Repeat("*a", 16383) + "*")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, star_underscore_32767, Repeat("_*", 16383) + "_")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, stars_100000_pszenica, Repeat("*", 100000) + "pszenica" + Repeat("*", 100000))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, stars_around_letters_32767, Repeat("*a*_%e", 5461))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, code_then_stars_32767, "0" + Repeat("*", 32766))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, underscores_then_x_200, Repeat("_", 200) + "x")->Unit(benchmark::kMicrosecond);

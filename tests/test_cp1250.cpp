@@ -35,3 +35,21 @@ TEST(Cp1250, StrictConversionReportsTheOffendingByte) {
     EXPECT_FALSE(cp::FromUtf8Strict(std::string("a\0", 2), &bad));
     EXPECT_TRUE(cp::FromUtf8Strict("no-break\xC2\xA0space"));
 }
+
+TEST(Cp1250, Utf8OfLongTextsAgreesWithTheCodePointTable) {
+    // Runs of ASCII longer than a machine word between bytes above 127, and
+    // every byte at every place; the result decodes back to the same bytes.
+    for (unsigned b = 0; b < 256; ++b)
+        for (std::size_t at = 0; at < 21; ++at) {
+            std::string text = "Pszenica durum \xB9\xEA ok";
+            text[at] = static_cast<char>(b);
+            std::u16string wide;
+            for (char c : text) wide += cp::ToUnicode(static_cast<unsigned char>(c));
+            const std::string utf8 = cp::ToUtf8(text);
+            ASSERT_EQ(cp::FromUtf8(utf8), cp::FromUtf16(wide)) << "byte " << b << " at " << at;
+            ASSERT_EQ(cp::FromUtf8(utf8), text) << "byte " << b << " at " << at;
+            std::string appended = "x";
+            cp::AppendUtf8(appended, text);
+            ASSERT_EQ(appended, "x" + utf8);
+        }
+}

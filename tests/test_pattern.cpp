@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using taksor::data::MatchPattern;
 using taksor::data::UpperCase1250;
 
@@ -40,7 +42,13 @@ TEST(MatchPattern, MatchesTheWholeTextWithStarsPercentAndUnderscore) {
         {"abab", "ab*ab", true},
         {"aba", "ab*ba", false},
         {"x", "*x*x*", false},
-        {"xx", "*x%x*", true}};
+        {"xx", "*x%x*", true},
+        {"abc", "_%", true},            // "%" after "_" still acts as a star
+        {"abc", "%_", true},
+        {"abc", "_%_%_", true},
+        {"ab", "_%_%_", false},
+        {"abc", "a**%%*c", true},       // runs of stars are one star
+        {"ac", "a*%*_*c", false}};
     for (const auto& c : cases)
         EXPECT_EQ(MatchPattern(c.text, c.pattern), c.match) << "text '" << c.text << "' pattern '" << c.pattern << "'";
 }
@@ -74,6 +82,78 @@ TEST(MatchPattern, AgreesWithPlainBacktrackingOnEveryShortCase) {
         }
 }
 
+TEST(MatchPattern, AgreesWithPlainBacktrackingOnLongerMixedCases) {
+    // Pseudo-random texts of up to 14 bytes and patterns of up to 10 over a
+    // small alphabet, so that parts repeat and overlap; a fixed seed keeps
+    // the cases the same from run to run.
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string t, p;
+        for (std::uint32_t n = next(15); n > 0; --n) t += "abA"[next(3)];
+        for (std::uint32_t n = next(11); n > 0; --n) p += "ab*%_"[next(5)];
+        const taksor::data::Pattern analysed(p);
+        ASSERT_EQ(analysed.Matches(t), Reference(t, p)) << "text '" << t << "' pattern '" << p << "'";
+        ASSERT_EQ(taksor::data::Pattern(UpperCase1250(p)).MatchesUpper(t), Reference(UpperCase1250(t), UpperCase1250(p)))
+            << "text '" << t << "' pattern '" << p << "'";
+    }
+}
+
+struct AnalysisCase {
+    std::string pattern;
+    std::size_t minLength;
+    std::size_t parts;     // fixed parts: head, those between stars, tail
+    bool everything;
+    std::string contained;
+};
+
+TEST(Pattern, IsAnalysedOnceIntoPartsAndLeastLength) {
+    const std::string stars(100000, '*');
+    const AnalysisCase cases[] = {
+        {"", 0, 1, false, ""},
+        {"abc", 3, 1, false, ""},
+        {"*", 0, 2, true, ""},
+        {"**%%", 0, 2, true, ""},
+        {"*pszenica*", 8, 3, false, "pszenica"},
+        {"*psz_nica*", 8, 3, false, ""},
+        {"01.11*", 5, 2, false, ""},
+        {"_%", 1, 2, false, ""},
+        {"a*%*b%%c", 3, 3, false, ""},
+        {stars, 0, 2, true, ""},
+        {stars + "a" + stars, 1, 3, false, "a"},
+        {stars + "a" + stars + "b" + stars, 2, 4, false, ""},
+        {std::string(32767, 'a'), 32767, 1, false, ""},
+        {"*" + std::string(32767, '_') + "*", 32767, 3, false, ""},
+    };
+    for (const auto& c : cases) {
+        const taksor::data::Pattern p(c.pattern);
+        const std::string shown = c.pattern.substr(0, 20);
+        EXPECT_EQ(p.MinLength(), c.minLength) << shown;
+        EXPECT_EQ(p.PartCount(), c.parts) << shown;
+        EXPECT_EQ(p.MatchesEverything(), c.everything) << shown;
+        EXPECT_EQ(p.Contained(), c.contained) << shown;
+    }
+}
+
+TEST(Pattern, HugeRunsOfStarsMatchLikeOneStar) {
+    // A search text of 100,000 stars around a word selects what the word
+    // with single stars does; one of every character fails at once on
+    // shorter texts.
+    const std::string stars(100000, '*');
+    const std::pair<const char*, bool> texts[] = {
+        {"pszenica", true}, {"Pszenica durum", false}, {"ozima pszenica zwyczajna", true}, {"", false}, {"psz", false}};
+    for (const auto& [text, match] : texts) {
+        EXPECT_EQ(MatchPattern(text, stars + "pszenica" + stars), match) << text;
+        EXPECT_EQ(MatchPattern(text, stars + "pszenica" + stars), MatchPattern(text, "*pszenica*")) << text;
+        EXPECT_TRUE(MatchPattern(text, stars)) << text;
+        EXPECT_FALSE(MatchPattern(text, std::string(100000, '_'))) << text;
+        EXPECT_EQ(MatchPattern(text, stars + "_" + stars + "a"), Reference(text, "*_*a")) << text;
+    }
+}
+
 TEST(MatchPattern, ManyStarsOnLongTextStayPolynomial) {
     const std::string text(4000, 'a');
     std::string pattern;
@@ -90,4 +170,17 @@ TEST(UpperCase1250, MapsPolishAndLatinLettersByteForByte) {
     EXPECT_EQ(UpperCase1250("\x9A\x9D\x9E\xBA\xBE\xE0\xF6\xF8\xFE"), "\x8A\x8D\x8E\xAA\xBC\xC0\xD6\xD8\xDE");
     // Bytes without a capital stay: ÷ (F7), ß (DF), ˙ (FF), capitals.
     EXPECT_EQ(UpperCase1250("\xF7\xDF\xFF\xA5\x8C"), "\xF7\xDF\xFF\xA5\x8C");
+}
+
+TEST(UpperCase1250, WordAtATimeAgreesWithTheByteTableEverywhere) {
+    // Every byte at every place of texts longer than one machine word, among
+    // ASCII letters and bytes above 127.
+    for (unsigned b = 0; b < 256; ++b)
+        for (std::size_t at = 0; at < 19; ++at) {
+            std::string text = "ab\xB9z{`@[Zy\xE6Q\x7F\x80" "cdef";
+            text[at] = static_cast<char>(b);
+            std::string expected;
+            for (char c : text) expected += static_cast<char>(UpperCase1250(static_cast<unsigned char>(c)));
+            ASSERT_EQ(UpperCase1250(std::string_view(text)), expected) << "byte " << b << " at " << at;
+        }
 }

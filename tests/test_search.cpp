@@ -139,6 +139,35 @@ TEST_F(SearchTest, QuotesAndStarsInTheText) {
     EXPECT_EQ(Run("0_.11.11").count, sum);
 }
 
+TEST_F(SearchTest, PatternCharactersAndLeadingDigitsInTheText) {
+    const std::pair<const char*, int> cases[] = {
+        {"psz_nica%durum", 2},  // "%" after "_" still acts as a star
+        {"_%", 8591},           // every description has a character
+        {"95.1", 9},            // a leading 9 is a code search
+        {"9", 456},
+    };
+    for (const auto& [text, count] : cases) EXPECT_EQ(Run(text).count, count) << text;
+}
+
+TEST_F(SearchTest, LongestSearchTextsGiveTheSameRowsAsShortOnes) {
+    // Runs of stars act as one star; texts longer than every description
+    // find nothing. The search box takes up to 32,767 characters, the
+    // command line more.
+    const std::string stars(100000, '*');
+    const auto listed = [this](const std::string& text) {
+        Run(text);
+        return out.rows;
+    };
+    const auto pszenica = listed("pszenica");
+    ASSERT_EQ(pszenica.size(), 5u);
+    EXPECT_EQ(listed(stars + "pszenica" + stars), pszenica);
+    EXPECT_EQ(listed(stars + "p" + stars + "szenica"), listed("p*szenica"));
+    EXPECT_EQ(listed(std::string(32767, '*')).size(), 8591u);
+    EXPECT_EQ(Run(std::string(32767, 'a')).count, 0);
+    EXPECT_EQ(Run(std::string(32767, '_')).count, 0);
+    EXPECT_EQ(Run("0" + stars).count, Run("0").count);
+}
+
 TEST_F(SearchTest, CharacterOutsideTheCodePageMatchesNothing) {
     // "漢" cannot be held in code page 1250; it must not act as a wildcard or
     // as another letter.

@@ -304,3 +304,70 @@ TEST(TableLookup, UnknownFieldsRaise) {
     }
     EXPECT_THROW(o.t.Lookup("code", "01", "nope"), TableError);
 }
+
+namespace {
+
+// The first row in stored order whose key is the value, read the slow way.
+std::optional<std::string> WalkLookup(Table& t, const std::string& key, const char* keyField, const char* result) {
+    for (t.First(); !t.Eof(); t.Next())
+        if (!t.FieldIsNull(keyField) && t.FieldText(keyField) == key)
+            return t.FieldIsNull(result) ? std::nullopt : std::optional<std::string>(t.FieldText(result));
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(TableLookup, SortedKeysWithBlankRowsAnywhereFindTheFirstRowInStoredOrder) {
+    // A correspondence table sorted by n8, then n4, with pairs of empty
+    // texts first, in the middle (twice in a row), before a run of equal
+    // keys and last, and one NULL key; each is stepped over by the halving
+    // search, which must still find the first of several equal keys.
+    const std::vector<FieldDef> fields{{"n8", FieldType::String, 16}, {"n4", FieldType::String, 16}};
+    const std::vector<std::pair<W::RawValue, W::RawValue>> rows = {
+        {W::Text(""), W::Text("")},           {W::Text("01.11.11.0"), W::Text("01.11.11*")},
+        {W::Text("01.11.12.0"), W::Text("01.11.12-00.10")}, {W::Text(""), W::Text("")},
+        {W::Text("01.11.12.0"), W::Text("01.11.12-00.20")}, {W::Text(""), W::Text("")},
+        {W::Text(""), W::Text("")},           {std::nullopt, W::Text("x")},
+        {W::Text("01.13.1"), W::Text("01.12*")},   {W::Text("25.99.29.0"), W::Text("27.43.21")},
+        {W::Text("25.99.29.0"), W::Text("28.75.27")}, {W::Text(""), W::Text("")},
+        {W::Text("25.99.29.0"), W::Text("29.40.12")}, {W::Text("99.00.10.0"), W::Text("99.00.10")},
+        {W::Text(""), W::Text("")}};
+    W w(3, fields);
+    for (const auto& [n8, n4] : rows) w.AddRecord({n8, n4});
+    Table t("vt2", fields);
+    t.LoadFromImage(w.Finish());
+    t.Open();
+
+    const std::vector<std::string> keys = {"",           "0",          "01.11.11.0", "01.11.12.0", "01.11.12",
+                                           "01.13.1",    "01.13.10",   "25.99.29.0", "25.99.29",   "99.00.10.0",
+                                           "99.00.10.1", "\xFF",       "x"};
+    const std::pair<const char*, const char*> filters[] = {
+        {"", "every row"}, {"n4 = '*2*'", "a filter hides some rows"}, {"n4 = '28*'", "the first equal key hidden"}};
+    for (const auto& [filter, what] : filters) {
+        t.SetFiltered(false);
+        t.SetFilter(filter);
+        t.SetFiltered(true);
+        for (const auto& key : keys)
+            EXPECT_EQ(t.Lookup("n8", key, "n4"), WalkLookup(t, key, "n8", "n4")) << "key '" << key << "', " << what;
+    }
+    t.SetFiltered(false);
+    EXPECT_EQ(t.Lookup("n8", "01.11.12.0", "n4"), "01.11.12-00.10");
+    EXPECT_EQ(t.Lookup("n8", "25.99.29.0", "n4"), "27.43.21");
+    EXPECT_EQ(t.Lookup("n8", "", "n4"), "");                 // the first pair of empty texts
+    EXPECT_EQ(t.Lookup("n8", "99.00.10.0", "n4"), "99.00.10"); // just before a blank last row
+    EXPECT_EQ(t.LookupRow(t.FieldIndex("n8"), "01.11.12.0"), 2);
+    EXPECT_EQ(t.LookupRow(t.FieldIndex("n8"), "01.11.12"), -1);
+}
+
+TEST(TableLookup, UnsortedKeysAreWalkedInStoredOrder) {
+    const std::vector<FieldDef> fields{{"n8", FieldType::String, 16}, {"n4", FieldType::String, 16}};
+    W w(3, fields);
+    for (const auto& [a, b] : {std::pair{"02", "x"}, {"01", "y"}, {"", ""}, {"02", "z"}, {"03", "w"}, {"01", "v"}})
+        w.AddRecord({W::Text(a), W::Text(b)});
+    Table t("vt2", fields);
+    t.LoadFromImage(w.Finish());
+    t.Open();
+    for (const char* key : {"01", "02", "03", "", "04"})
+        EXPECT_EQ(t.Lookup("n8", key, "n4"), WalkLookup(t, key, "n8", "n4")) << key;
+    EXPECT_EQ(t.Lookup("n8", "01", "n4"), "y");
+}

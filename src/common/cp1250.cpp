@@ -1,6 +1,7 @@
 #include "cp1250.h"
 
 #include <array>
+#include <cstring>
 
 namespace taksor::cp1250 {
 namespace {
@@ -24,6 +25,33 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
     0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
+
+// UTF-8 of every byte: up to three bytes and their count, worked out once
+// from the table above.
+struct Utf8Code {
+    char bytes[3];
+    unsigned char length;
+};
+
+constexpr std::array<Utf8Code, 256> MakeUtf8Table() {
+    std::array<Utf8Code, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) {
+        const char16_t u = b < 0x80 ? char16_t(b) : kUpperHalf[b - 0x80];
+        Utf8Code& c = t[b];
+        if (u < 0x80) {
+            c = {{static_cast<char>(u), 0, 0}, 1};
+        } else if (u < 0x800) {
+            c = {{static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F)), 0}, 2};
+        } else {
+            c = {{static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                  static_cast<char>(0x80 | (u & 0x3F))},
+                 3};
+        }
+    }
+    return t;
+}
+
+constexpr auto kUtf8 = MakeUtf8Table();
 
 bool IsUndefinedByte(unsigned b) {
     return b == 0x81 || b == 0x83 || b == 0x88 || b == 0x90 || b == 0x98;
@@ -78,21 +106,39 @@ std::u16string ToUtf16(std::string_view text) {
 
 std::string ToUtf8(std::string_view text) {
     std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    for (char c : text) {
-        const char16_t u = ToUnicode(static_cast<unsigned char>(c));
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
+    AppendUtf8(out, text);
+    return out;
+}
+
+void AppendUtf8(std::string& out, std::string_view text) {
+    // Room for the longest case first; runs of ASCII are copied whole, the
+    // other bytes go through the table.
+    const std::size_t at = out.size();
+    out.resize(at + 3 * text.size());
+    char* o = out.data() + at;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char* run = p;
+        // Skip ASCII eight bytes at a time.
+        for (std::uint64_t w; end - p >= 8; p += 8) {
+            std::memcpy(&w, p, 8);
+            if (w & 0x8080808080808080u) break;
+        }
+        while (p < end && *p < 0x80) ++p;
+        if (p != run) {
+            std::memcpy(o, run, static_cast<std::size_t>(p - run));
+            o += p - run;
+        }
+        for (; p < end && *p >= 0x80; ++p) {
+            const Utf8Code& c = kUtf8[*p];
+            o[0] = c.bytes[0];
+            o[1] = c.bytes[1];
+            o[2] = c.bytes[2];
+            o += c.length;
         }
     }
-    return out;
+    out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 std::string FromUtf16(std::u16string_view text, bool* lossless) {

@@ -25,6 +25,8 @@ bool IsDefined(char32_t codePoint);
 
 std::u16string ToUtf16(std::string_view text);
 std::string ToUtf8(std::string_view text);
+// Appends the UTF-8 form of the text to out.
+void AppendUtf8(std::string& out, std::string_view text);
 
 // Byte used for a character that the code page cannot hold. Stored texts
 // never contain byte 0, so such a character matches nothing in a search.

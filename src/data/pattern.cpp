@@ -1,6 +1,11 @@
 #include "pattern.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 
 namespace taksor::data {
 namespace {
@@ -20,18 +25,6 @@ constexpr auto kUpper = MakeUpperTable();
 
 bool IsStar(char c) { return c == '*' || c == '%'; }
 
-} // namespace
-
-unsigned char UpperCase1250(unsigned char c) { return kUpper[c]; }
-
-std::string UpperCase1250(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(kUpper[static_cast<unsigned char>(c)]);
-    return out;
-}
-
-namespace {
-
 // Byte mappings applied to the text before comparing: none, or the case
 // mapping (the pattern is then upper-cased already).
 struct Same {
@@ -43,95 +36,157 @@ struct Upper {
     char operator()(char c) const { return static_cast<char>(kUpper[static_cast<unsigned char>(c)]); }
 };
 
-template <class Fold>
-bool EqualAt(std::string_view text, std::size_t at, std::string_view part, Fold fold) {
-    for (std::size_t i = 0; i < part.size(); ++i)
-        if (fold(text[at + i]) != part[i]) return false;
-    return true;
+} // namespace
+
+unsigned char UpperCase1250(unsigned char c) { return kUpper[c]; }
+
+std::string UpperCase1250(std::string_view text) {
+    std::string out;
+    AppendUpperCase1250(out, text);
+    return out;
 }
 
-template <class Fold>
-std::size_t Find(std::string_view text, std::string_view part, Fold fold) {
-    if constexpr (Fold::kIdentity) {
-        return text.find(part);
-    } else {
-        if (part.size() > text.size()) return std::string_view::npos;
-        for (std::size_t at = 0, last = text.size() - part.size(); at <= last; ++at)
-            if (fold(text[at]) == part[0] && EqualAt(text, at, part, fold)) return at;
-        return std::string_view::npos;
-    }
+void AppendUpperCase1250(std::string& out, std::string_view text) {
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    UpperCase1250(out.data() + at, text.data(), text.size());
 }
 
-// Patterns without "_" (the usual "*text*" and "code*"): the parts between
-// stars are plain texts, and taking the leftmost occurrence of each in turn
-// is always right, so a substring search does the work.
-template <class Fold>
-bool MatchStarsOnly(std::string_view text, std::string_view pattern, Fold fold) {
-    const std::size_t firstStar = pattern.find_first_of("*%");
-    if (firstStar == std::string_view::npos) return text.size() == pattern.size() && EqualAt(text, 0, pattern, fold);
-    const std::size_t lastStar = pattern.find_last_of("*%");
-    const std::string_view head = pattern.substr(0, firstStar);
-    const std::string_view tail = pattern.substr(lastStar + 1);
-    if (text.size() < head.size() + tail.size() || !EqualAt(text, 0, head, fold) ||
-        !EqualAt(text, text.size() - tail.size(), tail, fold))
-        return false;
-    std::string_view middle = text.substr(head.size(), text.size() - head.size() - tail.size());
-    std::size_t p = firstStar;
-    while (p < lastStar) {
-        const std::size_t next = pattern.find_first_of("*%", p + 1);
-        const std::string_view part = pattern.substr(p + 1, next - p - 1);
-        if (!part.empty()) {
-            const std::size_t at = Find(middle, part, fold);
-            if (at == std::string_view::npos) return false;
-            middle.remove_prefix(at + part.size());
+void UpperCase1250(char* out, const char* in, std::size_t n) {
+    // Eight bytes at a time: ASCII small letters by arithmetic on the whole
+    // word, the few bytes above 127 (Polish letters) through the table.
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, in + i, 8);
+        const std::uint64_t low7 = x & ~kHigh;
+        const std::uint64_t atLeastA = low7 + (0x80 - 'a') * kOnes; // high bit: byte >= 'a'
+        const std::uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * kOnes; // high bit: byte > 'z'
+        const std::uint64_t small = atLeastA & ~aboveZ & ~x & kHigh;
+        std::uint64_t y = x ^ (small >> 2); // 0x20 off each small letter
+        std::memcpy(out + i, &y, 8);
+        for (std::uint64_t high = x & kHigh; high; high &= high - 1) {
+            const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+            out[k] = static_cast<char>(kUpper[static_cast<unsigned char>(in[k])]);
         }
-        p = next;
     }
-    return true;
+    for (; i < n; ++i) out[i] = static_cast<char>(kUpper[static_cast<unsigned char>(in[i])]);
 }
 
-// Left-to-right walk that remembers only the most recent star. When the part
-// after a star fails, that star takes one more character and the part is
-// tried again; earlier stars never need to be revisited, because whatever a
-// later star can skip covers what an earlier one could. When the text runs
-// out before the part after the star is matched, no later start can do
-// better, so the match fails at once. This bounds the work by the product of
-// the two lengths, whatever the number of stars.
-template <class Fold>
-bool Match(std::string_view text, std::string_view pattern, Fold fold) {
-    if (pattern.find('_') == std::string_view::npos) return MatchStarsOnly(text, pattern, fold);
-    std::size_t t = 0, p = 0;
-    std::size_t starP = std::string_view::npos, starT = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && IsStar(pattern[p])) {
-            while (p < pattern.size() && IsStar(pattern[p])) ++p;
-            if (p == pattern.size()) return true; // a trailing star takes the rest
-            starP = p;
-            starT = t;
-        } else if (p < pattern.size() && (pattern[p] == '_' || pattern[p] == fold(text[t]))) {
-            ++p;
-            ++t;
-        } else if (starP != std::string_view::npos) {
-            p = starP;
-            t = ++starT;
-        } else {
+bool CaseNeutral(std::string_view upperPattern) {
+    static constexpr auto kHasSmall = [] {
+        std::array<bool, 256> t{};
+        for (unsigned b = 0; b < 256; ++b)
+            if (kUpper[b] != b) t[kUpper[b]] = true;
+        return t;
+    }();
+    for (const char c : upperPattern)
+        if (kHasSmall[static_cast<unsigned char>(c)] || kUpper[static_cast<unsigned char>(c)] != static_cast<unsigned char>(c))
             return false;
-        }
+    return true;
+}
+
+std::size_t FindBytes(std::string_view haystack, std::string_view needle) {
+    if (needle.empty()) return 0;
+    if (needle.size() > haystack.size()) return std::string_view::npos;
+    if (needle.size() == 1) {
+        const void* p = std::memchr(haystack.data(), static_cast<unsigned char>(needle[0]), haystack.size());
+        return p ? static_cast<const char*>(p) - haystack.data() : std::string_view::npos;
     }
-    while (p < pattern.size() && IsStar(pattern[p])) ++p;
-    return p == pattern.size();
+#if defined(__GLIBC__)
+    const void* p = memmem(haystack.data(), haystack.size(), needle.data(), needle.size());
+    return p ? static_cast<const char*>(p) - haystack.data() : std::string_view::npos;
+#else
+    const auto it = std::search(haystack.begin(), haystack.end(),
+                                std::boyer_moore_horspool_searcher(needle.begin(), needle.end()));
+    return it == haystack.end() ? std::string_view::npos : static_cast<std::size_t>(it - haystack.begin());
+#endif
+}
+
+Pattern::Pattern(std::string_view pattern) {
+    Part part;
+    bool afterStar = false;
+    for (const char c : pattern) {
+        if (IsStar(c)) {
+            if (!afterStar) parts_.push_back(std::move(part));
+            part = Part{};
+            hasStar_ = afterStar = true;
+            continue;
+        }
+        afterStar = false;
+        part.text += c;
+        part.anyByte |= c == '_';
+        ++minLength_;
+    }
+    parts_.push_back(std::move(part));
+    if (parts_.size() == 3 && parts_[0].text.empty() && parts_[2].text.empty() && !parts_[1].anyByte)
+        contained_ = parts_[1].text;
+}
+
+namespace {
+
+// Whether the part stands in the text at the given place ("_" takes any byte).
+template <class Fold>
+bool PartAt(std::string_view text, std::size_t at, std::string_view part, bool anyByte, Fold fold) {
+    if constexpr (Fold::kIdentity)
+        if (!anyByte) return std::memcmp(text.data() + at, part.data(), part.size()) == 0;
+    for (std::size_t i = 0; i < part.size(); ++i)
+        if (part[i] != '_' && fold(text[at + i]) != part[i]) return false;
+    return true;
+}
+
+// The leftmost place of the part in the text, or npos.
+template <class Fold>
+std::size_t FindPart(std::string_view text, std::string_view part, bool anyByte, Fold fold) {
+    if constexpr (Fold::kIdentity)
+        if (!anyByte) return FindBytes(text, part);
+    if (part.size() > text.size()) return std::string_view::npos;
+    // Look for the first fixed byte, then check the rest around it.
+    const std::size_t key = part.find_first_not_of('_');
+    if (key == std::string_view::npos) return 0; // "_" only: any place will do
+    for (std::size_t at = 0, last = text.size() - part.size(); at <= last; ++at)
+        if (fold(text[at + key]) == part[key] && PartAt(text, at, part, anyByte, fold)) return at;
+    return std::string_view::npos;
 }
 
 } // namespace
 
-bool MatchPattern(std::string_view text, std::string_view pattern) { return Match(text, pattern, Same{}); }
+template <class Fold>
+bool Pattern::Match(std::string_view text, Fold fold) const {
+    if (text.size() < minLength_) return false;
+    const Part& head = parts_.front();
+    if (!hasStar_) return text.size() == head.text.size() && PartAt(text, 0, head.text, head.anyByte, fold);
+    const Part& tail = parts_.back();
+    // The length check keeps head and tail apart.
+    if (!PartAt(text, 0, head.text, head.anyByte, fold) ||
+        !PartAt(text, text.size() - tail.text.size(), tail.text, tail.anyByte, fold))
+        return false;
+    std::string_view middle = text.substr(head.text.size(), text.size() - head.text.size() - tail.text.size());
+    for (std::size_t i = 1; i + 1 < parts_.size(); ++i) {
+        const Part& part = parts_[i];
+        const std::size_t at = FindPart(middle, part.text, part.anyByte, fold);
+        if (at == std::string_view::npos) return false;
+        middle.remove_prefix(at + part.text.size());
+    }
+    return true;
+}
+
+bool Pattern::Matches(std::string_view text) const { return Match(text, Same{}); }
+
+bool Pattern::MatchesUpper(std::string_view text) const { return Match(text, Upper{}); }
+
+bool MatchPattern(std::string_view text, std::string_view pattern) { return Pattern(pattern).Matches(text); }
 
 bool MatchPatternUpper(std::string_view text, std::string_view upperPattern) {
-    return Match(text, upperPattern, Upper{});
+    return Pattern(upperPattern).MatchesUpper(text);
 }
 
 bool EqualsUpper(std::string_view text, std::string_view upperPattern) {
-    return text.size() == upperPattern.size() && EqualAt(text, 0, upperPattern, Upper{});
+    if (text.size() != upperPattern.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (Upper{}(text[i]) != upperPattern[i]) return false;
+    return true;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {

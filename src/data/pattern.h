@@ -1,14 +1,58 @@
 // Pattern matching of the table filters and the code page 1250 case mapping.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace taksor::data {
 
-// Whole-text match: "*" and "%" match any run of characters (the empty run
-// included), "_" exactly one character, every other byte only itself. There
-// is no escape character. Runs in O(text * pattern) steps at worst.
+// A filter pattern analysed once, for matching many texts: "*" and "%"
+// match any run of characters (the empty run included), "_" exactly one
+// character, every other byte only itself; there is no escape character.
+// Runs of stars collapse into one, the fixed parts between them are kept,
+// and so is the least length a matching text must have: a shorter text is
+// refused without looking at it. A text is matched by fitting the first
+// part at its start, the last part at its end and every part between at its
+// leftmost place after the one before; the parts have fixed lengths, so
+// nothing is ever tried twice and a match costs at most about the text's
+// length times the longest part, however many stars the pattern holds.
+class Pattern {
+public:
+    explicit Pattern(std::string_view pattern);
+
+    // Whether the whole text matches.
+    bool Matches(std::string_view text) const;
+    // The same, upper-casing the text byte by byte as it is compared; the
+    // pattern must have been upper-cased already.
+    bool MatchesUpper(std::string_view text) const;
+
+    // The least length of a matching text: every character but the stars.
+    std::size_t MinLength() const { return minLength_; }
+    // Made only of stars (and not empty): every text matches.
+    bool MatchesEverything() const { return hasStar_ && minLength_ == 0; }
+    // The number of fixed parts: one more than the runs of stars.
+    std::size_t PartCount() const { return parts_.size(); }
+    // For a pattern "*X*" whose X holds no "_": X (a plain substring test);
+    // empty otherwise.
+    std::string_view Contained() const { return contained_; }
+
+private:
+    template <class Fold>
+    bool Match(std::string_view text, Fold fold) const;
+
+    struct Part {
+        std::string text;      // "_" stands for any one byte
+        bool anyByte = false;  // holds a "_"
+    };
+    bool hasStar_ = false;
+    std::vector<Part> parts_;  // head, the parts between stars, tail
+    std::size_t minLength_ = 0;
+    std::string contained_;
+};
+
+// Whole-text match of one text against one pattern (see Pattern).
 bool MatchPattern(std::string_view text, std::string_view pattern);
 
 // The same without regard to case: the text is upper-cased byte by byte as
@@ -24,5 +68,18 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // upper-case mapping restricted to the characters of the code page).
 std::string UpperCase1250(std::string_view text);
 unsigned char UpperCase1250(unsigned char c);
+// Appends the upper-cased text to out; writes n upper-cased bytes of in to out.
+void AppendUpperCase1250(std::string& out, std::string_view text);
+void UpperCase1250(char* out, const char* in, std::size_t n);
+
+// Whether an upper-cased pattern matches the same texts with and without
+// regard to case: none of its bytes is a letter with a small form (codes,
+// digits, punctuation). Such a pattern can be matched against the texts as
+// they are stored.
+bool CaseNeutral(std::string_view upperPattern);
+
+// Where needle first occurs in haystack, or npos; a plain byte search that
+// skips ahead rather than trying every place.
+std::size_t FindBytes(std::string_view haystack, std::string_view needle);
 
 } // namespace taksor::data

@@ -21,6 +21,21 @@ struct Table::Column {
     std::vector<unsigned char> null;   // 1 where the value is NULL
 
     std::string_view Text(std::size_t r) const { return {(image ? image : owned.data()) + start[r], length[r]}; }
+    bool Blank(std::size_t r) const { return null[r] || length[r] == 0; }
+};
+
+// A text column upper-cased once, for the case-blind filters: every row's
+// text one after another, each followed by a byte 0 (which no stored text
+// holds), so that one substring search runs through all rows at once.
+struct Table::Folded {
+    std::string text;
+    std::vector<std::size_t> start; // where each row's text begins; one more entry at the end
+
+    std::string_view Row(std::size_t r) const { return {text.data() + start[r], start[r + 1] - start[r] - 1}; }
+    // The row whose text holds the byte at the offset.
+    std::size_t RowAt(std::size_t offset) const {
+        return static_cast<std::size_t>(std::upper_bound(start.begin(), start.end(), offset) - start.begin()) - 1;
+    }
 };
 
 namespace {
@@ -88,7 +103,14 @@ private:
 Table::Table(std::string name, std::vector<FieldDef> fields, unsigned filterOptions)
     : name_(std::move(name)), fields_(std::move(fields)), filterOptions_(filterOptions) {
     for (std::size_t i = 0; i < fields_.size(); ++i) columns_.push_back(std::make_unique<Column>());
-    indexes_.resize(fields_.size());
+    ForgetDerived();
+}
+
+void Table::ForgetDerived() {
+    folded_.clear();
+    folded_.resize(fields_.size());
+    keySorted_.assign(fields_.size(), -1);
+    lookupHint_.assign(fields_.size(), 0);
 }
 
 Table::~Table() = default;
@@ -98,7 +120,7 @@ void Table::LoadFromImage(std::span<const unsigned char> image, Storage storage)
     // leaves the table empty rather than half filled.
     Close();
     for (auto& c : columns_) *c = Column{};
-    for (auto& i : indexes_) i.reset();
+    ForgetDerived();
     rowCount_ = 0;
 
     Reader r(image, name_);
@@ -262,6 +284,19 @@ bool Table::FieldIsNull(std::string_view name) const {
     return columns_[f]->null[cursor_] != 0;
 }
 
+int Table::FieldIndex(std::string_view name) const { return RequireField(name); }
+
+std::string_view Table::TextAt(int field, std::size_t row) const {
+    const Column& col = *columns_[field];
+    if (fields_[field].type == FieldType::Integer || col.null[row]) return {};
+    return col.Text(row);
+}
+
+std::string_view Table::FieldView(int field) const {
+    if (cursor_ < 0 || !open_) return {};
+    return TextAt(field, static_cast<std::size_t>(cursor_));
+}
+
 Table::Condition Table::ParseFilter(const std::string& e) const {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
@@ -302,6 +337,30 @@ Table::Condition Table::ParseFilter(const std::string& e) const {
     return {f, std::move(value)};
 }
 
+const Table::Folded& Table::FoldedColumn(int field) const {
+    auto& folded = folded_[field];
+    if (!folded) {
+        const Column& col = *columns_[field];
+        auto f = std::make_unique<Folded>();
+        f->start.resize(rowCount_ + 1);
+        std::size_t total = 0;
+        for (std::size_t r = 0; r < rowCount_; ++r) {
+            f->start[r] = total;
+            total += (col.null[r] ? 0 : col.length[r]) + 1;
+        }
+        f->start[rowCount_] = total;
+        f->text.resize(total);
+        char* out = f->text.data();
+        for (std::size_t r = 0; r < rowCount_; ++r) {
+            const std::string_view text = col.null[r] ? std::string_view() : col.Text(r);
+            UpperCase1250(out + f->start[r], text.data(), text.size());
+            out[f->start[r + 1] - 1] = '\0';
+        }
+        folded = std::move(f);
+    }
+    return *folded;
+}
+
 void Table::ApplyFilter(const Condition* cond) {
     pass_.assign(rowCount_, 1);
     passCount_ = static_cast<int>(rowCount_);
@@ -310,24 +369,54 @@ void Table::ApplyFilter(const Condition* cond) {
         const bool isInt = fields_[cond->field].type == FieldType::Integer;
         const bool noCase = filterOptions_ & foCaseInsensitive;
         const bool exact = filterOptions_ & foNoPartialCompare;
-        const std::string pattern = noCase ? UpperCase1250(cond->pattern) : cond->pattern;
+        const std::string patternText = noCase ? UpperCase1250(cond->pattern) : cond->pattern;
+        pass_.assign(rowCount_, 0);
         passCount_ = 0;
-        for (std::size_t r = 0; r < rowCount_; ++r) {
-            bool ok = false;
-            if (!col.null[r]) {
-                std::string intText;
-                std::string_view value;
-                if (isInt) {
-                    intText = std::to_string(col.ints[r]);
-                    value = intText;
-                } else {
-                    value = col.Text(r);
-                }
-                if (noCase) ok = exact ? EqualsUpper(value, pattern) : MatchPatternUpper(value, pattern);
-                else ok = exact ? value == pattern : MatchPattern(value, pattern);
+        auto pass = [&](std::size_t r) {
+            if (col.null[r]) return; // NULL passes no comparison
+            pass_[r] = 1;
+            ++passCount_;
+        };
+        if (exact) {
+            for (std::size_t r = 0; r < rowCount_; ++r) {
+                const std::string intText = isInt ? std::to_string(col.ints[r]) : std::string();
+                const std::string_view value = isInt ? std::string_view(intText) : col.Text(r);
+                if (noCase ? EqualsUpper(value, patternText) : value == patternText) pass(r);
             }
-            pass_[r] = ok;
-            passCount_ += ok;
+        } else if (isInt) {
+            const Pattern pattern(patternText);
+            for (std::size_t r = 0; r < rowCount_; ++r)
+                if (pattern.Matches(std::to_string(col.ints[r]))) pass(r);
+        } else {
+            // The pattern is analysed once; rows shorter than the least
+            // length a match needs are refused by length alone.
+            const Pattern pattern(patternText);
+            const std::size_t least = pattern.MinLength();
+            const std::string_view part = pattern.Contained();
+            if (pattern.MatchesEverything()) {
+                for (std::size_t r = 0; r < rowCount_; ++r) pass(r);
+            } else if (!noCase || CaseNeutral(patternText)) {
+                // Codes and other texts without letters: the stored texts
+                // serve as they are.
+                for (std::size_t r = 0; r < rowCount_; ++r)
+                    if (col.length[r] >= least && pattern.Matches(col.Text(r))) pass(r);
+            } else if (!part.empty() && part.find('\0') == std::string_view::npos) {
+                // "*X*": one search through the upper-cased texts of all
+                // rows; after a hit the search goes on at the next row.
+                const Folded& f = FoldedColumn(cond->field);
+                const std::string_view all(f.text);
+                for (std::size_t at = 0; at < all.size();) {
+                    const std::size_t hit = FindBytes(all.substr(at), part);
+                    if (hit == std::string_view::npos) break;
+                    const std::size_t r = f.RowAt(at + hit);
+                    pass(r);
+                    at = f.start[r + 1];
+                }
+            } else {
+                const Folded& f = FoldedColumn(cond->field);
+                for (std::size_t r = 0; r < rowCount_; ++r)
+                    if (f.start[r + 1] - f.start[r] - 1 >= least && pattern.Matches(f.Row(r))) pass(r);
+            }
         }
     }
     filtered_ = true;
@@ -382,28 +471,92 @@ std::optional<std::string> Table::Lookup(std::string_view keyField, std::string_
     const int key = FindField(keyField);
     if (key < 0) throw TableError(Format("Field %s not found", keyField));
     const int res = RequireField(resultField);
-    if (!open_) return std::nullopt;
+    const int r = LookupRow(key, keyValue);
+    if (r < 0) return std::nullopt;
+    const Column& col = *columns_[res];
+    if (col.null[r]) return std::nullopt;
+    if (fields_[res].type == FieldType::Integer) return std::to_string(col.ints[r]);
+    return std::string(col.Text(r));
+}
 
-    auto& index = indexes_[key];
-    if (!index) {
-        index = std::make_unique<Index>();
-        const Column& col = *columns_[key];
-        const bool isInt = fields_[key].type == FieldType::Integer;
-        for (std::size_t r = 0; r < rowCount_; ++r) {
-            if (col.null[r]) continue;
-            (*index)[isInt ? std::to_string(col.ints[r]) : std::string(col.Text(r))].push_back(static_cast<std::uint32_t>(r));
+bool Table::KeySorted(int field) const {
+    signed char& sorted = keySorted_[field];
+    if (sorted < 0) {
+        // Ascending byte order, leaving out rows with an empty or NULL key.
+        const Column& col = *columns_[field];
+        sorted = fields_[field].type == FieldType::Integer ? 0 : 1;
+        std::string_view previous;
+        bool any = false;
+        for (std::size_t r = 0; r < rowCount_ && sorted; ++r) {
+            if (col.Blank(r)) continue;
+            const std::string_view text = col.Text(r);
+            if (any && text < previous) sorted = 0;
+            previous = text;
+            any = true;
         }
     }
-    const auto it = index->find(keyValue);
-    if (it == index->end()) return std::nullopt;
-    for (const std::uint32_t r : it->second) {
-        if (!Visible(r)) continue;
-        const Column& col = *columns_[res];
-        if (col.null[r]) return std::nullopt;
-        if (fields_[res].type == FieldType::Integer) return std::to_string(col.ints[r]);
-        return std::string(col.Text(r));
+    return sorted != 0;
+}
+
+int Table::LookupRow(int keyField, std::string_view keyValue) const {
+    if (!open_) return -1;
+    const Column& col = *columns_[keyField];
+    if (keyValue.empty() || !KeySorted(keyField)) {
+        // Walk in stored order (an integer key compares as its text).
+        const bool isInt = fields_[keyField].type == FieldType::Integer;
+        for (std::size_t r = 0; r < rowCount_; ++r) {
+            if (col.null[r] || !Visible(r)) continue;
+            if (isInt ? std::to_string(col.ints[r]) == keyValue : col.Text(r) == keyValue) return static_cast<int>(r);
+        }
+        return -1;
     }
-    return std::nullopt;
+    // Halving over the rows with a key; rows with an empty or NULL key stand
+    // outside the order and are stepped over. Invariant: every keyed row
+    // before lo is less than keyValue, every keyed row from hi on is not.
+    std::size_t lo = 0, hi = rowCount_;
+    // A search looks codes up in ascending order, so each lookup starts
+    // where the one before ended and widens its step from there.
+    std::size_t& hint = lookupHint_[keyField];
+    std::size_t h = hint;
+    while (h < rowCount_ && col.Blank(h)) ++h;
+    if (h < rowCount_ && col.Text(h) < keyValue) {
+        lo = h + 1;
+        for (std::size_t step = 1; lo + step < rowCount_; step *= 2) {
+            std::size_t m = lo + step;
+            while (m < rowCount_ && col.Blank(m)) ++m;
+            if (m == rowCount_) break;
+            if (col.Text(m) < keyValue) {
+                lo = m + 1;
+            } else {
+                hi = m;
+                break;
+            }
+        }
+    } else if (h < rowCount_) {
+        // Not after the hint: most often a code without a row that sorts
+        // just before it, which the keyed row before the hint shows.
+        hi = h;
+        std::size_t p = h;
+        while (p > 0 && col.Blank(p - 1)) --p;
+        if (p == 0 || col.Text(p - 1) < keyValue) lo = h;
+    }
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        std::size_t m = mid;
+        while (m < hi && col.Blank(m)) ++m;
+        if (m == hi) hi = mid;
+        else if (col.Text(m) < keyValue) lo = m + 1;
+        else hi = m;
+    }
+    hint = lo;
+    // The rows holding keyValue follow in stored order; the first visible
+    // one is the answer.
+    for (std::size_t r = lo; r < rowCount_; ++r) {
+        if (col.Blank(r)) continue;
+        if (col.Text(r) != keyValue) break;
+        if (Visible(r)) return static_cast<int>(r);
+    }
+    return -1;
 }
 
 } // namespace taksor::data

@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace taksor::data {
@@ -64,6 +63,15 @@ public:
     std::int32_t FieldInteger(std::string_view name) const;
     bool FieldIsNull(std::string_view name) const;
 
+    // The same by column, for loops over many rows: the index of a field
+    // (raises as FieldText does for an unknown name), the current row (-1
+    // for none), and the text of a text field in a row without a copy (the
+    // empty text for NULL). The text stays valid while the table's rows do.
+    int FieldIndex(std::string_view name) const;
+    int CurrentRow() const { return open_ ? cursor_ : -1; }
+    std::string_view TextAt(int field, std::size_t row) const;
+    std::string_view FieldView(int field) const;
+
     const std::string& Filter() const { return filter_; }
     void SetFilter(const std::string& expression);
     bool Filtered() const { return filtered_; }
@@ -75,12 +83,17 @@ public:
     // keyValue exactly; nothing when no row matches or the value is NULL.
     std::optional<std::string> Lookup(std::string_view keyField, std::string_view keyValue,
                                       std::string_view resultField) const;
+    // The row that Lookup reads its result from, or -1. A key column stored
+    // in ascending byte order (rows whose key is empty or NULL may stand
+    // anywhere) is searched by halving; any other is walked in stored order.
+    int LookupRow(int keyField, std::string_view keyValue) const;
 
     // Total number of stored rows, whatever the filter.
     std::size_t RowCount() const { return rowCount_; }
 
 private:
     struct Column;
+    struct Folded;
     struct Condition { int field; std::string pattern; };
 
     int FindField(std::string_view name) const;            // -1 when absent
@@ -89,6 +102,9 @@ private:
     void ApplyFilter(const Condition* condition);
     bool Visible(std::size_t row) const { return !filtered_ || pass_[row]; }
     int FirstVisibleFrom(std::size_t row) const;
+    const Folded& FoldedColumn(int field) const;
+    bool KeySorted(int field) const;
+    void ForgetDerived();
 
     std::string name_;
     std::vector<FieldDef> fields_;
@@ -104,14 +120,11 @@ private:
     std::vector<unsigned char> pass_;
     int passCount_ = 0;
 
-    // Per key field: value -> rows holding it, in stored order. Rows never
-    // change after loading, so an index, once built, stays valid.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    using Index = std::unordered_map<std::string, std::vector<std::uint32_t>, Hash, std::equal_to<>>;
-    mutable std::vector<std::unique_ptr<Index>> indexes_;
+    // Worked out from the rows when first needed; rows never change after
+    // loading, so they stay valid until the next load.
+    mutable std::vector<std::unique_ptr<Folded>> folded_; // upper-cased texts, per field
+    mutable std::vector<signed char> keySorted_;           // per field: -1 not known yet
+    mutable std::vector<std::size_t> lookupHint_;          // per field: where the last lookup ended
 };
 
 } // namespace taksor::data

@@ -33,15 +33,26 @@ std::string Quote(std::string_view text) {
     return out + "'";
 }
 
-std::string ReportLine(const std::string& code2008, const std::string& code2004, const std::string& desc) {
+namespace {
+
+// "%-12s %-16s %s" into a line that is reused from row to row.
+void FormatReportLine(std::string& line, std::string_view code2008, std::string_view code2004,
+                      std::string_view desc) {
     // Widths count bytes, which are characters in code page 1250.
-    std::string line = code2008;
-    if (line.size() < 12) line.append(12 - line.size(), ' ');
+    line.assign(code2008);
+    if (code2008.size() < 12) line.append(12 - code2008.size(), ' ');
     line += ' ';
     line += code2004;
     if (code2004.size() < 16) line.append(16 - code2004.size(), ' ');
     line += ' ';
     line += desc;
+}
+
+} // namespace
+
+std::string ReportLine(const std::string& code2008, const std::string& code2004, const std::string& desc) {
+    std::string line;
+    FormatReportLine(line, code2008, code2004, desc);
     return line;
 }
 
@@ -57,12 +68,24 @@ const std::string& RuleLine() {
 
 namespace {
 
-std::string Lookup2004Code(data::Table& vt2, const std::string& code) {
-    return vt2.Lookup("n8", code, "n4").value_or(std::string());
-}
+// The fields a search reads, found once by name; the loops read them by
+// column. The texts of a row go to the sink from buffers that keep their
+// room from row to row.
+struct Row {
+    std::string code2008, code2004, desc, line;
 
-std::string LookupDescription(data::Table& vt1, const std::string& code) {
-    return vt1.Lookup("symbol", code, "desc").value_or(std::string());
+    void Send(SearchSink& sink) {
+        FormatReportLine(line, code2008, code2004, desc);
+        sink.AddReportLine(line);
+        sink.AddResultRow(code2008, code2004, desc);
+    }
+};
+
+// The lookups of Lookup2004Code and LookupDescription: the result field of
+// the first row whose key is the code, the empty text for none or NULL.
+std::string_view LookupText(const data::Table& table, int keyField, std::string_view code, int resultField) {
+    const int r = table.LookupRow(keyField, code);
+    return r < 0 ? std::string_view() : table.TextAt(resultField, static_cast<std::size_t>(r));
 }
 
 } // namespace
@@ -72,6 +95,9 @@ SearchResult RunSearch(data::Table& vt1, data::Table& vt2, const std::string& te
     if (text.empty()) return result;
     result.ran = true;
     const bool symbolSearch = text[0] >= '0' && text[0] <= '9';
+    const int symbol = vt1.FieldIndex("symbol"), desc = vt1.FieldIndex("desc");
+    const int n8 = vt2.FieldIndex("n8"), n4 = vt2.FieldIndex("n4");
+    Row row;
 
     // Block 1 looks up in the whole of vt2, which the previous code search
     // may have left filtered.
@@ -85,11 +111,10 @@ SearchResult RunSearch(data::Table& vt1, data::Table& vt2, const std::string& te
         sink.AddReportLine(HeaderLine());
         sink.AddReportLine(RuleLine());
         for (int i = 0; i < count1; ++i) {
-            const std::string code = vt1.FieldText("symbol");
-            const std::string c2004 = Lookup2004Code(vt2, code);
-            const std::string desc = vt1.FieldText("desc");
-            sink.AddReportLine(ReportLine(code, c2004, desc));
-            sink.AddResultRow(code, c2004, desc);
+            row.code2008.assign(vt1.FieldView(symbol));
+            row.code2004.assign(LookupText(vt2, n8, row.code2008, n4));
+            row.desc.assign(vt1.FieldView(desc));
+            row.Send(sink);
             vt1.Next();
         }
     }
@@ -106,11 +131,10 @@ SearchResult RunSearch(data::Table& vt1, data::Table& vt2, const std::string& te
             sink.AddReportLine(HeaderLine());
             sink.AddReportLine(RuleLine());
             for (int i = 0; i < count2; ++i) {
-                const std::string code = vt2.FieldText("n8");
-                const std::string desc = LookupDescription(vt1, code);
-                const std::string c2004 = vt2.FieldText("n4");
-                sink.AddReportLine(ReportLine(code, c2004, desc));
-                sink.AddResultRow(code, c2004, desc);
+                row.code2008.assign(vt2.FieldView(n8));
+                row.desc.assign(LookupText(vt1, symbol, row.code2008, desc));
+                row.code2004.assign(vt2.FieldView(n4));
+                row.Send(sink);
                 vt2.Next();
             }
         }
