@@ -110,5 +110,5 @@ BENCHMARK_CAPTURE(Search, star_underscore_32767, Repeat("_*", 16383) + "_")->Uni
 BENCHMARK_CAPTURE(Search, stars_100000_pszenica, Repeat("*", 100000) + "pszenica" + Repeat("*", 100000))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Search, stars_around_letters_32767, Repeat("*a*_%e", 5461))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Search, code_then_stars_32767, "0" + Repeat("*", 32766))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Search, code_then_stars_32767, std::string("0").append(32766, '*'))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Search, underscores_then_x_200, Repeat("_", 200) + "x")->Unit(benchmark::kMicrosecond);

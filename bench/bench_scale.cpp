@@ -10,29 +10,20 @@
 //       its instructions without regard to the machine's load:
 //       valgrind --tool=callgrind --toggle-collect='taksor::search::RunSearch*' ...
 #include "common/cp1250.h"
-#include "convert.h"
 #include "data/builtin.h"
+#include "data/convert.h"
 #include "search/search.h"
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace taksor;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Utf8Sink : search::SearchSink {
     std::string out;
@@ -72,8 +63,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::string(argv[1]) == "--once") {
         const std::string dir = argv[3];
-        const std::string c = ReadFile(dir + "/pkwiu2008.tsv"), k = ReadFile(dir + "/pkwiu2008-2004.tsv");
-        const auto images = tools::ConvertSources(c, "pkwiu2008.tsv", k, "pkwiu2008-2004.tsv");
+        const auto images = data::ConvertFolder(dir);
         data::Table vt1("vt1", data::ClassificationFields()), vt2("vt2", data::CorrespondenceFields());
         vt1.LoadFromImage(images.classification, data::Table::Storage::Borrow);
         vt2.LoadFromImage(images.correspondence, data::Table::Storage::Borrow);
@@ -89,8 +79,8 @@ int main(int argc, char** argv) {
     std::vector<std::size_t> rows(argc - 1);
     for (int d = 1; d < argc; ++d) {
         const std::string dir = argv[d];
-        const std::string c = ReadFile(dir + "/pkwiu2008.tsv"), k = ReadFile(dir + "/pkwiu2008-2004.tsv");
-        const auto images = tools::ConvertSources(c, "pkwiu2008.tsv", k, "pkwiu2008-2004.tsv");
+        const std::string c = data::ReadSourceFile(dir + "/pkwiu2008.tsv");
+        const auto images = data::ConvertFolder(dir);
         data::Table vt1("vt1", data::ClassificationFields()), vt2("vt2", data::CorrespondenceFields());
         vt1.LoadFromImage(images.classification, data::Table::Storage::Borrow);
         vt2.LoadFromImage(images.correspondence, data::Table::Storage::Borrow);
