@@ -40,7 +40,11 @@ TEST(MatchPattern, MatchesTheWholeTextWithStarsPercentAndUnderscore) {
         {"abab", "ab*ab", true},
         {"aba", "ab*ba", false},
         {"x", "*x*x*", false},
-        {"xx", "*x%x*", true}};
+        {"xx", "*x%x*", true},
+        {"abc", "_%", true},            // "%" still a star beside "_"
+        {"", "_%", false},
+        {"abc", "%_", true},
+        {"ab", "_%c", false}};
     for (const auto& c : cases)
         EXPECT_EQ(MatchPattern(c.text, c.pattern), c.match) << "text '" << c.text << "' pattern '" << c.pattern << "'";
 }
