@@ -2,13 +2,14 @@
 # Builds Taksor and either starts it or runs every test.
 #   tools/build.sh run    build and start the program
 #   tools/build.sh test   build and run all tests: a normal build, then one
-#                         with AddressSanitizer and UndefinedBehaviorSanitizer
+#                         with AddressSanitizer and UndefinedBehaviorSanitizer,
+#                         then each fuzz target for TAKSOR_FUZZ_SECONDS (20)
 # Missing Debian packages are installed first (with sudo when not root).
 # TAKSOR_DATA_DIR in the environment points the build at another data folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ clang qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core fonts-liberation)
 missing=()
 for p in "${packages[@]}"; do
@@ -48,6 +49,11 @@ case "${1:-}" in
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
       ctest --test-dir build-asan --output-on-failure -j2
+    echo "== fuzz targets, ${TAKSOR_FUZZ_SECONDS:-20} s each, with AddressSanitizer and UndefinedBehaviorSanitizer"
+    configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAKSOR_FUZZ=ON -DTAKSOR_BUILD_TESTS=OFF \
+      -DTAKSOR_BUILD_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++
+    cmake --build build-fuzz --target fuzz
+    tests/fuzz/run.sh build-fuzz "${TAKSOR_FUZZ_SECONDS:-20}"
     ;;
   *)
     echo "usage: tools/build.sh run|test" >&2
