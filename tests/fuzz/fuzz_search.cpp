@@ -16,15 +16,6 @@ using fuzz::RefUpper;
 
 namespace {
 
-struct Recorder : search::SearchSink {
-    std::vector<std::string> lines;
-    std::vector<std::array<std::string, 3>> rows;
-    void AddReportLine(const std::string& line) override { lines.push_back(line); }
-    void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
-        rows.push_back({a, b, c});
-    }
-};
-
 struct Row { std::string a, b, upper; }; // upper: the text that the search matches, in capitals
 
 struct Data {
@@ -96,46 +87,62 @@ private:
     std::vector<std::string_view> pieces_;
 };
 
+// Compares each row the search hands over with the next one expected, as
+// it comes, and counts the report lines.
+struct Checker : search::SearchSink {
+    using Expected = std::array<const std::string*, 3>;
+    std::vector<Expected> want;
+    std::size_t rows = 0, lines = 0;
+    void AddReportLine(const std::string&) override { ++lines; }
+    void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
+        FUZZ_CHECK(rows < want.size(), "row %zu ('%s') beyond the %zu the rules give", rows + 1, a.c_str(), want.size());
+        const Expected& e = want[rows++];
+        FUZZ_CHECK(a == *e[0] && b == *e[1] && c == *e[2], "row %zu is ('%s', '%s'), the rules give ('%s', '%s')", rows,
+                   a.c_str(), b.c_str(), e[0]->c_str(), e[1]->c_str());
+    }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size) {
     static Data d;
+    static const std::string none;
     const std::string text = search::TrimSearchText(std::string_view(reinterpret_cast<const char*>(raw), size));
-    Recorder out;
-    const auto r = search::RunSearch(d.tables.vt1, d.tables.vt2, text, out);
-    FUZZ_CHECK(!d.tables.vt1.Filtered(), "vt1 left filtered");
-    if (text.empty()) {
-        FUZZ_CHECK(!r.ran && out.lines.empty() && out.rows.empty(), "an empty text searched");
-        return 0;
-    }
-    FUZZ_CHECK(r.ran && r.count == static_cast<int>(out.rows.size()), "count %d, %zu rows", r.count, out.rows.size());
-    FUZZ_CHECK(r.message.starts_with("Znaleziono " + std::to_string(r.count) + " "), "message");
 
     // The rows the rules give, in order.
-    const bool code = text[0] >= '0' && text[0] <= '9';
-    const std::string upper = RefUpper(code ? text + "*" : "*" + text + "*");
-    const Pieces p(upper);
-    std::vector<std::array<std::string, 3>> want;
-    for (const Row& row : code ? d.codes : d.descs)
-        if (p.Match(row.upper)) {
-            const auto c = d.first2004.find(row.a);
-            want.push_back({row.a, c == d.first2004.end() ? std::string() : c->second, row.b});
-        }
-    const std::size_t block1 = want.size();
-    if (code) {
-        FUZZ_CHECK(d.tables.vt2.Filtered(), "vt2 not filtered after a code search");
+    Checker out;
+    const bool code = !text.empty() && text[0] >= '0' && text[0] <= '9';
+    const std::string pattern = RefUpper(code ? text + "*" : "*" + text + "*");
+    const Pieces p(pattern); // views into pattern
+    if (!text.empty()) {
+        for (const Row& row : code ? d.codes : d.descs)
+            if (p.Match(row.upper)) {
+                const auto c = d.first2004.find(row.a);
+                out.want.push_back({&row.a, c == d.first2004.end() ? &none : &c->second, &row.b});
+            }
+    }
+    const std::size_t block1 = out.want.size();
+    if (code)
         for (const Row& row : d.codes2004)
             if (p.Match(row.upper)) {
                 const auto desc = d.descOf.find(row.a);
-                want.push_back({row.a, row.b, desc == d.descOf.end() ? std::string() : desc->second});
+                out.want.push_back({&row.a, &row.b, desc == d.descOf.end() ? &none : &desc->second});
             }
-    }
-    FUZZ_CHECK(out.rows == want, "%zu rows, the rules give %zu for '%s'", out.rows.size(), want.size(),
-               cp1250::ToUtf8(text).c_str());
+    const std::size_t block2 = out.want.size() - block1;
 
+    const auto r = search::RunSearch(d.tables.vt1, d.tables.vt2, text, out);
+    FUZZ_CHECK(!d.tables.vt1.Filtered(), "vt1 left filtered");
+    if (text.empty()) {
+        FUZZ_CHECK(!r.ran && out.lines == 0 && out.rows == 0, "an empty text searched");
+        return 0;
+    }
+    FUZZ_CHECK(!code || d.tables.vt2.Filtered(), "vt2 not filtered after a code search");
+    FUZZ_CHECK(out.rows == out.want.size(), "%zu rows, the rules give %zu for '%s'", out.rows, out.want.size(),
+               cp1250::ToUtf8(text).c_str());
+    FUZZ_CHECK(r.ran && r.count == static_cast<int>(out.rows), "count %d, %zu rows", r.count, out.rows);
+    FUZZ_CHECK(r.message.starts_with("Znaleziono " + std::to_string(r.count) + " "), "message");
     // Report: a header and a rule before each block, an empty line between.
-    const std::size_t block2 = want.size() - block1;
     const std::size_t lines = (block1 ? block1 + 2 : 0) + (block2 ? block2 + 3 : 0);
-    FUZZ_CHECK(out.lines.size() == lines, "%zu report lines, expected %zu", out.lines.size(), lines);
+    FUZZ_CHECK(out.lines == lines, "%zu report lines, expected %zu", out.lines, lines);
     return 0;
 }
