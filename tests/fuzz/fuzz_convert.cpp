@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (vt2.First(); !vt2.Eof(); vt2.Next()) {
         const std::string n8 = vt2.FieldText("n8"), n4 = vt2.FieldText("n4");
-        FUZZ_CHECK(n8.empty() ? n4.empty() : idOf.count(n8) == 1, "unknown code '%s'", n8.c_str());
+        // Only a row whose two codes are both empty may lack a known code.
+        FUZZ_CHECK(n8.empty() ? n4.empty() : idOf.count(n8) == 1, "correspondence row ('%s', '%s')", n8.c_str(),
+                   n4.c_str());
     }
     return 0;
 }
