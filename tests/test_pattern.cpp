@@ -48,7 +48,9 @@ TEST(MatchPattern, MatchesTheWholeTextWithStarsPercentAndUnderscore) {
         {"abc", "_%_%_", true},
         {"ab", "_%_%_", false},
         {"abc", "a**%%*c", true},       // runs of stars are one star
-        {"ac", "a*%*_*c", false}};
+        {"ac", "a*%*_*c", false},
+        {"", "_%", false},
+        {"ab", "_%c", false}};
     for (const auto& c : cases)
         EXPECT_EQ(MatchPattern(c.text, c.pattern), c.match) << "text '" << c.text << "' pattern '" << c.pattern << "'";
 }

@@ -101,6 +101,17 @@ TEST_F(SearchTest, HitOnlyInBlockOneHasNoTrailingEmptyLine) {
     EXPECT_NE(out.lines.back(), "");
 }
 
+TEST_F(SearchTest, TextsBeginningWithNineSearchCodes) {
+    // The last digit counts as a digit too.
+    const struct { const char* text; int count; } cases[] = {{"95.1", 9}, {"9", 456}};
+    for (const auto& c : cases) {
+        const auto r = Run(c.text);
+        EXPECT_EQ(r.count, c.count) << c.text;
+        EXPECT_EQ(tables.vt1.Filter(), std::string("symbol = '") + c.text + "*'") << c.text;
+        EXPECT_TRUE(tables.vt2.Filtered()) << c.text;
+    }
+}
+
 TEST_F(SearchTest, KindFollowsTheFirstCharacter) {
     // A leading digit searches codes even when letters follow; anything
     // else searches descriptions and never reaches the 2004 codes.
@@ -137,6 +148,10 @@ TEST_F(SearchTest, QuotesAndStarsInTheText) {
     for (char d = '0'; d <= '9'; ++d) sum += Run(std::string("0") + d + ".11.11").count;
     EXPECT_GT(sum, 0);
     EXPECT_EQ(Run("0_.11.11").count, sum);
+    // "%" keeps acting as a star when the text also holds "_".
+    const auto r = Run("psz_nica%durum");
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(tables.vt1.Filter(), "desc = '*psz_nica%durum*'");
 }
 
 TEST_F(SearchTest, PatternCharactersAndLeadingDigitsInTheText) {

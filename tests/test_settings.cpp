@@ -177,6 +177,59 @@ TEST(IniFile, RefusedWritesRaiseTheErrorAndLeaveTheFileAlone) {
     EXPECT_THROW(nowhere.WriteText("Main", "Last", "x"), IniError);
 }
 
+TEST(IniFile, ByteOrderMarkIsNoPartOfTheFirstLineAndIsKept) {
+    Scratch s;
+    const fs::path file = s.dir / "taksor.ini";
+    const std::string bom = "\xEF\xBB\xBF";
+    WriteBytes(file, bom + "[Main]\r\nLast=zbo\xBF" "a\r\n[Options]\r\ncbCollapseOthers=0\r\n");
+    IniFile ini(file);
+    EXPECT_EQ(ini.ReadText("Main", "Last", ""), "zbo\xBF" "a");
+    EXPECT_TRUE(ini.SectionExists("Main"));
+    ini.WriteText("Main", "Last", "new");
+    ini.WriteBool("Options", "cbCollapseOthers", true);
+    // The section is found again, not added a second time; the mark stays.
+    EXPECT_EQ(ReadBytes(file), bom + "[Main]\r\nLast=new\r\n[Options]\r\ncbCollapseOthers=1\r\n");
+    // Only at the very start is it a mark; elsewhere it is text of its line.
+    WriteBytes(file, "[Main]\r\n" + bom + "Last=x\r\n");
+    EXPECT_EQ(ini.ReadText("Main", "Last", "none"), "none");
+}
+
+TEST(IniFile, SymbolicLinkIsWrittenThroughToItsTarget) {
+    Scratch s;
+    fs::create_directories(s.dir / "real");
+    const fs::path target = s.dir / "real" / "settings.ini";
+    WriteBytes(target, "; kept\r\n[Main]\r\nLast=old\r\n");
+    // A relative link, and a link to that link.
+    fs::create_symlink(fs::path("real") / "settings.ini", s.dir / "link.ini");
+    fs::create_symlink("link.ini", s.dir / "taksor.ini");
+    IniFile ini(s.dir / "taksor.ini");
+    EXPECT_EQ(ini.ReadText("Main", "Last", ""), "old");
+    for (const char* value : {"first", "second"}) {
+        ini.WriteText("Main", "Last", value);
+        EXPECT_TRUE(fs::is_symlink(s.dir / "taksor.ini"));
+        EXPECT_TRUE(fs::is_symlink(s.dir / "link.ini"));
+        EXPECT_EQ(ReadBytes(target), std::string("; kept\r\n[Main]\r\nLast=") + value + "\r\n");
+        EXPECT_EQ(ini.ReadText("Main", "Last", ""), value);
+    }
+    // The new file was written beside the target and renamed over it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir / "real"), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir), fs::directory_iterator()), 3);
+
+    // A link whose target does not exist yet: the first write creates it.
+    fs::create_symlink(s.dir / "real" / "new.ini", s.dir / "dangling.ini");
+    IniFile fresh(s.dir / "dangling.ini");
+    fresh.WriteText("Main", "Last", "x");
+    EXPECT_TRUE(fs::is_symlink(s.dir / "dangling.ini"));
+    EXPECT_EQ(ReadBytes(s.dir / "real" / "new.ini"), "[Main]\r\nLast=x\r\n");
+
+    // A read-only target refuses the write through the link and stays.
+    fs::permissions(target, fs::perms::owner_read);
+    EXPECT_THROW(ini.WriteText("Main", "Last", "refused"), IniError);
+    EXPECT_EQ(ReadBytes(target), "; kept\r\n[Main]\r\nLast=second\r\n");
+    EXPECT_TRUE(fs::is_symlink(s.dir / "taksor.ini"));
+    fs::permissions(target, fs::perms::owner_all);
+}
+
 // ---- window placement ----
 
 namespace {
@@ -250,6 +303,7 @@ TEST(Placement, TopsLeftsAndSizesAreBroughtOntoTheScreen) {
         {1080, 1920, 800, 600, 1080, 1920, 800, 600},
         {1081, 1921, 800, 600, 1, 1, 800, 600},
         {2165, 3845, 800, 600, 5, 5, 800, 600},
+        {2160, 3840, 800, 600, 1080, 1920, 800, 600}, // exact multiples land on the edge, not at 0
         {-300, -50, 800, 600, -300, -50, 800, 600},
         {10, 20, 2500, 1500, 10, 20, 1920, 1080},
         {1000000, 0, 800, 600, 1000000 - 925 * 1080, 0, 800, 600},

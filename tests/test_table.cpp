@@ -131,6 +131,72 @@ TEST(TableLoad, IntegerOfWrongLengthFails) {
     }
 }
 
+TEST(TableLoad, IntegerCutShortFailsWithItsOffset) {
+    // An integer of two bytes in the first value, right after the header.
+    const std::size_t first = W(3, Fields()).Finish().size();
+    W shortValue(3, Fields());
+    shortValue.AddRecord({std::string("\x01\x02", 2), W::Text("01"), W::Text("x")});
+    // The image ends inside the integer (or its length), which comes last.
+    const std::vector<FieldDef> intLast = {{"code", FieldType::String, 8}, {"name", FieldType::String, 20},
+                                           {"id", FieldType::Integer, 0}};
+    W whole(3, intLast);
+    whole.AddRecord({W::Text("01"), W::Text("x"), W::Integer(258)});
+    const auto full = whole.Finish();
+    const std::size_t idLength = W(3, intLast).Finish().size() + 4 + 2 + 4 + 1;
+    struct Case { std::vector<unsigned char> image; std::size_t offset; const char* reason; };
+    const Case cases[] = {
+        {shortValue.Finish(), first, "has length 2"},
+        {{full.begin(), full.begin() + long(idLength + 4 + 2)}, idLength + 4, "ends before a value (4 bytes needed, 2 left)"},
+        {{full.begin(), full.begin() + long(idLength + 2)}, idLength, "ends before a value length (4 bytes needed, 2 left)"},
+    };
+    for (const Case& c : cases) {
+        Table t("vt1", Fields());
+        t.LoadFromImage(Fixture());
+        try {
+            t.LoadFromImage(c.image);
+            ADD_FAILURE() << c.reason << ": loaded";
+        } catch (const ImageError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("vt1: damaged image at byte offset " + std::to_string(c.offset) + ":"),
+                      std::string::npos) << what;
+            EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+        }
+        t.Open();
+        EXPECT_EQ(t.RecordCount(), 0) << c.reason;
+    }
+}
+
+TEST(TableLoad, RecordCountIsBoundedByTheBytesThatHoldTheRecords) {
+    struct Case { std::vector<unsigned char> image; const char* what; };
+    const Case cases[] = {
+        // Version 3 and version 0 with no fields: a record takes no bytes.
+        {{0x03, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, "4294967295 records but defines no fields"},
+        {{0x03, 0, 0, 0, 0, 0, 0x00, 0xE1, 0xF5, 0x05}, "100000000 records but defines no fields"},
+        {{0x00, 0, 0, 0, 0x01, 0, 0, 0}, "1 records but defines no fields"},
+        // One field: at least its four-byte length per record.
+        {{0x03, 0, 0x01, 0, 0x01, 0, 'x', 0x01, 0, 0x10, 0, 0, 0, 0, 0, 0, 0, 0x03, 0, 0, 0, 0x01, 0, 0, 0, 'a'},
+         "3 records but holds 5 bytes"},
+    };
+    for (const Case& c : cases) {
+        Table t("vt1", Fields());
+        t.LoadFromImage(Fixture());
+        try {
+            t.LoadFromImage(c.image);
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const ImageError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+        }
+        t.Open();
+        EXPECT_EQ(t.RecordCount(), 0) << c.what;
+    }
+    // No fields and no records is an empty table.
+    Table t("vt1", Fields());
+    t.LoadFromImage(std::vector<unsigned char>{0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 0);
+    EXPECT_TRUE(t.Eof());
+}
+
 TEST(TableLoad, UnknownVersionFails) {
     auto img = Fixture();
     img[0] = 4;

@@ -4,13 +4,14 @@
 #   tools/build.sh test   build and run all tests: a normal build (with the
 #                         desktop tests on Xvfb and Openbox), then one with
 #                         AddressSanitizer and UndefinedBehaviorSanitizer,
+#                         then each fuzz target for TAKSOR_FUZZ_SECONDS (20),
 #                         then the Windows build under Wine (tools/windows_test.sh)
 # Missing Debian packages are installed first (with sudo when not root).
 # TAKSOR_DATA_DIR in the environment points the build at another data folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ clang qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core fonts-liberation qt6-translations-l10n
           xvfb xauth openbox xdotool wmctrl x11-utils imagemagick # desktop tests
           g++-mingw-w64-x86-64-posix wine wine64 googletest)      # the Windows build under Wine
@@ -52,6 +53,11 @@ case "${1:-}" in
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" \
       ctest --test-dir build-asan --output-on-failure -j2 -LE desktop # the desktop tests ran above
+    echo "== fuzz targets, ${TAKSOR_FUZZ_SECONDS:-20} s each, with AddressSanitizer and UndefinedBehaviorSanitizer"
+    configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAKSOR_FUZZ=ON -DTAKSOR_BUILD_TESTS=OFF \
+      -DTAKSOR_BUILD_BENCH=OFF -DTAKSOR_WITH_WINDOW=OFF -DCMAKE_CXX_COMPILER=clang++
+    cmake --build build-fuzz --target fuzz
+    tests/fuzz/run.sh build-fuzz "${TAKSOR_FUZZ_SECONDS:-20}"
     echo "== the Windows build under Wine"
     tools/windows_test.sh
     ;;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace taksor::data {
 
@@ -150,21 +151,32 @@ void Table::LoadFromImage(std::span<const unsigned char> image, Storage storage)
     const std::uint32_t recordCount = r.U32("the record count");
     // Each value takes at least its length item, so the declared count can
     // be checked against the bytes left before anything is allocated.
+    // A record of an image without fields takes no bytes at all, so such an
+    // image could declare any number of rows: it may declare none.
     const std::size_t lengthWidth = version <= 1 ? 2 : 4;
-    if (fieldCount > 0 && std::uint64_t(recordCount) * fieldCount * lengthWidth > r.Remaining())
+    if (fieldCount == 0 && recordCount > 0)
+        r.Fail("the image declares " + std::to_string(recordCount) + " records but defines no fields", countOffset);
+    if (std::uint64_t(recordCount) * fieldCount * lengthWidth > r.Remaining())
         r.Fail("the image declares " + std::to_string(recordCount) + " records but holds " +
                    std::to_string(r.Remaining()) + " bytes of records",
                countOffset);
+    if (recordCount > std::uint32_t(INT32_MAX))
+        r.Fail("the image declares " + std::to_string(recordCount) + " records, more than a table can hold",
+               countOffset);
 
     std::vector<Column> cols(fields_.size());
-    for (std::size_t f = 0; f < fields_.size(); ++f) {
-        if (fields_[f].type == FieldType::Integer) cols[f].ints.assign(recordCount, 0);
-        else {
-            cols[f].start.assign(recordCount, 0);
-            cols[f].length.assign(recordCount, 0);
-            if (storage == Storage::Borrow) cols[f].image = reinterpret_cast<const char*>(image.data());
+    try {
+        for (std::size_t f = 0; f < fields_.size(); ++f) {
+            if (fields_[f].type == FieldType::Integer) cols[f].ints.assign(recordCount, 0);
+            else {
+                cols[f].start.assign(recordCount, 0);
+                cols[f].length.assign(recordCount, 0);
+                if (storage == Storage::Borrow) cols[f].image = reinterpret_cast<const char*>(image.data());
+            }
+            cols[f].null.assign(recordCount, 1);
         }
-        cols[f].null.assign(recordCount, 1);
+    } catch (const std::bad_alloc&) {
+        r.Fail("not enough memory for " + std::to_string(recordCount) + " records", countOffset);
     }
     for (std::uint32_t row = 0; row < recordCount; ++row) {
         for (std::uint16_t f = 0; f < fieldCount; ++f) {

@@ -56,6 +56,12 @@ std::string OneLine(std::string_view value) {
 } // namespace
 
 IniDocument::IniDocument(std::string_view bytes) {
+    // A byte order mark (left by editors that save UTF-8) is no part of the
+    // first line; it is kept for the next write.
+    if (bytes.starts_with(kUtf8Bom)) {
+        bom_ = true;
+        bytes.remove_prefix(kUtf8Bom.size());
+    }
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
@@ -150,7 +156,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
 }
 
 std::string IniDocument::Bytes() const {
-    std::string out;
+    std::string out(bom_ ? kUtf8Bom : std::string_view());
     for (const Line& l : lines_) {
         out += l.text;
         out += "\r\n";
@@ -224,18 +230,37 @@ bool IniFile::SectionExists(std::string_view section) const {
     return Load().SectionHasKeys(section);
 }
 
+namespace {
+
+// The file a name stands for: a symbolic link is followed to its target
+// (also a target that does not exist yet), so that the link itself stays.
+std::filesystem::path FollowLinks(const std::filesystem::path& name) {
+    std::filesystem::path file = name;
+    std::error_code ec;
+    // Enough for any sensible chain; a loop is left to the write to refuse.
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(file, ec); ++hops) {
+        const std::filesystem::path target = std::filesystem::read_symlink(file, ec);
+        if (ec) break;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file;
+}
+
+} // namespace
+
 void IniFile::WriteText(std::string_view section, std::string_view key, std::string_view value) {
     const std::u8string name = fileName_.u8string();
     const IniError refused("Unable to write to " + std::string(name.begin(), name.end()));
+    const std::filesystem::path file = FollowLinks(fileName_);
     std::error_code ec;
-    const bool existed = std::filesystem::exists(fileName_, ec);
+    const bool existed = std::filesystem::exists(file, ec);
     if (existed) {
         // A read-only file refuses the write, also where its folder would
         // let a replacement be renamed over it (and for an administrator,
         // whom the system itself would let write).
-        const auto perms = std::filesystem::status(fileName_, ec).permissions();
+        const auto perms = std::filesystem::status(file, ec).permissions();
         if (ec || (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none) throw refused;
-        std::ofstream probe(fileName_, std::ios::binary | std::ios::app);
+        std::ofstream probe(file, std::ios::binary | std::ios::app);
         if (!probe) throw refused;
     }
     IniDocument doc = Load();
@@ -243,8 +268,9 @@ void IniFile::WriteText(std::string_view section, std::string_view key, std::str
     const std::string bytes = doc.Bytes();
 
     // Write a sibling file and rename it over the old one, so that a failed
-    // write never leaves a half-written settings file behind.
-    std::filesystem::path tmp = fileName_;
+    // write never leaves a half-written settings file behind. Both are the
+    // link's target when the name is a symbolic link.
+    std::filesystem::path tmp = file;
     tmp += ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -257,7 +283,7 @@ void IniFile::WriteText(std::string_view section, std::string_view key, std::str
             throw refused;
         }
     }
-    if (!MoveOver(tmp, fileName_)) {
+    if (!MoveOver(tmp, file)) {
         std::filesystem::remove(tmp, ec);
         throw refused;
     }

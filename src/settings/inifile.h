@@ -26,6 +26,8 @@ public:
 // plain bytes out; no file access.
 class IniDocument {
 public:
+    static constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
     explicit IniDocument(std::string_view bytes = {});
 
     // The stored value, or nothing when the section or key is missing.
@@ -34,7 +36,8 @@ public:
     // Sets a value: replaces the key's line, or adds the key at the end of
     // its section, or adds the section at the end of the file.
     void Set(std::string_view section, std::string_view key, std::string_view value);
-    // Every line followed by CR LF.
+    // Every line followed by CR LF, after the byte order mark if the text
+    // began with one.
     std::string Bytes() const;
 
 private:
@@ -53,6 +56,7 @@ private:
     std::size_t SectionEnd(std::size_t header) const;
 
     std::vector<Line> lines_;
+    bool bom_ = false; // the text began with a UTF-8 byte order mark
 };
 
 class IniFile {

@@ -1,0 +1,62 @@
+// The data converter: any two source texts either stop with a SourceError
+// naming file and line, or give two images that load into the built-in
+// tables and keep the rules the program relies on (ids in order, parents
+// before children, symbols in order with their parent's symbol as prefix,
+// every correspondence code a known symbol).
+//
+// Input: the classification file, byte 0, the correspondence file.
+#include "data/convert.h"
+#include "data/builtin.h"
+#include "fuzz_check.h"
+
+#include <cstring>
+#include <unordered_map>
+
+using namespace taksor;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Input in(data, size);
+    const std::string classification(in.Until('\0'));
+    const std::string correspondence(in.Rest());
+    data::Images images;
+    try {
+        images = data::ConvertSources(classification, "a.tsv", correspondence, "b.tsv");
+    } catch (const data::SourceError& e) {
+        const bool named = std::strncmp(e.what(), "a.tsv:", 6) == 0 || std::strncmp(e.what(), "b.tsv:", 6) == 0;
+        FUZZ_CHECK(named, "message without a file: %s", e.what());
+        return 0;
+    }
+
+    data::Table vt1("vt1", data::ClassificationFields());
+    data::Table vt2("vt2", data::CorrespondenceFields());
+    vt1.LoadFromImage(images.classification); // a damaged image throws: a finding
+    vt2.LoadFromImage(images.correspondence);
+    vt1.Open();
+    vt2.Open();
+
+    std::unordered_map<std::string, std::int32_t> idOf;
+    std::vector<std::string> symbols{""};
+    std::int32_t expectId = 0;
+    std::string previous;
+    for (vt1.First(); !vt1.Eof(); vt1.Next()) {
+        const std::int32_t id = vt1.FieldInteger("id"), parent = vt1.FieldInteger("parent");
+        const std::string symbol = vt1.FieldText("symbol");
+        FUZZ_CHECK(id == ++expectId, "id %d where %d belongs", id, expectId);
+        FUZZ_CHECK(parent >= 0 && parent < id, "row %d has parent %d", id, parent);
+        FUZZ_CHECK(!symbol.empty() && symbol[0] >= '0' && symbol[0] <= '9', "symbol '%s'", symbol.c_str());
+        FUZZ_CHECK(symbol > previous, "'%s' after '%s'", symbol.c_str(), previous.c_str());
+        FUZZ_CHECK(symbol.starts_with(symbols[parent]) && symbol.size() > symbols[parent].size(),
+                   "'%s' under '%s'", symbol.c_str(), symbols[parent].c_str());
+        FUZZ_CHECK(vt1.FieldText("desc").find('\0') == std::string::npos, "byte 0 in a description");
+        symbols.push_back(symbol);
+        idOf.emplace(symbol, id);
+        previous = symbol;
+    }
+    for (vt2.First(); !vt2.Eof(); vt2.Next()) {
+        const std::string n8 = vt2.FieldText("n8"), n4 = vt2.FieldText("n4");
+        // Only a row whose two codes are both empty may lack a known code.
+        FUZZ_CHECK(n8.empty() ? n4.empty() : idOf.count(n8) == 1, "correspondence row ('%s', '%s')", n8.c_str(),
+                   n4.c_str());
+    }
+    return 0;
+}

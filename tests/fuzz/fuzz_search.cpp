@@ -1,0 +1,148 @@
+// The search command on the built-in tables, checked against a plain
+// reading of its rules: a text beginning with a digit lists the codes that
+// begin with it (block 1) and the 2004 codes that begin with it (block 2),
+// any other text the descriptions that hold it; "*" and "%" match any run,
+// "_" any one character, without regard to case.
+#include "common/cp1250.h"
+#include "data/builtin.h"
+#include "fuzz_check.h"
+#include "search/search.h"
+
+#include <array>
+#include <unordered_map>
+
+using namespace taksor;
+using fuzz::RefUpper;
+
+namespace {
+
+struct Row { std::string a, b, upper; }; // upper: the text that the search matches, in capitals
+
+struct Data {
+    data::BuiltinTables tables;
+    std::vector<Row> codes, descs, codes2004;                // vt1 by symbol, vt1 by desc, vt2 (n8, n4)
+    std::unordered_map<std::string, std::string> first2004; // n8 -> its first n4
+    std::unordered_map<std::string, std::string> descOf;    // symbol -> desc
+    Data() {
+        tables.vt1.Open();
+        tables.vt2.Open();
+        for (tables.vt1.First(); !tables.vt1.Eof(); tables.vt1.Next()) {
+            const std::string symbol = tables.vt1.FieldText("symbol"), desc = tables.vt1.FieldText("desc");
+            codes.push_back({symbol, desc, RefUpper(symbol)});
+            descs.push_back({symbol, desc, RefUpper(desc)});
+            descOf.emplace(symbol, desc);
+        }
+        for (tables.vt2.First(); !tables.vt2.Eof(); tables.vt2.Next()) {
+            const std::string n8 = tables.vt2.FieldText("n8"), n4 = tables.vt2.FieldText("n4");
+            codes2004.push_back({n8, n4, RefUpper(n4)});
+            first2004.emplace(n8, n4);
+        }
+    }
+};
+
+// A pattern as the pieces between its stars: a text matches when the first
+// piece stands at its start (unless the pattern begins with a star), the
+// last at its end (unless it ends with one), and the others in order
+// between them, each taken at its leftmost place.
+class Pieces {
+public:
+    explicit Pieces(std::string_view p) {
+        auto star = [](char c) { return c == '*' || c == '%'; };
+        std::size_t i = 0;
+        for (;;) {
+            std::size_t j = i;
+            while (j < p.size() && !star(p[j])) ++j;
+            pieces_.push_back(p.substr(i, j - i));
+            if (j == p.size()) break;
+            while (j < p.size() && star(p[j])) ++j;
+            i = j;
+            if (i == p.size()) {
+                pieces_.push_back({});
+                break;
+            }
+        }
+    }
+    bool Match(std::string_view t) const {
+        if (pieces_.size() == 1) return t.size() == pieces_[0].size() && Fits(t, pieces_[0]);
+        const std::string_view head = pieces_.front(), tail = pieces_.back();
+        if (t.size() < head.size() + tail.size() || !Fits(t, head) || !Fits(t.substr(t.size() - tail.size()), tail))
+            return false;
+        std::size_t at = head.size();
+        const std::size_t end = t.size() - tail.size();
+        for (std::size_t k = 1; k + 1 < pieces_.size(); ++k) {
+            const std::string_view piece = pieces_[k];
+            while (at + piece.size() <= end && !Fits(t.substr(at), piece)) ++at;
+            if (at + piece.size() > end) return false;
+            at += piece.size();
+        }
+        return true;
+    }
+
+private:
+    static bool Fits(std::string_view at, std::string_view piece) {
+        for (std::size_t i = 0; i < piece.size(); ++i)
+            if (piece[i] != '_' && piece[i] != at[i]) return false;
+        return true;
+    }
+    std::vector<std::string_view> pieces_;
+};
+
+// Compares each row the search hands over with the next one expected, as
+// it comes, and counts the report lines.
+struct Checker : search::SearchSink {
+    using Expected = std::array<const std::string*, 3>;
+    std::vector<Expected> want;
+    std::size_t rows = 0, lines = 0;
+    void AddReportLine(const std::string&) override { ++lines; }
+    void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
+        FUZZ_CHECK(rows < want.size(), "row %zu ('%s') beyond the %zu the rules give", rows + 1, a.c_str(), want.size());
+        const Expected& e = want[rows++];
+        FUZZ_CHECK(a == *e[0] && b == *e[1] && c == *e[2], "row %zu is ('%s', '%s'), the rules give ('%s', '%s')", rows,
+                   a.c_str(), b.c_str(), e[0]->c_str(), e[1]->c_str());
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size) {
+    static Data d;
+    static const std::string none;
+    const std::string text = search::TrimSearchText(std::string_view(reinterpret_cast<const char*>(raw), size));
+
+    // The rows the rules give, in order.
+    Checker out;
+    const bool code = !text.empty() && text[0] >= '0' && text[0] <= '9';
+    const std::string pattern = RefUpper(code ? text + "*" : "*" + text + "*");
+    const Pieces p(pattern); // views into pattern
+    if (!text.empty()) {
+        for (const Row& row : code ? d.codes : d.descs)
+            if (p.Match(row.upper)) {
+                const auto c = d.first2004.find(row.a);
+                out.want.push_back({&row.a, c == d.first2004.end() ? &none : &c->second, &row.b});
+            }
+    }
+    const std::size_t block1 = out.want.size();
+    if (code)
+        for (const Row& row : d.codes2004)
+            if (p.Match(row.upper)) {
+                const auto desc = d.descOf.find(row.a);
+                out.want.push_back({&row.a, &row.b, desc == d.descOf.end() ? &none : &desc->second});
+            }
+    const std::size_t block2 = out.want.size() - block1;
+
+    const auto r = search::RunSearch(d.tables.vt1, d.tables.vt2, text, out);
+    FUZZ_CHECK(!d.tables.vt1.Filtered(), "vt1 left filtered");
+    if (text.empty()) {
+        FUZZ_CHECK(!r.ran && out.lines == 0 && out.rows == 0, "an empty text searched");
+        return 0;
+    }
+    FUZZ_CHECK(!code || d.tables.vt2.Filtered(), "vt2 not filtered after a code search");
+    FUZZ_CHECK(out.rows == out.want.size(), "%zu rows, the rules give %zu for '%s'", out.rows, out.want.size(),
+               cp1250::ToUtf8(text).c_str());
+    FUZZ_CHECK(r.ran && r.count == static_cast<int>(out.rows), "count %d, %zu rows", r.count, out.rows);
+    FUZZ_CHECK(r.message.starts_with("Znaleziono " + std::to_string(r.count) + " "), "message");
+    // Report: a header and a rule before each block, an empty line between.
+    const std::size_t lines = (block1 ? block1 + 2 : 0) + (block2 ? block2 + 3 : 0);
+    FUZZ_CHECK(out.lines == lines, "%zu report lines, expected %zu", out.lines, lines);
+    return 0;
+}
