@@ -74,8 +74,10 @@ TEST(Converter, RowsWithBothCodesEmptyMayStandAnywhereAndKeepTheirPlace) {
     // The other rows must still be in order around them.
     EXPECT_EQ(ErrorOf(kVt1, "n8\tn4\n01.11.1\t01.11.12\n\t\n01.11.1\t01.11.11*\n"),
               "b.tsv:4: pair \"01.11.1\", \"01.11.11*\" is out of order");
-    // A row with one code empty is an ordinary row.
-    EXPECT_EQ(ErrorOf(kVt1, "n8\tn4\n01.11.1\t01.11.12\n\t01\n"), "b.tsv:3: pair \"\", \"01\" is out of order");
+    // A row with only its 2004 code empty is an ordinary row (one with only
+    // its 2008 code empty is refused, see below).
+    EXPECT_EQ(ErrorOf(kVt1, "n8\tn4\n01.11.1\t01.11.12\n01.11.1\t\n"),
+              "b.tsv:3: pair \"01.11.1\", \"\" is out of order");
 }
 
 TEST(Converter, RefusesWhatTheTablesMustNotHold) {
@@ -89,6 +91,7 @@ TEST(Converter, RefusesWhatTheTablesMustNotHold) {
         {ErrorOf("symbol\tdesc\n", kVt2), "a.tsv:1: the file has a header but no rows"},
         {ErrorOf("symbol\tdesc\r\n\r\n", kVt2), "a.tsv:1: the file has a header but no rows"},
         {ErrorOf(kVt1, "n8\tn4\n"), "b.tsv:1: the file has a header but no rows"},
+        {ErrorOf(kVt1, "n8\tn4\n\t01.11.11*\n" + kVt2.substr(6)), "b.tsv:2: the 2004 code \"01.11.11*\" has no 2008 code"},
         {ErrorOf("", kVt2), "a.tsv:1: the file is empty"},
         {ErrorOf("\xEF\xBB\xBF" + kVt1, kVt2), "a.tsv:1: the file begins with a UTF-8 byte order mark"},
         {ErrorOf(std::string("\xFF\xFEs\0y\0", 6), kVt2), "a.tsv:1: the file is in UTF-16"},

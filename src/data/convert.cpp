@@ -208,6 +208,9 @@ Images ConvertSources(const std::string& classificationTsv, const std::string& c
             CheckLength(file, line, "2004 code", n4, FieldSize(vt2Fields, "n4"));
             if (!n8.empty() && !isSymbol(n8))
                 Fail(file, line, "the 2008 code \"" + n8 + "\" is not a symbol of the classification");
+            // A 2004 code belongs to a position: without its 2008 code it
+            // would be listed by code searches with no position at all.
+            if (n8.empty() && !n4.empty()) Fail(file, line, "the 2004 code \"" + n4 + "\" has no 2008 code");
             w.AddRecord({ImageWriter::Text(n8), ImageWriter::Text(n4)});
             // A row with both codes empty stands for no pair and may stand
             // anywhere; it keeps its place and takes no part in the order.

@@ -2,7 +2,8 @@
 // naming file and line, or give two images that load into the built-in
 // tables and keep the rules the program relies on (ids in order, parents
 // before children, symbols in order with their parent's symbol as prefix,
-// every correspondence code a known symbol).
+// descriptions not empty and free of control characters, every
+// correspondence code a known symbol).
 //
 // Input: the classification file, byte 0, the correspondence file.
 #include "data/convert.h"
@@ -47,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(symbol > previous, "'%s' after '%s'", symbol.c_str(), previous.c_str());
         FUZZ_CHECK(symbol.starts_with(symbols[parent]) && symbol.size() > symbols[parent].size(),
                    "'%s' under '%s'", symbol.c_str(), symbols[parent].c_str());
-        FUZZ_CHECK(vt1.FieldText("desc").find('\0') == std::string::npos, "byte 0 in a description");
+        const std::string desc = vt1.FieldText("desc");
+        FUZZ_CHECK(!desc.empty(), "symbol '%s' has an empty description", symbol.c_str());
+        for (const unsigned char c : desc)
+            FUZZ_CHECK(c >= 32 && c != 127, "control character %02X in a description", static_cast<unsigned>(c));
         symbols.push_back(symbol);
         idOf.emplace(symbol, id);
         previous = symbol;
