@@ -29,7 +29,8 @@ std::string Name(std::string_view raw) {
     return out.empty() ? "Main" : out;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+// Blanks as the system's profile functions skip them, Ctrl+Z included.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\x1A'; }
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -37,13 +38,16 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-// What a value reads back as: line breaks and byte 0 become blanks, and
-// blanks around it are not kept.
+// What a value reads back as: line breaks and byte 0 become blanks, blanks
+// around it are not kept, and a pair of the same quotes around what is left
+// (double or single) is taken off.
 std::string ReadBack(std::string_view v) {
     std::string out(v);
     for (char& c : out)
         if (c == '\r' || c == '\n' || c == '\0') c = ' ';
-    return std::string(Trim(out));
+    std::string_view t = Trim(out);
+    if (t.size() >= 2 && (t.front() == '"' || t.front() == '\'') && t.back() == t.front()) t = t.substr(1, t.size() - 2);
+    return std::string(t);
 }
 
 std::vector<std::string> Lines(std::string_view bytes) {
@@ -133,9 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> sections{section}, keys{key};
     for (const std::string& l : oldLines) {
         const std::string_view t = Trim(l);
-        if (t.starts_with('[') && sections.size() < 16) {
-            const std::size_t close = t.find(']');
-            sections.emplace_back(Trim(t.substr(1, close == std::string_view::npos ? close : close - 1)));
+        if (t.starts_with('[')) {
+            // A header's name runs to its last "]"; without one it is no header.
+            const std::size_t close = t.rfind(']');
+            if (close != std::string_view::npos && sections.size() < 16)
+                sections.emplace_back(Trim(t.substr(1, close - 1)));
         } else if (const std::size_t eq = t.find('='); eq != std::string_view::npos && keys.size() < 32) {
             keys.emplace_back(Trim(t.substr(0, eq)));
         }
