@@ -199,8 +199,12 @@ TEST(IniFile, SymbolicLinkIsWrittenThroughToItsTarget) {
     fs::create_directories(s.dir / "real");
     const fs::path target = s.dir / "real" / "settings.ini";
     WriteBytes(target, "; kept\r\n[Main]\r\nLast=old\r\n");
-    // A relative link, and a link to that link.
-    fs::create_symlink(fs::path("real") / "settings.ini", s.dir / "link.ini");
+    // A relative link, and a link to that link. Where the system makes no
+    // symbolic links for this user (Windows without the right to, Wine),
+    // there is nothing to write through.
+    std::error_code ec;
+    fs::create_symlink(fs::path("real") / "settings.ini", s.dir / "link.ini", ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
     fs::create_symlink("link.ini", s.dir / "taksor.ini");
     IniFile ini(s.dir / "taksor.ini");
     EXPECT_EQ(ini.ReadText("Main", "Last", ""), "old");
