@@ -3,44 +3,23 @@
 #include "app/installlayout.h"
 #include "settings/FormStatesINI.h"
 #include "settings/inifile.h"
+#include "scratchfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace taksor::settings;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Scratch {
-    fs::path dir;
-    Scratch() {
-        dir = fs::temp_directory_path() / ("taksor-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::permissions(dir / "taksor.ini", fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
-    }
+struct Scratch : taksor::testing::ScratchFolder {
+    Scratch() : ScratchFolder("taksor-settings-") {}
 };
 
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using taksor::testing::ReadBytes;
+using taksor::testing::WriteBytes;
 
 } // namespace
 

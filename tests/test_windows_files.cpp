@@ -3,12 +3,12 @@
 // drive letters, "\" separators and the program file's extension.
 #include "settings/FormStatesINI.h"
 #include "settings/inifile.h"
+#include "scratchfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -20,26 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Folder {
-    fs::path dir;
-    Folder() {
-        dir = fs::temp_directory_path() / (std::string("taksor-files-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~Folder() {
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(dir, ec)) fs::permissions(e.path(), fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
-    }
+struct Folder : taksor::testing::ScratchFolder {
+    Folder() : ScratchFolder("taksor-files-") {}
 };
 
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using taksor::testing::ReadBytes;
 
 } // namespace
 
