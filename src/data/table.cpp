@@ -323,8 +323,9 @@ std::string Table::FieldText(std::string_view name) const {
     return std::string(col.Text(cursor_));
 }
 
-std::int32_t Table::FieldInteger(std::string_view name) const {
-    const int f = RequireField(name);
+std::int32_t Table::FieldInteger(std::string_view name) const { return FieldInteger(RequireField(name)); }
+
+std::int32_t Table::FieldInteger(int f) const {
     if (cursor_ < 0 || !open_) return 0;
     const Column& col = *columns_[f];
     if (col.null[cursor_]) return 0;
