@@ -1,6 +1,8 @@
 #include "cp1250.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace taksor::cp1250 {
@@ -188,6 +190,14 @@ std::optional<std::string> FromUtf8Strict(std::string_view utf8, std::size_t* ba
     while (pos < utf8.size()) {
         // A run of ASCII (byte 0 aside) stays as it is.
         std::size_t run = pos;
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+            for (; run + 8 <= utf8.size(); run += 8) {
+                std::uint64_t x;
+                std::memcpy(&x, utf8.data() + run, 8);
+                if (((x | ((x - kOnes) & ~x)) & kHigh) != 0) break; // a byte above 127, or a byte 0
+            }
+        }
         while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) - 1u < 0x7Fu) ++run;
         if (run > pos) {
             out.append(utf8.data() + pos, run - pos);
