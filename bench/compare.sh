@@ -21,9 +21,10 @@
 #
 # When the program takes --data DIR (its --help says so), every size runs
 # through it; otherwise each larger size gets a build folder of its own
-# with the data built in (-DTAKSOR_DATA_DIR). The size "1b" is the real
-# data through the program's built-in tables (no --data), which is how the
-# program is used; for example SCALES="1b 1 10".
+# with the data built in (-DTAKSOR_DATA_DIR). A size with a "b" runs
+# TAKSOR through its built-in tables (no --data), which is how the program
+# is used: "1b" with the real data, for example SCALES="1b 1 10"; "10b"
+# with TAKSOR built with the 10x data (-DTAKSOR_DATA_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROUNDS=${1:-20}
@@ -58,7 +59,7 @@ for scale in $SCALES; do
     python3 bench/make_data.py "$size" "$SOURCE" "$data"
   fi
   data=$(cd "$data" && pwd)
-  if [ "$scale" = 1b ]; then
+  if [ "$scale" != "$size" ]; then
     program=("$TAKSOR")
   elif ((has_data_option)); then
     program=("$TAKSOR" --data "$data")
