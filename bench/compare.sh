@@ -21,7 +21,10 @@
 #
 # When the program takes --data DIR (its --help says so), every size runs
 # through it; otherwise each larger size gets a build folder of its own
-# with the data built in (-DTAKSOR_DATA_DIR).
+# with the data built in (-DTAKSOR_DATA_DIR). A size with a "b" runs
+# TAKSOR through its built-in tables (no --data), which is how the program
+# is used: "1b" with the real data, for example SCALES="1b 1 10"; "10b"
+# with TAKSOR built with the 10x data (-DTAKSOR_DATA_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROUNDS=${1:-20}
@@ -50,12 +53,15 @@ peer() { # search text -> grep's arguments
 results="$OUT/compare.tsv"
 : > "$results"
 for scale in $SCALES; do
-  data="$OUT/data-${scale}x"
+  size=${scale%b}
+  data="$OUT/data-${size}x"
   if [ ! -f "$data/pkwiu2008.tsv" ]; then
-    python3 bench/make_data.py "$scale" "$SOURCE" "$data"
+    python3 bench/make_data.py "$size" "$SOURCE" "$data"
   fi
   data=$(cd "$data" && pwd)
-  if ((has_data_option)); then
+  if [ "$scale" != "$size" ]; then
+    program=("$TAKSOR")
+  elif ((has_data_option)); then
     program=("$TAKSOR" --data "$data")
   elif [ "$scale" = 1 ]; then
     program=("$TAKSOR")
@@ -93,21 +99,21 @@ import collections, statistics, sys
 rows = collections.defaultdict(list)
 for line in open(sys.argv[1], encoding="utf-8"):
     scale, text, *times = line.rstrip("\n").split("\t")
-    rows[(int(scale), text)].append([float(x) for x in times])
+    rows[(scale, text)].append([float(x) for x in times])
 base = {}
 print("wall: median time of a run; cpu: mean user+system time of a run; ratio: median over rounds of taksor/grep;")
 print("growth: taksor's (grep's) time at this size over its time at 1x")
 print(f"{'size':>5} {'search':<9} {'taksor':>8} {'grep':>8} {'ratio':>6} {'growth':>13} | "
       f"{'taksor cpu':>10} {'grep cpu':>8} {'ratio':>6} {'growth':>13}")
-for (scale, text), runs in sorted(rows.items()):
+for (scale, text), runs in sorted(rows.items(), key=lambda kv: (int(kv[0][0].rstrip("b")), kv[0][0], kv[0][1])):
     med = [statistics.median(r[i] for r in runs) for i in range(4)]
     wall_ratio = statistics.median(r[0] / r[1] for r in runs)
     cpu_ratio = statistics.median(r[2] / r[3] for r in runs)
-    if scale == 1:
+    if scale == "1":
         base[text] = med
-    b = base.get(text)
+    b = None if scale.endswith("b") else base.get(text)
     def growth(i, j):
         return f"{med[i] / b[i]:6.1f} ({med[j] / b[j]:4.1f})" if b else ""
-    print(f"{scale:>4}x {text:<9} {med[0]:8.2f} {med[1]:8.2f} {wall_ratio:6.2f} {growth(0, 1):>13} | "
+    print(f"{scale + 'x':>5} {text:<9} {med[0]:8.2f} {med[1]:8.2f} {wall_ratio:6.2f} {growth(0, 1):>13} | "
           f"{med[2]:10.2f} {med[3]:8.2f} {cpu_ratio:6.2f} {growth(2, 3):>13}")
 PY

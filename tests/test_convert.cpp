@@ -129,3 +129,32 @@ TEST(Converter, FolderFaultsNameTheFile) {
     EXPECT_EQ(images.classification, ConvertSources(kVt1, "", kVt2, "").classification);
     fs::remove_all(dir);
 }
+
+TEST(Converter, ControlCharactersAreFoundAtEveryPlaceOfLongCells) {
+    // Cells longer than a machine word, with Polish letters around: each
+    // control byte (and 127) at each place is reported with its byte number;
+    // the same cells without one convert.
+    const std::string cell = "Zbo\xC5\xBC" "a ozime i jare, \xC5\x9B" "wie\xC5\xBC" "e";
+    ASSERT_EQ(ErrorOf(kVt1 + "03\t" + cell + "\n", kVt2), "no error");
+    for (unsigned c : {0x01u, 0x09u, 0x0Du, 0x1Bu, 0x1Fu, 0x7Fu})
+        for (std::size_t at = 0; at <= cell.size(); ++at) {
+            if (at < cell.size() && (static_cast<unsigned char>(cell[at]) & 0xC0) == 0x80) continue; // inside a letter
+            if (c == 0x0D && at == cell.size()) continue; // a CR LF line end
+            std::string bad = cell;
+            bad.insert(at, 1, static_cast<char>(c));
+            const std::string error = ErrorOf(kVt1 + "03\t" + bad + "\n", kVt2);
+            if (c == 0x09) {
+                // A tab splits the cell: a column too many.
+                EXPECT_NE(error.find("a.tsv:7: expected 2 tab-separated columns"), std::string::npos) << error;
+                continue;
+            }
+            // Bytes counted in code page 1250: each Polish letter is one.
+            std::size_t byte = 1;
+            for (std::size_t i = 0; i < at; ++i)
+                if ((static_cast<unsigned char>(cell[i]) & 0xC0) != 0x80) ++byte;
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%02X", c);
+            EXPECT_EQ(error, "a.tsv:7: column 2, byte " + std::to_string(byte) + ": a control character (hex " + hex + ")")
+                << at;
+        }
+}

@@ -186,3 +186,39 @@ TEST(UpperCase1250, WordAtATimeAgreesWithTheByteTableEverywhere) {
             ASSERT_EQ(UpperCase1250(std::string_view(text)), expected) << "byte " << b << " at " << at;
         }
 }
+
+TEST(UpperFinder, AgreesWithASearchThroughTheUpperCasedText) {
+    // Parts starting with an ASCII letter, a Polish letter in either case, a
+    // digit and a byte without a small form, at every place of texts on
+    // both sides of a machine word, near the end and past it.
+    using taksor::data::UpperFinder;
+    const std::string texts[] = {
+        "",
+        "p",
+        "Pszenica durum",
+        "pozosta\xB3" "a PSZENICA",
+        "xxxxxxxxxxxxxxxpszenic",
+        "\xB9\xA5\xB9 pszeNICA",
+        "01.11.11.0 \xA3\xB3\xF3\xD3",
+        "aaaaaaaaaaaaaaaaaaaaaaaaaab",
+    };
+    const std::string parts[] = {"PSZENICA", "P", "A", "AB", "\xA5", "\xA5\xA5", "\xA3\xD3", "01.1", "1.0 \xA3", "B", "ZZZ", "\xDF"};
+    for (const std::string& text : texts)
+        for (const std::string& part : parts)
+            for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+                const std::string_view t = std::string_view(text).substr(cut);
+                const bool expected = UpperCase1250(t).find(part) != std::string::npos;
+                ASSERT_EQ(UpperFinder(part).In(t), expected) << "'" << t << "' / '" << part << "'";
+            }
+    for (unsigned b = 0; b < 256; ++b) {
+        // Every byte as the first of the text, against every first byte of a part.
+        const std::string text = std::string(1, static_cast<char>(b)) + "bcdefghij";
+        const std::string part(1, static_cast<char>(UpperCase1250(static_cast<unsigned char>(b))));
+        ASSERT_TRUE(UpperFinder(part + "BCD").In(text)) << b;
+        for (unsigned c = 0; c < 256; ++c) {
+            const std::string other(1, static_cast<char>(UpperCase1250(static_cast<unsigned char>(c))));
+            ASSERT_EQ(UpperFinder(other).In(text), UpperCase1250(std::string_view(text)).find(other) != std::string::npos)
+                << b << " " << c;
+        }
+    }
+}

@@ -177,3 +177,36 @@ TEST(ExportText, BuiltinTreeCollapsedAndExpanded) {
     // Locating the last node walks the whole tree once.
     EXPECT_EQ(views::FindNodeBySymbol(tree, tree.Data(tree.GetLast()).symbol), tree.GetLast());
 }
+
+TEST(ClassTree, FillByIdAgreesWithTheBackwardWalkOnRandomRows) {
+    // Rows with repeated ids and parents before, after or nowhere: every row
+    // goes under the node the backward walk from the last node finds.
+    std::uint32_t seed = 12345;
+    auto next = [&](std::uint32_t n) { seed = seed * 1103515245u + 12345u; return (seed >> 16) % n; };
+    for (int round = 0; round < 20; ++round) {
+        W w(3, data::ClassificationFields());
+        std::vector<std::pair<int, int>> rows;
+        for (int i = 0; i < 200; ++i) {
+            const int id = 1 + static_cast<int>(next(round % 2 ? 60 : 400));
+            const int parent = next(5) == 0 ? 0 : 1 + static_cast<int>(next(round % 2 ? 60 : 400));
+            rows.emplace_back(id, parent);
+            w.AddRecord({W::Integer(id), W::Integer(parent), W::Text(std::to_string(i)), W::Text("d"), W::Text("")});
+        }
+        const auto img = w.Finish();
+        data::Table t{"vt1", data::ClassificationFields()};
+        t.LoadFromImage(img);
+        t.Open();
+        views::ClassTree tree;
+        views::FillTree(t, tree);
+        views::ClassTree expected;
+        for (auto [id, parent] : rows) {
+            const Node n = expected.AddChild(views::FindNodeById(expected, parent));
+            expected.Data(n).id = id;
+            expected.Data(n).symbol = std::to_string(n);
+        }
+        ASSERT_EQ(tree.TotalCount(), expected.TotalCount());
+        for (Node n = 0; n < tree.TotalCount(); ++n)
+            ASSERT_EQ(tree.Parent(n), expected.Parent(n)) << "round " << round << " row " << n;
+        EXPECT_EQ(PreOrder(tree), PreOrder(expected));
+    }
+}

@@ -1,6 +1,8 @@
 #include "cp1250.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace taksor::cp1250 {
@@ -53,6 +55,21 @@ constexpr std::array<Utf8Code, 256> MakeUtf8Table() {
 
 constexpr auto kUtf8 = MakeUtf8Table();
 
+// The byte of every character below U+0180 (ASCII, Latin-1 and the Latin
+// letters of Central Europe, Polish ones included), -1 for none; the rest
+// of the code page is looked up in the table above.
+constexpr char32_t kReverseLimit = 0x180;
+constexpr std::array<short, kReverseLimit> MakeReverseTable() {
+    std::array<short, kReverseLimit> t{};
+    for (auto& v : t) v = -1;
+    for (unsigned b = 0; b < 0x80; ++b) t[b] = static_cast<short>(b);
+    for (unsigned i = 0; i < 128; ++i)
+        if (kUpperHalf[i] < kReverseLimit && t[kUpperHalf[i]] < 0) t[kUpperHalf[i]] = static_cast<short>(0x80 + i);
+    return t;
+}
+
+constexpr auto kReverse = MakeReverseTable();
+
 bool IsUndefinedByte(unsigned b) {
     return b == 0x81 || b == 0x83 || b == 0x88 || b == 0x90 || b == 0x98;
 }
@@ -86,7 +103,12 @@ char16_t ToUnicode(unsigned char byte) {
 
 std::optional<unsigned char> FromUnicode(char32_t cp) {
     if (cp < 0x80) return static_cast<unsigned char>(cp);
-    // 128 entries: a linear scan is cheap and keeps one table as the truth.
+    if (cp < kReverseLimit) {
+        const short b = kReverse[cp];
+        if (b < 0) return std::nullopt;
+        return static_cast<unsigned char>(b);
+    }
+    // The few characters above (dashes, quotes, signs): a linear scan.
     for (unsigned i = 0; i < kUpperHalf.size(); ++i)
         if (kUpperHalf[i] == cp) return static_cast<unsigned char>(0x80 + i);
     return std::nullopt;
@@ -166,6 +188,22 @@ std::optional<std::string> FromUtf8Strict(std::string_view utf8, std::size_t* ba
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        // A run of ASCII (byte 0 aside) stays as it is.
+        std::size_t run = pos;
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+            for (; run + 8 <= utf8.size(); run += 8) {
+                std::uint64_t x;
+                std::memcpy(&x, utf8.data() + run, 8);
+                if (((x | ((x - kOnes) & ~x)) & kHigh) != 0) break; // a byte above 127, or a byte 0
+            }
+        }
+        while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) - 1u < 0x7Fu) ++run;
+        if (run > pos) {
+            out.append(utf8.data() + pos, run - pos);
+            pos = run;
+            if (pos == utf8.size()) break;
+        }
         const std::size_t at = pos;
         char32_t cp = 0;
         if (!DecodeUtf8(utf8, pos, cp) || !IsDefined(cp) || cp == 0) {

@@ -5,7 +5,9 @@
 #include "data/image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -46,7 +48,22 @@ void CheckEncoding(std::string_view text, const std::string& file) {
 // A byte below 32 (tab and line ends are gone by now) or DEL: it would reach
 // a terminal raw through the command line.
 void CheckNoControls(const std::string& cell, const std::string& file, std::size_t line, std::size_t column) {
-    for (std::size_t i = 0; i < cell.size(); ++i) {
+    // Eight bytes at a time while none is below 32 or 127; the first word
+    // that may hold one is looked at byte by byte.
+    std::size_t start = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu, kHigh = 0x8080808080808080u;
+        constexpr std::uint64_t kOnes = 0x0101010101010101u;
+        for (; start + 8 <= cell.size(); start += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, cell.data() + start, 8);
+            const std::uint64_t below32 = ~((x & kLow7) + 0x60 * kOnes) & ~x & kHigh;
+            const std::uint64_t del = x ^ kLow7; // 0 where the byte is 127
+            const std::uint64_t is127 = ~(((del & kLow7) + kLow7) | del) & kHigh;
+            if (below32 | is127) break;
+        }
+    }
+    for (std::size_t i = start; i < cell.size(); ++i) {
         const auto c = static_cast<unsigned char>(cell[i]);
         if (c < 32 || c == 127) {
             char code[8];

@@ -87,6 +87,49 @@ bool CaseNeutral(std::string_view upperPattern) {
     return true;
 }
 
+UpperFinder::UpperFinder(std::string_view upperPart) : part_(upperPart) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const unsigned char first = part_.empty() ? 0 : static_cast<unsigned char>(part_[0]);
+    unsigned char other = first; // the byte that upper-cases to the first, if any
+    for (unsigned b = 0; b < 256; ++b)
+        if (b != first && kUpper[b] == first) other = static_cast<unsigned char>(b);
+    first_ = first * kOnes;
+    other_ = other * kOnes;
+}
+
+bool UpperFinder::In(std::string_view text) const {
+    const std::size_t n = part_.size();
+    if (n == 0) return true;
+    if (n > text.size()) return false;
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* p = reinterpret_cast<const unsigned char*>(part_.data());
+    const std::size_t last = text.size() - n; // the last place a match can start
+    auto rest = [&](std::size_t at) {
+        for (std::size_t j = 1; j < n; ++j)
+            if (kUpper[t[at + j]] != p[j]) return false;
+        return true;
+    };
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu, kHigh = 0x8080808080808080u;
+    // High bit of each byte of x that is 0, exactly (no false alarms).
+    auto zeros = [](std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x) & kHigh; };
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= text.size() && i <= last; i += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, t + i, 8);
+            for (std::uint64_t hit = zeros(x ^ first_) | zeros(x ^ other_); hit; hit &= hit - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(hit)) / 8;
+                if (at > last) return false;
+                if (rest(at)) return true;
+            }
+        }
+    }
+    const unsigned char a = static_cast<unsigned char>(first_), b = static_cast<unsigned char>(other_);
+    for (; i <= last; ++i)
+        if ((t[i] == a || t[i] == b) && rest(i)) return true;
+    return false;
+}
+
 std::size_t FindBytes(std::string_view haystack, std::string_view needle) {
     if (needle.empty()) return 0;
     if (needle.size() > haystack.size()) return std::string_view::npos;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,5 +82,19 @@ bool CaseNeutral(std::string_view upperPattern);
 // Where needle first occurs in haystack, or npos; a plain byte search that
 // skips ahead rather than trying every place.
 std::size_t FindBytes(std::string_view haystack, std::string_view needle);
+
+// Whether a text, upper-cased, holds an upper-cased part - read straight
+// from the stored text without an upper-cased copy. Places are picked by
+// the part's first byte in either case (eight bytes at a time), and only
+// there is the rest compared.
+class UpperFinder {
+public:
+    explicit UpperFinder(std::string_view upperPart);
+    bool In(std::string_view text) const;
+
+private:
+    std::string part_;
+    std::uint64_t first_, other_; // the first byte's two forms, in every byte
+};
 
 } // namespace taksor::data

@@ -3,6 +3,7 @@
 #include "pattern.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -55,6 +56,28 @@ std::string Format(const char* fmt, std::string_view a, std::string_view b = {})
     return out;
 }
 
+// The length of a stored text: up to its first byte 0 or the limit. Short
+// texts (codes) are searched eight bytes at a time in place, longer ones
+// by the library.
+std::size_t TextLength(const unsigned char* bytes, std::size_t limit) {
+    if (limit > 32 || std::endian::native != std::endian::little) {
+        const void* nul = std::memchr(bytes, 0, limit);
+        return nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - bytes) : limit;
+    }
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= limit; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, bytes + i, 8);
+        // The lowest high bit set marks the first byte 0 (bits above it may
+        // be false alarms, the lowest never is).
+        const std::uint64_t zero = (x - kOnes) & ~x & kHigh;
+        if (zero) return i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+    }
+    while (i < limit && bytes[i] != 0) ++i;
+    return i;
+}
+
 // Bounds-checked reader over an image; every failure names table and offset.
 class Reader {
 public:
@@ -80,6 +103,9 @@ public:
         return s;
     }
     std::size_t Offset() const { return pos_; }
+    // Moves to an offset within the image (the record walk reports its
+    // failures through the reader).
+    void Skip(std::size_t offset) { pos_ = std::min(offset, bytes_.size()); }
     std::size_t Remaining() const { return bytes_.size() - pos_; }
 
     [[noreturn]] void Fail(const std::string& what, std::size_t offset) const {
@@ -178,31 +204,63 @@ void Table::LoadFromImage(std::span<const unsigned char> image, Storage storage)
     } catch (const std::bad_alloc&) {
         r.Fail("not enough memory for " + std::to_string(recordCount) + " records", countOffset);
     }
+    // What to do with each image field, worked out once: the table column
+    // it fills (or none), whether it is an integer, and the longest text
+    // the column keeps.
+    struct Plan {
+        Column* col = nullptr;
+        bool integer = false;
+        std::size_t limit = 0;
+        int field = -1;
+    };
+    std::vector<Plan> plan(fieldCount);
+    for (std::uint16_t f = 0; f < fieldCount; ++f) {
+        const int t = target[f];
+        if (t < 0) continue;
+        plan[f] = {&cols[t], fields_[t].type == FieldType::Integer, fields_[t].size, t};
+    }
+    // The records are walked with a bare pointer; each length item and each
+    // value is checked against the bytes left before it is read, with the
+    // same messages the reader gives.
+    const unsigned char* const base = image.data();
+    const unsigned char* const end = base + image.size();
+    const unsigned char* p = base + r.Offset();
+    const bool borrow = storage == Storage::Borrow;
     for (std::uint32_t row = 0; row < recordCount; ++row) {
         for (std::uint16_t f = 0; f < fieldCount; ++f) {
-            const std::size_t at = r.Offset();
-            const std::uint32_t len = lengthWidth == 2 ? r.U16("a value length") : r.U32("a value length");
-            auto bytes = r.Bytes(len, "a value");
-            const int t = target[f];
-            if (len == 0 || t < 0) continue; // NULL, or a field the table lacks
-            Column& col = cols[t];
-            if (fields_[t].type == FieldType::Integer) {
+            const std::size_t at = static_cast<std::size_t>(p - base);
+            if (static_cast<std::size_t>(end - p) < lengthWidth) {
+                r.Skip(at);
+                r.Bytes(lengthWidth, "a value length"); // fails
+            }
+            std::uint32_t len = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8);
+            if (lengthWidth == 4) len |= (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+            p += lengthWidth;
+            if (static_cast<std::size_t>(end - p) < len) {
+                r.Skip(at + lengthWidth);
+                r.Bytes(len, "a value"); // fails
+            }
+            const unsigned char* const bytes = p;
+            p += len;
+            const Plan& pl = plan[f];
+            if (len == 0 || !pl.col) continue; // NULL, or a field the table lacks
+            Column& col = *pl.col;
+            if (pl.integer) {
                 if (len != 4)
-                    r.Fail("integer value of field '" + fields_[t].name + "' in record " + std::to_string(row + 1) +
-                               " has length " + std::to_string(len),
+                    r.Fail("integer value of field '" + fields_[pl.field].name + "' in record " +
+                               std::to_string(row + 1) + " has length " + std::to_string(len),
                            at);
                 col.ints[row] = static_cast<std::int32_t>(std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8) |
                                                           (std::uint32_t(bytes[2]) << 16) |
                                                           (std::uint32_t(bytes[3]) << 24));
             } else {
                 // Cut at the first byte 0, and at the field's size.
-                const std::size_t limit = std::min<std::size_t>(bytes.size(), fields_[t].size);
-                const void* nul = limit ? std::memchr(bytes.data(), 0, limit) : nullptr;
-                const std::size_t n = nul ? static_cast<const unsigned char*>(nul) - bytes.data() : limit;
-                std::size_t begin = static_cast<std::size_t>(bytes.data() - image.data()); // in the image
-                if (!col.image) {
+                const std::size_t limit = std::min<std::size_t>(len, pl.limit);
+                const std::size_t n = TextLength(bytes, limit);
+                std::size_t begin = static_cast<std::size_t>(bytes - base); // in the image
+                if (!borrow) {
                     begin = col.owned.size();
-                    col.owned.append(reinterpret_cast<const char*>(bytes.data()), n);
+                    col.owned.append(reinterpret_cast<const char*>(bytes), n);
                 }
                 if (begin > UINT32_MAX) r.Fail("the image's texts are too large", at);
                 col.start[row] = static_cast<std::uint32_t>(begin);
@@ -277,8 +335,9 @@ std::string Table::FieldText(std::string_view name) const {
     return std::string(col.Text(cursor_));
 }
 
-std::int32_t Table::FieldInteger(std::string_view name) const {
-    const int f = RequireField(name);
+std::int32_t Table::FieldInteger(std::string_view name) const { return FieldInteger(RequireField(name)); }
+
+std::int32_t Table::FieldInteger(int f) const {
     if (cursor_ < 0 || !open_) return 0;
     const Column& col = *columns_[f];
     if (col.null[cursor_]) return 0;
@@ -413,17 +472,12 @@ void Table::ApplyFilter(const Condition* cond) {
                 for (std::size_t r = 0; r < rowCount_; ++r)
                     if (col.length[r] >= least && pattern.Matches(col.Text(r))) pass(r);
             } else if (!part.empty() && part.find('\0') == std::string_view::npos) {
-                // "*X*": one search through the upper-cased texts of all
-                // rows; after a hit the search goes on at the next row.
-                const Folded& f = FoldedColumn(cond->field);
-                const std::string_view all(f.text);
-                for (std::size_t at = 0; at < all.size();) {
-                    const std::size_t hit = FindBytes(all.substr(at), part);
-                    if (hit == std::string_view::npos) break;
-                    const std::size_t r = f.RowAt(at + hit);
-                    pass(r);
-                    at = f.start[r + 1];
-                }
+                // "*X*": the stored texts are searched in place; only the
+                // places that start like X are compared, so no upper-cased
+                // copy of the column is needed.
+                const UpperFinder finder(part);
+                for (std::size_t r = 0; r < rowCount_; ++r)
+                    if (!col.null[r] && finder.In(col.Text(r))) pass(r);
             } else {
                 const Folded& f = FoldedColumn(cond->field);
                 for (std::size_t r = 0; r < rowCount_; ++r)

@@ -71,6 +71,7 @@ public:
     int CurrentRow() const { return open_ ? cursor_ : -1; }
     std::string_view TextAt(int field, std::size_t row) const;
     std::string_view FieldView(int field) const;
+    std::int32_t FieldInteger(int field) const;
 
     const std::string& Filter() const { return filter_; }
     void SetFilter(const std::string& expression);

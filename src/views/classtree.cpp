@@ -2,19 +2,41 @@
 
 #include "data/table.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace taksor::views {
 
 void FillTree(data::Table& table, ClassTree& tree) {
+    // Nodes already in the tree, by id: the node and how many share the id.
+    // An id held by one node is found at once; only an id held by several
+    // needs the backward walk that picks the latest of them.
+    struct Seen { Node node; int count; };
+    std::unordered_map<std::int32_t, Seen> byId;
+    for (Node n = 0; n < tree.TotalCount(); ++n) {
+        auto [it, added] = byId.try_emplace(tree.Data(n).id, Seen{n, 0});
+        ++it->second.count;
+    }
+    byId.reserve(byId.size() + static_cast<std::size_t>(std::max(0, table.RecordCount())));
+    const int idField = table.FieldIndex("id"), parentField = table.FieldIndex("parent");
+    const int symbolField = table.FieldIndex("symbol"), descField = table.FieldIndex("desc");
     tree.BeginUpdate();
     for (table.First(); !table.Eof(); table.Next()) {
-        const std::int32_t parent = table.FieldInteger("parent");
-        const Node node = tree.AddChild(FindNodeById(tree, parent));
+        const std::int32_t parent = table.FieldInteger(parentField);
+        Node parentNode = kNoNode;
+        if (parent != 0) {
+            const auto it = byId.find(parent);
+            if (it != byId.end()) parentNode = it->second.count == 1 ? it->second.node : FindNodeById(tree, parent);
+        }
+        const Node node = tree.AddChild(parentNode);
         tree.InitNode(node);
         TTreeNodeData& rec = tree.Data(node);
-        rec.id = table.FieldInteger("id");
+        rec.id = table.FieldInteger(idField);
         rec.parent = parent;
-        rec.symbol = table.FieldText("symbol");
-        rec.desc = table.FieldText("desc");
+        rec.symbol = table.FieldView(symbolField);
+        rec.desc = table.FieldView(descField);
+        auto [it, added] = byId.try_emplace(rec.id, Seen{node, 0});
+        ++it->second.count;
     }
     tree.EndUpdate();
 }
