@@ -691,13 +691,22 @@ TEST_F(WindowTest, CutRowsAndNodesShowTheirWholeTextAsAHint) {
     const QModelIndex longNode = w->VST->IndexOf(TreeNode("01"));
     const QModelIndex shortNode = w->VST->IndexOf(TreeNode("11"));
     EXPECT_TRUE(w->VST->TextCut(longNode));
-    EXPECT_EQ(hintAt(w->VST, longNode), "01  PRODUKTY ROLNICTWA I ŁOWIECTWA ORAZ USŁUGI WSPOMAGAJĄCE");
+    EXPECT_EQ(hintAt(w->VST, longNode), "01  PRODUKTY ROLNICTWA I ŁOWIECTWA ORAZ USŁUGI WSPOMAGAJĄCE\n01");
     EXPECT_FALSE(w->VST->TextCut(shortNode));
     EXPECT_EQ(hintAt(w->VST, shortNode), "");
     // Scrolled sideways, a node's start is cut too.
     w->VST->horizontalScrollBar()->setValue(30);
     EXPECT_TRUE(w->VST->TextCut(shortNode));
-    EXPECT_EQ(hintAt(w->VST, shortNode), "11  NAPOJE");
+    EXPECT_EQ(hintAt(w->VST, shortNode), "11  NAPOJE\n11");
+    w->VST->horizontalScrollBar()->setValue(0);
+    // A node deeper down: its whole text over the path of symbols to it.
+    const Node deep = TreeNode("01.11.2");
+    views::ExpandPath(*w->VST, deep);
+    w->VST->SetFocusedNode(deep);
+    const std::string deepText = w->VST->OnGetText()(deep, 0).toStdString();
+    EXPECT_TRUE(w->VST->TextCut(w->VST->IndexOf(deep)));
+    EXPECT_EQ(hintAt(w->VST, w->VST->IndexOf(deep)), deepText + "\n01 › 01.1 › 01.11 › 01.11.2");
+    w->VST->FullCollapse();
     w->VST->horizontalScrollBar()->setValue(0);
 
     // Results table: a description longer than its column, and a short code.

@@ -274,6 +274,12 @@ void TFormMain::CreateControls() {
         const auto& r = VSTNodes.Data(n);
         return Qs(r.symbol + "  " + r.desc);
     };
+    // A cut node's hint: its whole text, and below it the path of symbols
+    // that leads to it.
+    VST->OnGetHint() = [this](views::Node n, int column, bool cut) {
+        if (!cut) return QString();
+        return VST->OnGetText()(n, column) + QLatin1Char('\n') + Qs(views::NodePath(VSTNodes, n));
+    };
     VST->OnPaintText = [this](views::Node n, QFont& font, QColor& colour, bool selected) {
         if (VSTNodes.GetNodeLevel(n) != 0) return;
         font.setBold(true);
