@@ -849,3 +849,72 @@ TEST_F(WindowTest, ShowsTheTablesItIsGiven) {
     EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(Report().value(2).toStdString(), "01.11        01.11.1*         Pszenica orkisz");
 }
+
+// ---- keyboard ----
+
+TEST_F(WindowTest, KeysBringTheFocusBackToTheSearchBoxWithItsTextSelected) {
+    Show();
+    QLineEdit* edit = w->cbSearch->lineEdit();
+    // After a search its text stays selected, so typing replaces it.
+    Search(U("pszenica"));
+    EXPECT_EQ(edit->selectedText(), U("pszenica"));
+    w->cbSearch->setFocus();
+    QTest::keyClicks(edit, "owies");
+    EXPECT_EQ(w->cbSearch->currentText(), U("owies"));
+
+    struct Case { const char* name; QWidget* from; QKeySequence keys; };
+    const Case cases[] = {
+        {"Ctrl+F from the table", w->vst2, QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"F3 from the tree", w->VST, QKeySequence(Qt::Key_F3)},
+        {"F3 from the search button", w->bSearch, QKeySequence(Qt::Key_F3)},
+        {"Esc from the table", w->vst2, QKeySequence(Qt::Key_Escape)},
+        {"Esc from the tree", w->VST, QKeySequence(Qt::Key_Escape)},
+    };
+    for (const Case& c : cases) {
+        edit->deselect();
+        c.from->setFocus();
+        ASSERT_TRUE(c.from->hasFocus()) << c.name;
+        QTest::keySequence(c.from, c.keys);
+        EXPECT_TRUE(edit->hasFocus()) << c.name;
+        EXPECT_EQ(edit->selectedText(), U("owies")) << c.name;
+    }
+    // Tab order stays: search box, button.
+    w->cbSearch->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->bSearch);
+}
+
+TEST_F(WindowTest, FocusedRowAndNodeHaveAVisibleFrame) {
+    Show();
+    Search(U("pszenica"));
+    ASSERT_GE(Rows(), 3);
+    auto frameShown = [](views::TreeControl* view, const QModelIndex& i) {
+        // The frame's top edge, a few pixels in from the row's start.
+        const QImage image = view->viewport()->grab().toImage();
+        const QRect r = view->visualRect(i);
+        const QColor text = view->palette().color(view->selectionModel()->isSelected(i) ? QPalette::HighlightedText
+                                                                                        : QPalette::Text);
+        return image.pixelColor(r.left() + 20 * image.devicePixelRatio(), r.top()).rgb() == text.rgb();
+    };
+    const QModelIndex row1 = w->vst2->Model()->index(1, 1, {});
+    w->vst2->setFocus();
+    EXPECT_FALSE(w->vst2->ShowsFocusFrame(row1));
+    QTest::keyClick(w->vst2, Qt::Key_Down);
+    QTest::keyClick(w->vst2, Qt::Key_Down);
+    ASSERT_EQ(w->vst2->currentIndex().row(), 1);
+    EXPECT_TRUE(w->vst2->ShowsFocusFrame(row1));
+    EXPECT_TRUE(frameShown(w->vst2, row1));
+    EXPECT_FALSE(w->vst2->ShowsFocusFrame(w->vst2->Model()->index(0, 1, {})));
+    // Without the keyboard focus the view shows no frame.
+    w->cbSearch->setFocus();
+    EXPECT_FALSE(w->vst2->ShowsFocusFrame(row1));
+    EXPECT_FALSE(frameShown(w->vst2, row1));
+
+    // The tree: the frame stands round the focused node's text.
+    w->VST->setFocus();
+    QTest::keyClick(w->VST, Qt::Key_Down);
+    const QModelIndex node = w->VST->currentIndex();
+    ASSERT_TRUE(node.isValid());
+    EXPECT_TRUE(w->VST->ShowsFocusFrame(node));
+    EXPECT_TRUE(frameShown(w->VST, node));
+}

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -385,6 +386,19 @@ void TFormMain::CreateControls() {
     setTabOrder(cbSearch, bSearch);
     cbSearch->setFocus();
 
+    // Keys back to the search box: Ctrl+F and F3 from anywhere in the
+    // window, Esc from the results table and the tree.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::Key_F3)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { FocusSearchBox(); });
+    }
+    for (QWidget* view : {static_cast<QWidget*>(vst2), static_cast<QWidget*>(VST)}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), view);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { FocusSearchBox(); });
+    }
+
     // Wiring: every handler runs inside the error guard.
     connect(bSearch, &QPushButton::clicked, this, [this] { Guard([this] { bSearchClick(); }); });
     // Enter in the search box presses the button (as the window's default
@@ -565,6 +579,11 @@ void TFormMain::ButtonPopupClick(QAbstractButton* button) {
 
 // ---- search ----
 
+void TFormMain::FocusSearchBox() {
+    cbSearch->setFocus(Qt::ShortcutFocusReason);
+    cbSearch->lineEdit()->selectAll();
+}
+
 void TFormMain::bSearchClick() {
     mResults->clear();
     vst2->Clear(vst2Nodes);
@@ -589,6 +608,8 @@ void TFormMain::bSearchClick() {
     if (result.count > 0) cbSearch->addItem(text);
     SetStatus(result.message, smReplace);
     ShowElapsed();
+    // The text stays selected, so that the next one typed replaces it.
+    cbSearch->lineEdit()->selectAll();
 }
 
 void TFormMain::AddResultRow(const std::string& code2008, const std::string& code2004, const std::string& desc) {

@@ -128,6 +128,8 @@ public:
 
     // Operations.
     void BuildTree();
+    // Puts the keyboard focus in the search box, its text selected.
+    void FocusSearchBox();
     void LocateSymbol(const std::string& code);
     void AddResultRow(const std::string& code2008, const std::string& code2004, const std::string& desc);
     void ExportTable(bool toClipboard);

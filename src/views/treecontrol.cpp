@@ -325,7 +325,10 @@ void TreeControl::FitAutoSizeColumn() {
 
 void TreeControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QTreeView::drawRow(painter, option, index);
-    if (!gridLines_) return;
+    if (!gridLines_) {
+        DrawFocusFrame(painter, option, index);
+        return;
+    }
     painter->save();
     painter->setPen(palette().color(QPalette::Dark));
     const QRect r = option.rect;
@@ -334,6 +337,27 @@ void TreeControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
         const int x = header()->sectionViewportPosition(s) + header()->sectionSize(s) - 1;
         painter->drawLine(x, r.top(), x, r.bottom());
     }
+    painter->restore();
+    DrawFocusFrame(painter, option, index);
+}
+
+bool TreeControl::ShowsFocusFrame(const QModelIndex& index) const {
+    const QModelIndex current = currentIndex();
+    return hasFocus() && current.isValid() && index.row() == current.row() && index.parent() == current.parent();
+}
+
+void TreeControl::DrawFocusFrame(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (!ShowsFocusFrame(index)) return;
+    // A one-pixel frame round the focused row, in the colour of the row's
+    // text, so that it shows on a selected row as on any other.
+    painter->save();
+    const bool selected = selectionModel()->isSelected(index);
+    painter->setPen(QPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text), 1));
+    painter->setBrush(Qt::NoBrush);
+    QRect r = option.rect;
+    // In a tree the frame begins where the node's text does.
+    if (rootIsDecorated()) r.setLeft(std::max(r.left(), visualRect(index.siblingAtColumn(0)).left()));
+    painter->drawRect(r.adjusted(0, 0, -1, -1));
     painter->restore();
 }
 

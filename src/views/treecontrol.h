@@ -64,6 +64,10 @@ public:
     // the view cuts it); see TreeModel::getHint.
     std::function<QString(Node, int column, bool cut)>& OnGetHint() { return model_->getHint; }
 
+    // Whether the row of the index has the frame that marks the focused
+    // row: the view has the keyboard focus and the row is the current one.
+    bool ShowsFocusFrame(const QModelIndex& index) const;
+
     // Whether the view shows less than the whole text of the cell.
     bool TextCut(const QModelIndex& index) const;
 
@@ -123,6 +127,7 @@ protected:
     bool viewportEvent(QEvent* e) override;
 
 private:
+    void DrawFocusFrame(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void ApplyMarks();
     void FitAutoSizeColumn();
     void FitTextColumn();
