@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "offscreen.h"
 #include "app/linklabel.h"
+#include "app/notice.h"
 #include "app/pagecontrol.h"
 #include "app/platform.h"
 #include "common/cp1250.h"
@@ -917,4 +918,79 @@ TEST_F(WindowTest, FocusedRowAndNodeHaveAVisibleFrame) {
     ASSERT_TRUE(node.isValid());
     EXPECT_TRUE(w->VST->ShowsFocusFrame(node));
     EXPECT_TRUE(frameShown(w->VST, node));
+}
+
+// ---- notices ----
+
+TEST_F(WindowTest, EmptyResultShowsANoticeInsideTheTable) {
+    Show();
+    Search(U("xyzzy"));
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(w->vst2->EmptyText(), U("Brak wyników dla „xyzzy”"));
+    EXPECT_TRUE(w->StatusText->text().endsWith(U("] Znaleziono 0 rekordów")));
+    // Painted inside the table: the empty grid is no longer of one colour.
+    const QImage shot = w->vst2->viewport()->grab().toImage();
+    const QColor base = shot.pixelColor(1, shot.height() - 2);
+    bool drawn = false;
+    for (int y = 0; y < 40 && !drawn; ++y)
+        for (int x = 0; x < shot.width() && !drawn; ++x) drawn = shot.pixelColor(x, y) != base;
+    EXPECT_TRUE(drawn);
+    // A search that finds something, and a blank one, take it away.
+    Search(U("owies"));
+    EXPECT_EQ(w->vst2->EmptyText(), QString());
+    Search(U("xyzzy"));
+    Search(U("  "));
+    EXPECT_EQ(w->vst2->EmptyText(), QString());
+}
+
+TEST_F(WindowTest, CopiesAndSavesShowABriefNoticeBesideTheirButton) {
+    Show();
+    w->NoticeMs = 200;
+    Search(U("pszenica"));
+    const int rows = Rows();
+    ASSERT_GE(rows, 5);
+    const QString status = w->StatusText->text();
+    w->cbSearch->setFocus();
+    auto noticeBelow = [this](QWidget* button) {
+        const QPoint buttonAt = button->mapTo(w.get(), QPoint(0, button->height()));
+        const QPoint noticeAt = w->Notice1->mapTo(w.get(), QPoint(0, 0));
+        return std::abs(noticeAt.y() - buttonAt.y()) <= 8 && std::abs(noticeAt.x() - buttonAt.x()) <= 300;
+    };
+    struct Case { const char* name; QAction* action; QWidget* button; QString text; };
+    sys.dialogAnswer = sys.folder.filePath("wyniki.txt");
+    const Case cases[] = {
+        {"table copy", w->kopiujwynikdoschowka1, w->bPopUpCopy,
+         QString("Skopiowano %1 wierszy").arg(rows)},
+        {"table save", w->zapisztabeldopliku1, w->bPopUpCopy, U("Zapisano: wyniki.txt")},
+        {"report copy", w->kopiujtekstdoschowka1, w->bPopUpCopy,
+         QString("Skopiowano %1 wierszy").arg(rows + 2)},
+        {"tree copy", w->kopiujdrzewkodoschowka1, w->bCopyTree, {}},
+        {"tree save", w->zapiszdrzewkodopliku1, w->bCopyTree, U("Zapisano: wyniki.txt")},
+    };
+    for (const Case& c : cases) {
+        c.action->trigger();
+        EXPECT_TRUE(w->Notice1->isVisible()) << c.name;
+        // The tree's count is that of the lines put on the clipboard.
+        const QString text = c.text.isEmpty()
+            ? QString("Skopiowano %1 wierszy").arg(QGuiApplication::clipboard()->text().count('\n')) : c.text;
+        EXPECT_EQ(w->Notice1->text(), text) << c.name;
+        EXPECT_TRUE(noticeBelow(c.button)) << c.name;
+        // The focus stays where it was, and the status line keeps its text.
+        EXPECT_TRUE(w->cbSearch->lineEdit()->hasFocus()) << c.name;
+        EXPECT_EQ(w->StatusText->text(), status) << c.name;
+        EXPECT_EQ(w->Notice1->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !w->Notice1->isVisible(); }, 3000)) << c.name;
+    }
+    // One row: the singular, just below that row.
+    ClickRow(2);
+    w->Kopiujdoschowka1->trigger();
+    EXPECT_EQ(w->Notice1->text(), U("Skopiowano 1 wiersz"));
+    const QRect row = w->vst2->visualRect(w->vst2->Model()->index(2, 0, {}));
+    EXPECT_NEAR(w->Notice1->mapTo(w.get(), QPoint(0, 0)).y(),
+                w->vst2->viewport()->mapTo(w.get(), row.bottomLeft()).y(), 8);
+    // A cancelled save tells nothing.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !w->Notice1->isVisible(); }, 3000));
+    sys.dialogAnswer.clear();
+    w->zapisztabeldopliku1->trigger();
+    EXPECT_FALSE(w->Notice1->isVisible());
 }

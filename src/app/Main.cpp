@@ -2,7 +2,9 @@
 
 #include "app/installlayout.h"
 #include "app/linklabel.h"
+#include "app/notice.h"
 #include "app/pagecontrol.h"
+#include "common/countphrase.h"
 #include "common/cp1250.h"
 #include "common/elapsed.h"
 #include "export/exportlines.h"
@@ -12,6 +14,8 @@
 #include "settings/inifile.h"
 #include "app/qtforms.h"
 #include "views/treecontrol.h"
+
+#include <algorithm>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -330,6 +334,7 @@ void TFormMain::CreateControls() {
     bPopUpCopy->setIconSize({22, 22});
     bPopUpCopy->setGeometry(395, 93, 36, 31);
     bPopUpCopy->raise();
+    Notice1 = new Notice(client);
 
     // About panel, hidden until asked for.
     PanelAbout = new QFrame(client);
@@ -587,6 +592,7 @@ void TFormMain::FocusSearchBox() {
 void TFormMain::bSearchClick() {
     mResults->clear();
     vst2->Clear(vst2Nodes);
+    vst2->SetEmptyText({});
     StartTick = platform_.tickCount();
     // Trimmed before the conversion, so that a character code page 1250
     // cannot hold is never mistaken for a control character.
@@ -606,6 +612,7 @@ void TFormMain::bSearchClick() {
         result = search::RunSearch(vt1, vt2, Cp(text), sink);
     }
     if (result.count > 0) cbSearch->addItem(text);
+    else vst2->SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(text));
     SetStatus(result.message, smReplace);
     ShowElapsed();
     // The text stays selected, so that the next one typed replaces it.
@@ -626,6 +633,7 @@ void TFormMain::Kopiujdoschowka1Click() {
     if (n == views::kNoNode) return;
     const auto& r = vst2Nodes.Data(n);
     QGuiApplication::clipboard()->setText(Qs(r.code2008 + '\t' + r.code2004 + '\t' + r.desc));
+    NoticeCopied(1, vst2->viewport(), vst2->visualRect(vst2->IndexOf(n)));
 }
 
 // ---- classification tree ----
@@ -684,15 +692,30 @@ std::string ReportText(const QPlainTextEdit& memo) {
 
 } // namespace
 
+void TFormMain::NoticeCopied(int lines, const QWidget* anchor, QRect part) {
+    const std::string noun = CountForm(lines, "wiersz", "wiersze", "wierszy");
+    Notice1->ShowNear(QStringLiteral("Skopiowano %1 %2").arg(lines).arg(Qs(noun)), anchor, NoticeMs, part);
+}
+
+void TFormMain::NoticeSaved(const QString& fileName, const QWidget* anchor) {
+    Notice1->ShowNear(QStringLiteral("Zapisano: %1").arg(QFileInfo(fileName).fileName()), anchor, NoticeMs);
+}
+
 void TFormMain::ExportTable(bool toClipboard) {
-    const std::string text = exporting::JoinLines(exporting::TableLines(vst2Nodes), "\r\n");
-    LastFolder = exporting::ExportLines(text, LastFolder, toClipboard, Services(*this));
+    const auto lines = exporting::TableLines(vst2Nodes);
+    QString saved;
+    LastFolder = exporting::ExportLines(exporting::JoinLines(lines, "\r\n"), LastFolder, toClipboard, Services(*this), &saved);
+    if (toClipboard) NoticeCopied(static_cast<int>(lines.size()), bPopUpCopy);
+    else if (!saved.isEmpty()) NoticeSaved(saved, bPopUpCopy);
     platform_.beep();
 }
 
 void TFormMain::ExportTree(bool toClipboard) {
-    const std::string text = exporting::JoinLines(exporting::TreeLines(VSTNodes), "\r\n");
-    LastFolder = exporting::ExportLines(text, LastFolder, toClipboard, Services(*this));
+    const auto lines = exporting::TreeLines(VSTNodes);
+    QString saved;
+    LastFolder = exporting::ExportLines(exporting::JoinLines(lines, "\r\n"), LastFolder, toClipboard, Services(*this), &saved);
+    if (toClipboard) NoticeCopied(static_cast<int>(lines.size()), bCopyTree);
+    else if (!saved.isEmpty()) NoticeSaved(saved, bCopyTree);
     platform_.beep();
 }
 
@@ -702,7 +725,9 @@ void TFormMain::kopiujdrzewkodoschowka1Click() { ExportTree(true); }
 void TFormMain::zapiszdrzewkodopliku1Click() { ExportTree(false); }
 
 void TFormMain::kopiujtekstdoschowka1Click() {
-    exporting::ExportLines(ReportText(*mResults), LastFolder, true, Services(*this));
+    const std::string text = ReportText(*mResults);
+    exporting::ExportLines(text, LastFolder, true, Services(*this));
+    NoticeCopied(static_cast<int>(std::count(text.begin(), text.end(), '\n')), bPopUpCopy);
     // Afterwards nothing is selected and the caret stands at the start.
     QTextCursor cursor = mResults->textCursor();
     cursor.setPosition(0);
@@ -712,7 +737,9 @@ void TFormMain::kopiujtekstdoschowka1Click() {
 }
 
 void TFormMain::zapisztekstdopliku1Click() {
-    LastFolder = exporting::ExportLines(ReportText(*mResults), LastFolder, false, Services(*this));
+    QString saved;
+    LastFolder = exporting::ExportLines(ReportText(*mResults), LastFolder, false, Services(*this), &saved);
+    if (!saved.isEmpty()) NoticeSaved(saved, bPopUpCopy);
     platform_.beep();
 }
 

@@ -30,6 +30,7 @@ namespace taksor::views { class TreeControl; }
 namespace taksor::app {
 
 class LinkLabel;
+class Notice;
 class ButtonPages;
 
 class TFormMain : public QMainWindow {
@@ -83,6 +84,7 @@ public:
     LinkLabel* Label8 = nullptr;
     QLabel* Label9 = nullptr;
     QPushButton* bAboutClose = nullptr;
+    Notice* Notice1 = nullptr; // brief notices of copies and saves
     QMenu* PopupCopy = nullptr;
     QMenu* PopupTree = nullptr;
     QMenu* PopupTable = nullptr;
@@ -99,6 +101,7 @@ public:
     bool Activated = false;
     std::uint32_t StartTick = 0;
     QString LastFolder;
+    int NoticeMs = 2500; // how long a notice stays
 
     // The status line's text (code page 1250).
     const std::string& Status() const { return status_; }
@@ -134,6 +137,10 @@ public:
     void AddResultRow(const std::string& code2008, const std::string& code2004, const std::string& desc);
     void ExportTable(bool toClipboard);
     void ExportTree(bool toClipboard);
+    // Tells of a finished copy (lines copied) or save (the file's name)
+    // beside the control used; part is a rect in it, the whole by default.
+    void NoticeCopied(int lines, const QWidget* anchor, QRect part = {});
+    void NoticeSaved(const QString& fileName, const QWidget* anchor);
     void LoadSettings();
     void SaveSettings();
 

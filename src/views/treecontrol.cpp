@@ -341,6 +341,21 @@ void TreeControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     DrawFocusFrame(painter, option, index);
 }
 
+void TreeControl::SetEmptyText(const QString& text) {
+    if (text == emptyText_) return;
+    emptyText_ = text;
+    viewport()->update();
+}
+
+void TreeControl::paintEvent(QPaintEvent* e) {
+    QTreeView::paintEvent(e);
+    if (emptyText_.isEmpty() || model_->rowCount({}) > 0) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QRect area = viewport()->rect().adjusted(8, 8, -8, -8);
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, emptyText_);
+}
+
 bool TreeControl::ShowsFocusFrame(const QModelIndex& index) const {
     const QModelIndex current = currentIndex();
     return hasFocus() && current.isValid() && index.row() == current.row() && index.parent() == current.parent();

@@ -64,6 +64,10 @@ public:
     // the view cuts it); see TreeModel::getHint.
     std::function<QString(Node, int column, bool cut)>& OnGetHint() { return model_->getHint; }
 
+    // A notice drawn inside the view while it has no rows; empty for none.
+    void SetEmptyText(const QString& text);
+    const QString& EmptyText() const { return emptyText_; }
+
     // Whether the row of the index has the frame that marks the focused
     // row: the view has the keyboard focus and the row is the current one.
     bool ShowsFocusFrame(const QModelIndex& index) const;
@@ -123,6 +127,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool viewportEvent(QEvent* e) override;
 
@@ -138,6 +143,7 @@ private:
     TreeModel* model_;
     int autoSizeColumn_ = -1;
     bool gridLines_ = false;
+    QString emptyText_;
     bool pressed_ = false;
     int programmaticOpen_ = 0; // opening by the program, not the user
 };
