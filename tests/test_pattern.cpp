@@ -184,3 +184,25 @@ TEST(UpperCase1250, WordAtATimeAgreesWithTheByteTableEverywhere) {
             ASSERT_EQ(UpperCase1250(std::string_view(text)), expected) << "byte " << b << " at " << at;
         }
 }
+
+TEST(BaseUpperCase, PolishLettersBecomeTheirBaseLettersAndTheRestAsUpperCase) {
+    using namespace taksor::data;
+    // ą ć ę ł ń ó ś ź ż and the capitals, in code page 1250.
+    EXPECT_EQ(BaseUpperCase1250(std::string("\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF")), "ACELNOSZZ");
+    EXPECT_EQ(BaseUpperCase1250(std::string("\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF")), "ACELNOSZZ");
+    // Other letters of the code page are only upper-cased (č to Č, ř to Ř).
+    EXPECT_EQ(BaseUpperCase1250(std::string("\xE8\xF8 ab 01.1*_%")), "\xC8\xD8 AB 01.1*_%");
+    const std::string all = [] {
+        std::string s;
+        for (int b = 1; b < 256; ++b) s += static_cast<char>(b);
+        return s;
+    }();
+    const std::string folded = BaseUpperCase1250(all);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto b = static_cast<unsigned char>(all[i]);
+        EXPECT_EQ(static_cast<unsigned char>(folded[i]), BaseUpperCase1250(b)) << int(b);
+        if (b < 0x80) EXPECT_EQ(static_cast<unsigned char>(folded[i]), UpperCase1250(b)) << int(b);
+    }
+    EXPECT_TRUE(BaseNeutral("01.11.*"));
+    EXPECT_FALSE(BaseNeutral("ZYTO"));
+}

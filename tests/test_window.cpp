@@ -40,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 
 using namespace taksor;
 using app::TFormMain;
@@ -551,7 +553,7 @@ TEST_F(WindowTest, SettingsSurviveARestart) {
     EXPECT_FALSE(w->isVisible());
     const QByteArray file = ReadFile(sys.SettingsFile());
     EXPECT_TRUE(file.startsWith("[Main]\r\nLast=typed, not searched: \xBFyto\r\nLastFolder=" +
-                                w->LastFolder.toUtf8() + "\r\n\r\n[Options]\r\ncbCollapseOthers=0\r\n\r\n[FormMain]\r\nTop="))
+                                w->LastFolder.toUtf8() + "\r\n\r\n[Options]\r\ncbCollapseOthers=0\r\ncbIgnoreDiacritics=0\r\n\r\n[FormMain]\r\nTop="))
         << file.toStdString();
     EXPECT_TRUE(file.endsWith("State=normal\r\n"));
     const QRect placed = w->frameGeometry();
@@ -993,4 +995,59 @@ TEST_F(WindowTest, CopiesAndSavesShowABriefNoticeBesideTheirButton) {
     sys.dialogAnswer.clear();
     w->zapisztabeldopliku1->trigger();
     EXPECT_FALSE(w->Notice1->isVisible());
+}
+
+// ---- search without Polish letters ----
+
+TEST_F(WindowTest, SearchWithoutPolishLettersIsAnOptionKeptInTheSettings) {
+    Show();
+    EXPECT_FALSE(w->cbIgnoreDiacritics->isChecked());
+    EXPECT_EQ(w->cbIgnoreDiacritics->parentWidget(), w->ts3);
+    // Counts without the option, then with it; code searches stay as they are.
+    struct Case { const char* text; };
+    const Case cases[] = {
+        {"żyto"}, {"zyto"}, {"jeczmien"}, {"jęczmień"}, {"welna"}, {"wełna"}, {"01.11"}, {"01.1_.1"},
+    };
+    std::map<std::string, int> plain, folded;
+    for (const Case& c : cases) {
+        Search(U(c.text));
+        plain[c.text] = Rows();
+    }
+    w->cbIgnoreDiacritics->setChecked(true);
+    for (const Case& c : cases) {
+        Search(U(c.text));
+        folded[c.text] = Rows();
+        EXPECT_TRUE(w->StatusText->text().contains(QString("] Znaleziono %1 ").arg(Rows()))) << c.text;
+    }
+    EXPECT_EQ(plain["jeczmien"], 0);
+    EXPECT_EQ(plain["welna"], 0);
+    EXPECT_GT(plain["jęczmień"], 0);
+    EXPECT_EQ(folded["jeczmien"], plain["jęczmień"]);
+    EXPECT_EQ(folded["jęczmień"], plain["jęczmień"]);
+    EXPECT_GT(plain["wełna"], 0);
+    EXPECT_EQ(folded["welna"], plain["wełna"]); // no description holds "welna" as such
+    EXPECT_EQ(folded["wełna"], plain["wełna"]);
+    EXPECT_EQ(folded["zyto"], folded["żyto"]);
+    // kompozytorów and żyto, and skoroszytów, whose "szytó" is "SZYTO" folded
+    EXPECT_EQ(folded["zyto"], plain["zyto"] + plain["żyto"] + 2);
+    EXPECT_EQ(folded["01.11"], plain["01.11"]);
+    EXPECT_EQ(folded["01.1_.1"], plain["01.1_.1"]);
+    // "zyto" finds Żyto in the results.
+    Search(U("zyto"));
+    bool zyto = false;
+    for (Node n = w->vst2Nodes.GetFirst(); n != kNoNode; n = w->vst2Nodes.GetNext(n))
+        zyto |= w->vst2Nodes.Data(n).desc == "\xAFyto";
+    EXPECT_TRUE(zyto);
+
+    // Kept in the settings file, and read back.
+    w->close();
+    EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains("[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=1\r\n"));
+    w.reset();
+    Create();
+    EXPECT_TRUE(w->cbIgnoreDiacritics->isChecked());
+    w->cbIgnoreDiacritics->setChecked(false);
+    w->close();
+    w.reset();
+    Create();
+    EXPECT_FALSE(w->cbIgnoreDiacritics->isChecked());
 }

@@ -263,6 +263,10 @@ void TFormMain::CreateControls() {
     cbCollapseOthers->setObjectName("cbCollapseOthers");
     cbCollapseOthers->setGeometry(48, 24, 313, 17);
     cbCollapseOthers->setChecked(true);
+    cbIgnoreDiacritics = new QCheckBox("Szukaj bez polskich liter (\"zyto\" znajdzie \"żyto\")", ts3);
+    cbIgnoreDiacritics->setObjectName("cbIgnoreDiacritics");
+    cbIgnoreDiacritics->setGeometry(48, 48, 360, 17);
+    cbIgnoreDiacritics->setChecked(false);
     PageControl->addTab(ts3, PngImageList1[3], "ustawienia");
     PageControl->setCurrentIndex(0);
 
@@ -609,7 +613,9 @@ void TFormMain::bSearchClick() {
             ~EndUpdate() { c->EndUpdate(); }
         } endUpdate{vst2};
         WindowSink sink(*this);
-        result = search::RunSearch(vt1, vt2, Cp(text), sink);
+        search::SearchOptions options;
+        options.ignoreDiacritics = cbIgnoreDiacritics->isChecked();
+        result = search::RunSearch(vt1, vt2, Cp(text), sink, options);
     }
     if (result.count > 0) cbSearch->addItem(text);
     else vst2->SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(text));
@@ -764,6 +770,7 @@ void TFormMain::LoadSettings() {
     cbSearch->setEditText(Qs(ini.ReadText("Main", "Last", "")));
     LastFolder = Qs(ini.ReadText("Main", "LastFolder", ""));
     cbCollapseOthers->setChecked(ini.ReadBool("Options", "cbCollapseOthers", cbCollapseOthers->isChecked()));
+    cbIgnoreDiacritics->setChecked(ini.ReadBool("Options", "cbIgnoreDiacritics", cbIgnoreDiacritics->isChecked()));
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());
@@ -776,6 +783,7 @@ void TFormMain::SaveSettings() {
     ini.WriteText("Main", "Last", Cp(cbSearch->currentText()));
     ini.WriteText("Main", "LastFolder", Cp(LastFolder));
     ini.WriteBool("Options", "cbCollapseOthers", cbCollapseOthers->isChecked());
+    ini.WriteBool("Options", "cbIgnoreDiacritics", cbIgnoreDiacritics->isChecked());
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());

@@ -72,6 +72,7 @@ public:
     views::TreeControl* vst2 = nullptr;
     QPlainTextEdit* mResults = nullptr;
     QCheckBox* cbCollapseOthers = nullptr;
+    QCheckBox* cbIgnoreDiacritics = nullptr;
     QPushButton* bPopUpCopy = nullptr;
     QFrame* PanelAbout = nullptr;
     QLabel* Image1 = nullptr;

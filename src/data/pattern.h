@@ -72,6 +72,18 @@ unsigned char UpperCase1250(unsigned char c);
 void AppendUpperCase1250(std::string& out, std::string_view text);
 void UpperCase1250(char* out, const char* in, std::size_t n);
 
+// Upper-cases code page 1250 text and puts each Polish letter's base letter
+// in its place (Ą and ą as A, Ć ć as C, Ę ę as E, Ł ł as L, Ń ń as N, Ó ó
+// as O, Ś ś as S, Ź ź Ż ż as Z); every other byte as UpperCase1250 does.
+unsigned char BaseUpperCase1250(unsigned char c);
+std::string BaseUpperCase1250(std::string_view text);
+void BaseUpperCase1250(char* out, const char* in, std::size_t n);
+
+// Whether a pattern folded by BaseUpperCase1250 matches the same texts
+// folded and as they are stored: none of its bytes is one that the fold
+// makes of another (codes, digits, punctuation).
+bool BaseNeutral(std::string_view foldedPattern);
+
 // Whether an upper-cased pattern matches the same texts with and without
 // regard to case: none of its bytes is a letter with a small form (codes,
 // digits, punctuation). Such a pattern can be matched against the texts as

@@ -109,6 +109,8 @@ Table::Table(std::string name, std::vector<FieldDef> fields, unsigned filterOpti
 void Table::ForgetDerived() {
     folded_.clear();
     folded_.resize(fields_.size());
+    baseFolded_.clear();
+    baseFolded_.resize(fields_.size());
     keySorted_.assign(fields_.size(), -1);
     lookupHint_.assign(fields_.size(), 0);
 }
@@ -337,8 +339,8 @@ Table::Condition Table::ParseFilter(const std::string& e) const {
     return {f, std::move(value)};
 }
 
-const Table::Folded& Table::FoldedColumn(int field) const {
-    auto& folded = folded_[field];
+const Table::Folded& Table::FoldedColumn(int field, bool base) const {
+    auto& folded = base ? baseFolded_[field] : folded_[field];
     if (!folded) {
         const Column& col = *columns_[field];
         auto f = std::make_unique<Folded>();
@@ -353,7 +355,10 @@ const Table::Folded& Table::FoldedColumn(int field) const {
         char* out = f->text.data();
         for (std::size_t r = 0; r < rowCount_; ++r) {
             const std::string_view text = col.null[r] ? std::string_view() : col.Text(r);
-            UpperCase1250(out + f->start[r], text.data(), text.size());
+            if (base)
+                BaseUpperCase1250(out + f->start[r], text.data(), text.size());
+            else
+                UpperCase1250(out + f->start[r], text.data(), text.size());
             out[f->start[r + 1] - 1] = '\0';
         }
         folded = std::move(f);
@@ -367,9 +372,12 @@ void Table::ApplyFilter(const Condition* cond) {
     if (cond) {
         const Column& col = *columns_[cond->field];
         const bool isInt = fields_[cond->field].type == FieldType::Integer;
-        const bool noCase = filterOptions_ & foCaseInsensitive;
+        const bool base = filterOptions_ & foIgnoreDiacritics;
+        const bool noCase = base || (filterOptions_ & foCaseInsensitive);
         const bool exact = filterOptions_ & foNoPartialCompare;
-        const std::string patternText = noCase ? UpperCase1250(cond->pattern) : cond->pattern;
+        const std::string patternText = base     ? BaseUpperCase1250(cond->pattern)
+                                        : noCase ? UpperCase1250(cond->pattern)
+                                                 : cond->pattern;
         pass_.assign(rowCount_, 0);
         passCount_ = 0;
         auto pass = [&](std::size_t r) {
@@ -381,7 +389,9 @@ void Table::ApplyFilter(const Condition* cond) {
             for (std::size_t r = 0; r < rowCount_; ++r) {
                 const std::string intText = isInt ? std::to_string(col.ints[r]) : std::string();
                 const std::string_view value = isInt ? std::string_view(intText) : col.Text(r);
-                if (noCase ? EqualsUpper(value, patternText) : value == patternText) pass(r);
+                if (base ? BaseUpperCase1250(value) == patternText
+                         : noCase ? EqualsUpper(value, patternText) : value == patternText)
+                    pass(r);
             }
         } else if (isInt) {
             const Pattern pattern(patternText);
@@ -395,7 +405,7 @@ void Table::ApplyFilter(const Condition* cond) {
             const std::string_view part = pattern.Contained();
             if (pattern.MatchesEverything()) {
                 for (std::size_t r = 0; r < rowCount_; ++r) pass(r);
-            } else if (!noCase || CaseNeutral(patternText)) {
+            } else if (!noCase || (base ? BaseNeutral(patternText) : CaseNeutral(patternText))) {
                 // Codes and other texts without letters: the stored texts
                 // serve as they are.
                 for (std::size_t r = 0; r < rowCount_; ++r)
@@ -403,7 +413,7 @@ void Table::ApplyFilter(const Condition* cond) {
             } else if (!part.empty() && part.find('\0') == std::string_view::npos) {
                 // "*X*": one search through the upper-cased texts of all
                 // rows; after a hit the search goes on at the next row.
-                const Folded& f = FoldedColumn(cond->field);
+                const Folded& f = FoldedColumn(cond->field, base);
                 const std::string_view all(f.text);
                 for (std::size_t at = 0; at < all.size();) {
                     const std::size_t hit = FindBytes(all.substr(at), part);
@@ -413,7 +423,7 @@ void Table::ApplyFilter(const Condition* cond) {
                     at = f.start[r + 1];
                 }
             } else {
-                const Folded& f = FoldedColumn(cond->field);
+                const Folded& f = FoldedColumn(cond->field, base);
                 for (std::size_t r = 0; r < rowCount_; ++r)
                     if (f.start[r + 1] - f.start[r] - 1 >= least && pattern.Matches(f.Row(r))) pass(r);
             }

@@ -90,7 +90,8 @@ std::string_view LookupText(const data::Table& table, int keyField, std::string_
 
 } // namespace
 
-SearchResult RunSearch(data::Table& vt1, data::Table& vt2, const std::string& text, SearchSink& sink) {
+SearchResult RunSearch(data::Table& vt1, data::Table& vt2, const std::string& text, SearchSink& sink,
+                       const SearchOptions& options) {
     SearchResult result;
     if (text.empty()) return result;
     result.ran = true;
@@ -103,7 +104,17 @@ SearchResult RunSearch(data::Table& vt1, data::Table& vt2, const std::string& te
     // may have left filtered.
     vt2.SetFiltered(false);
     vt1.SetFilter(symbolSearch ? "symbol = " + Quote(text + "*") : "desc = " + Quote("*" + text + "*"));
-    vt1.SetFiltered(true);
+    {
+        // The option holds for this filter only.
+        const unsigned before = vt1.FilterOptions();
+        if (options.ignoreDiacritics && !symbolSearch) vt1.SetFilterOptions(before | data::foIgnoreDiacritics);
+        struct Restore {
+            data::Table& t;
+            unsigned options;
+            ~Restore() { t.SetFilterOptions(options); }
+        } restore{vt1, before};
+        vt1.SetFiltered(true);
+    }
     const int count1 = vt1.RecordCount();
     if (count1 > 0) {
         result.count = count1;

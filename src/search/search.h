@@ -37,8 +37,15 @@ struct SearchResult {
     std::string message; // "Znaleziono %d %s" (code page 1250)
 };
 
+struct SearchOptions {
+    // A description search takes each Polish letter for its base letter,
+    // in the text and in the descriptions alike ("zyto" finds "Żyto").
+    bool ignoreDiacritics = false;
+};
+
 // Runs the search for an already trimmed text (code page 1250). Leaves vt1
 // unfiltered, and vt2 filtered by block 2 after a code search.
-SearchResult RunSearch(data::Table& vt1, data::Table& vt2, const std::string& text, SearchSink& sink);
+SearchResult RunSearch(data::Table& vt1, data::Table& vt2, const std::string& text, SearchSink& sink,
+                       const SearchOptions& options = {});
 
 } // namespace taksor::search
