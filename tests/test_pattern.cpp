@@ -206,3 +206,50 @@ TEST(BaseUpperCase, PolishLettersBecomeTheirBaseLettersAndTheRestAsUpperCase) {
     EXPECT_TRUE(BaseNeutral("01.11.*"));
     EXPECT_FALSE(BaseNeutral("ZYTO"));
 }
+
+// Where a pattern first matches a part of a text, checked against the
+// whole-text matcher: a match exists exactly when "*P*" (or "P*" at the
+// start) matches, and the fragment found matches P itself.
+TEST(PatternFind, LeftmostMatchAgreesWithTheMatcher) {
+    using taksor::data::Pattern;
+    struct Case { const char* text; const char* pattern; bool anchored; int begin, end; };
+    const Case cases[] = {
+        {"abcabc", "bc", false, 1, 3},
+        {"abcabc", "c", false, 2, 3},
+        {"abcabc", "x", false, -1, -1},
+        {"abcabc", "abcabc", false, 0, 6},
+        {"abcabc", "abcabcd", false, -1, -1},
+        {"abcabc", "b*b", false, 1, 5},    // the first b, then the nearest b after it
+        {"abcabc", "a*c", false, 0, 3},    // the nearest end for the leftmost start
+        {"abcabc", "c*a", false, 2, 4},
+        {"abcabc", "c*c*c", false, -1, -1},
+        {"abcabc", "_c", false, 1, 3},
+        {"abcabc", "b_a", false, 1, 4},
+        {"abcabc", "*bc", false, 1, 3},    // stars at the ends take nothing
+        {"abcabc", "bc%", false, 1, 3},
+        {"abcabc", "**", false, 0, 0},
+        {"abcabc", "ab", true, 0, 2},
+        {"abcabc", "bc", true, -1, -1},    // a prefix only
+        {"abcabc", "a_c", true, 0, 3},
+        {"abcabc", "a*b", true, 0, 2},
+        {"abcabc", "a*a", true, 0, 4},
+        {"01.11.12.0", "01.1", true, 0, 4},
+        {"01.11.12.0", "01.1_.1", true, 0, 7},
+        {"01.11.12.0", "0*2", true, 0, 8},
+        {"01.11.12.0", "01.2", true, -1, -1},
+        {"ab", "abc", true, -1, -1},
+        {"", "a", false, -1, -1},
+        {"", "*", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Pattern p(c.pattern);
+        const auto range = p.Find(c.text, c.anchored);
+        const std::string whole = c.anchored ? std::string(c.pattern) + "*" : "*" + std::string(c.pattern) + "*";
+        EXPECT_EQ(range.has_value(), MatchPattern(c.text, whole)) << c.text << " / " << c.pattern;
+        EXPECT_EQ(range ? int(range->begin) : -1, c.begin) << c.text << " / " << c.pattern;
+        EXPECT_EQ(range ? int(range->end) : -1, c.end) << c.text << " / " << c.pattern;
+        if (range && range->end > range->begin)
+            EXPECT_TRUE(MatchPattern(std::string(c.text).substr(range->begin, range->end - range->begin), c.pattern))
+                << c.text << " / " << c.pattern;
+    }
+}

@@ -11,6 +11,7 @@
 #include "common/cp1250.h"
 #include "data/convert.h"
 #include "search/search.h"
+#include "views/matchdelegate.h"
 #include "views/treecontrol.h"
 
 #include <QApplication>
@@ -1050,4 +1051,75 @@ TEST_F(WindowTest, SearchWithoutPolishLettersIsAnOptionKeptInTheSettings) {
     w.reset();
     Create();
     EXPECT_FALSE(w->cbIgnoreDiacritics->isChecked());
+}
+
+// ---- the match in sight ----
+
+// Colours alike but for a tint (a selected row's may lie over the mark).
+bool Close(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 90;
+}
+
+TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
+    Show();
+    w->resize(1000, 500);
+    QApplication::processEvents();
+    // The span of marked pixels along the top of the mark in a cell, or
+    // (-1, -1) for none.
+    auto markSpan = [this](int row, int column) {
+        const QModelIndex i = w->vst2->Model()->index(row, column, {});
+        const QImage shot = w->vst2->viewport()->grab().toImage();
+        const QRect cell = w->vst2->visualRect(i);
+        int from = -1, to = -1;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (Close(shot.pixelColor(x, cell.top() + 2), views::MatchDelegate::MarkColour())) {
+                if (from < 0) from = x;
+                to = x + 1;
+            }
+        return std::pair{from - (from < 0 ? 0 : cell.left()), to - (to < 0 ? 0 : cell.left())};
+    };
+    const QFontMetrics metrics(w->vst2->font());
+    const int margin = w->vst2->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w->vst2) + 1;
+    // Where a fragment of a cell's text is painted: from the text's margin,
+    // past the characters before it.
+    auto expected = [&](const QString& cell, const QString& fragment) {
+        const int at = cell.indexOf(fragment);
+        const int x0 = margin + metrics.horizontalAdvance(cell.left(at));
+        return std::pair{x0, x0 + metrics.horizontalAdvance(fragment)};
+    };
+    auto near = [](std::pair<int, int> a, std::pair<int, int> b) {
+        return std::abs(a.first - b.first) <= 1 && std::abs(a.second - b.second) <= 1;
+    };
+    auto cellText = [this](int row, int column) { return w->vst2->Model()->index(row, column, {}).data().toString(); };
+
+    struct Case { const char* text; int column; const char* fragment; };
+    const Case cases[] = {
+        {"pszenica", 2, nullptr},  // the fragment as the row has it: "Pszenica" or "pszenica"
+        {"PSZEN*DUR", 2, nullptr},
+        {"kuk_rydz", 2, nullptr},
+        {"01.11.1", 0, "01.11.1"},
+        {"01.1_.2", 0, "01.11.2"},
+    };
+    for (const Case& c : cases) {
+        Search(U(c.text));
+        ASSERT_GT(Rows(), 0) << c.text;
+        QApplication::processEvents();
+        const int row = Rows() - 1 < 1 ? 0 : 1;
+        const QString cell = cellText(row, c.column);
+        const auto range = w->Marker.Range(c.column, cp1250::FromUtf16(cell.toStdU16String()));
+        ASSERT_TRUE(range) << c.text;
+        const QString fragment = c.fragment ? U(c.fragment) : cell.mid(int(range->begin), int(range->end - range->begin));
+        EXPECT_TRUE(near(markSpan(row, c.column), expected(cell, fragment)))
+            << c.text << ": " << markSpan(row, c.column).first << "-" << markSpan(row, c.column).second << " for "
+            << fragment.toStdString();
+        // The other columns carry no mark.
+        for (int other = 0; other < 3; ++other)
+            if (other != c.column && !(c.column == 0 && other == 1))
+                EXPECT_EQ(markSpan(row, other).first, -1) << c.text << " column " << other;
+        // A selected row keeps its mark.
+        ClickRow(row, c.column);
+        QApplication::processEvents();
+        ASSERT_TRUE(w->vst2->Selected(w->vst2->FocusedNode()));
+        EXPECT_TRUE(near(markSpan(row, c.column), expected(cell, fragment))) << c.text << " selected";
+    }
 }

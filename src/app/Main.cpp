@@ -13,6 +13,7 @@
 #include "settings/FormStatesINI.h"
 #include "settings/inifile.h"
 #include "app/qtforms.h"
+#include "views/matchdelegate.h"
 #include "views/treecontrol.h"
 
 #include <algorithm>
@@ -81,15 +82,6 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         return {QStyledItemDelegate::sizeHint(o, i).width(), 45};
-    }
-};
-
-// Rows of the results table are 20 pixels high.
-class ReportRows : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        return {QStyledItemDelegate::sizeHint(o, i).width(), 20};
     }
 };
 
@@ -218,7 +210,18 @@ void TFormMain::CreateControls() {
     vst2->setObjectName("vst2");
     vst2->setFrameShape(QFrame::NoFrame);
     vst2->setFont(Tahoma(12));
-    vst2->setItemDelegate(new ReportRows(vst2));
+    // Rows 20 pixels high; the part of a cell that the search matched is
+    // marked, worked out only for the cells being painted.
+    vst2->setItemDelegate(new views::MatchDelegate(
+        [this](const QModelIndex& i) -> std::optional<std::pair<int, int>> {
+            const auto& r = vst2Nodes.Data(views::TreeModel::NodeOf(i));
+            const std::string& text = i.column() == 0 ? r.code2008 : i.column() == 1 ? r.code2004 : r.desc;
+            const auto range = Marker.Range(i.column(), text);
+            if (!range) return std::nullopt;
+            // One character of the code page is one UTF-16 unit.
+            return std::pair{static_cast<int>(range->begin), static_cast<int>(range->end)};
+        },
+        20, vst2));
     vst2->SetColumns({"2008", "2004", "grupowanie"}, {100, 125, 200}, 2);
     vst2->SetGridLines(true);
     vst2->header()->setFont(Tahoma(11));
@@ -597,6 +600,7 @@ void TFormMain::bSearchClick() {
     mResults->clear();
     vst2->Clear(vst2Nodes);
     vst2->SetEmptyText({});
+    Marker = {};
     StartTick = platform_.tickCount();
     // Trimmed before the conversion, so that a character code page 1250
     // cannot hold is never mistaken for a control character.
@@ -616,6 +620,7 @@ void TFormMain::bSearchClick() {
         search::SearchOptions options;
         options.ignoreDiacritics = cbIgnoreDiacritics->isChecked();
         result = search::RunSearch(vt1, vt2, Cp(text), sink, options);
+        Marker = search::MatchMarker(Cp(text), options);
     }
     if (result.count > 0) cbSearch->addItem(text);
     else vst2->SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(text));

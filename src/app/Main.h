@@ -4,6 +4,7 @@
 
 #include "app/platform.h"
 #include "data/builtin.h"
+#include "search/search.h"
 #include "views/classtree.h"
 
 #include <QMainWindow>
@@ -103,6 +104,7 @@ public:
     std::uint32_t StartTick = 0;
     QString LastFolder;
     int NoticeMs = 2500; // how long a notice stays
+    search::MatchMarker Marker; // what the last search matched, for the results table
 
     // The status line's text (code page 1250).
     const std::string& Status() const { return status_; }

@@ -216,6 +216,31 @@ bool Pattern::Match(std::string_view text, Fold fold) const {
 
 bool Pattern::Matches(std::string_view text) const { return Match(text, Same{}); }
 
+std::optional<Pattern::Range> Pattern::Find(std::string_view text, bool anchored) const {
+    // The parts in order, less the empty ones that stars at the ends leave.
+    std::size_t first = 0, last = parts_.size();
+    while (first < last && parts_[first].text.empty() && (first > 0 || hasStar_)) ++first;
+    while (last > first && parts_[last - 1].text.empty()) --last;
+    if (anchored && first > 0) first = 0; // "*..." at the start: the first part is empty
+    if (first == last) return Range{}; // stars alone, or the empty pattern
+    std::size_t begin = 0, at = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        const Part& part = parts_[i];
+        std::size_t found;
+        if (i == first && anchored) {
+            found = part.text.size() <= text.size() && PartAt(text, 0, part.text, part.anyByte, Same{})
+                        ? 0 : std::string_view::npos;
+        } else {
+            found = FindPart(text.substr(at), part.text, part.anyByte, Same{});
+            if (found != std::string_view::npos) found += at;
+        }
+        if (found == std::string_view::npos) return std::nullopt;
+        if (i == first) begin = found;
+        at = found + part.text.size();
+    }
+    return Range{begin, at};
+}
+
 bool Pattern::MatchesUpper(std::string_view text) const { return Match(text, Upper{}); }
 
 bool MatchPattern(std::string_view text, std::string_view pattern) { return Pattern(pattern).Matches(text); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,15 @@ public:
     // The same, upper-casing the text byte by byte as it is compared; the
     // pattern must have been upper-cased already.
     bool MatchesUpper(std::string_view text) const;
+
+    // Where the pattern first matches a part of the text, by the same
+    // rules: [begin, end) of the match with the leftmost start and, for
+    // that start, the leftmost end. Stars at either end of the pattern
+    // take nothing. Anchored: only a match at the text's start (a prefix).
+    // Nothing when the pattern matches no part of the text; an empty range
+    // for a pattern of stars alone.
+    struct Range { std::size_t begin = 0, end = 0; };
+    std::optional<Range> Find(std::string_view text, bool anchored) const;
 
     // The least length of a matching text: every character but the stars.
     std::size_t MinLength() const { return minLength_; }
