@@ -266,7 +266,7 @@ void TFormMain::CreateControls() {
     cbCollapseOthers->setObjectName("cbCollapseOthers");
     cbCollapseOthers->setGeometry(48, 24, 313, 17);
     cbCollapseOthers->setChecked(true);
-    cbIgnoreDiacritics = new QCheckBox("Szukaj bez polskich liter (\"zyto\" znajdzie \"żyto\")", ts3);
+    cbIgnoreDiacritics = new QCheckBox("Szukaj bez polskich liter („zyto” znajdzie „żyto”)", ts3);
     cbIgnoreDiacritics->setObjectName("cbIgnoreDiacritics");
     cbIgnoreDiacritics->setGeometry(48, 48, 360, 17);
     cbIgnoreDiacritics->setChecked(false);
