@@ -289,6 +289,18 @@ void TreeControl::focusInEvent(QFocusEvent* e) {
     const bool hadCurrent = currentIndex().isValid();
     QTreeView::focusInEvent(e);
     if (!hadCurrent && currentIndex().isValid()) selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    viewport()->update(); // the focus frame
+}
+
+void TreeControl::focusOutEvent(QFocusEvent* e) {
+    QTreeView::focusOutEvent(e);
+    viewport()->update(); // the focus frame goes with the focus
+}
+
+void TreeControl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeView::currentChanged(current, previous);
+    // The focus frame spans the whole row, in every column.
+    viewport()->update();
 }
 
 void TreeControl::mousePressEvent(QMouseEvent* e) {
