@@ -156,3 +156,20 @@ TEST(CommandLine, BadDataFolderNamesFileAndLineAndShowsNothing) {
     const Outcome noFolder = Taksor({"--search", "x", "--data"});
     EXPECT_EQ(noFolder.status, 2);
 }
+
+TEST(CommandLine, IgnoringDiacriticsFindsPolishWordsTypedWithoutTheirLetters) {
+    struct Case { const char* text; QByteArray plain, folded; };
+    const Case cases[] = {
+        {"jeczmien", "Znaleziono 0 rekord\xC3\xB3w\n", "Znaleziono 3 rekordy\n"},
+        {"welna", "Znaleziono 0 rekord\xC3\xB3w\n", "Znaleziono 18 rekord\xC3\xB3w\n"},
+        {"01.11.11", "Znaleziono 4 rekordy\n", "Znaleziono 4 rekordy\n"}, // codes as they are
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Taksor({"--search", c.text, "--table"}).err, c.plain) << c.text;
+        const Outcome folded = Taksor({"--search", c.text, "--table", "--ignore-diacritics"});
+        EXPECT_EQ(folded.status, 0);
+        EXPECT_EQ(folded.err, c.folded) << c.text;
+    }
+    EXPECT_EQ(Taksor({"--search", "welna", "--ignore-diacritics"}).out, Taksor({"--search", "wełna"}).out);
+    EXPECT_EQ(Taksor({"--tree", "--ignore-diacritics"}).status, 2);
+}

@@ -40,6 +40,9 @@ TEST(CountPhrase, AgreesWithTheLastThreeDigits) {
         EXPECT_EQ(CountPhrase(c.n, "jednostka"), c.jednostka) << c.n;
         EXPECT_EQ(CountPhrase(c.n, "plik"), c.plik) << c.n;
         EXPECT_EQ(CountPhrase(c.n, "katalog"), std::string("katalog") + (c.plik + 4)) << c.n;
+        // Any noun by its three forms follows the same rule.
+        const std::string one = "plik", few = "pliki", many = "plik\xF3w";
+        EXPECT_EQ(taksor::CountForm(c.n, one, few, many), c.plik) << c.n;
     }
 }
 

@@ -220,5 +220,77 @@ TEST(UpperFinder, AgreesWithASearchThroughTheUpperCasedText) {
             ASSERT_EQ(UpperFinder(other).In(text), UpperCase1250(std::string_view(text)).find(other) != std::string::npos)
                 << b << " " << c;
         }
+        }
+}
+
+TEST(BaseUpperCase, PolishLettersBecomeTheirBaseLettersAndTheRestAsUpperCase) {
+    using namespace taksor::data;
+    // ą ć ę ł ń ó ś ź ż and the capitals, in code page 1250.
+    EXPECT_EQ(BaseUpperCase1250(std::string("\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF")), "ACELNOSZZ");
+    EXPECT_EQ(BaseUpperCase1250(std::string("\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF")), "ACELNOSZZ");
+    // Other letters of the code page are only upper-cased (č to Č, ř to Ř).
+    EXPECT_EQ(BaseUpperCase1250(std::string("\xE8\xF8 ab 01.1*_%")), "\xC8\xD8 AB 01.1*_%");
+    const std::string all = [] {
+        std::string s;
+        for (int b = 1; b < 256; ++b) s += static_cast<char>(b);
+        return s;
+    }();
+    const std::string folded = BaseUpperCase1250(all);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto b = static_cast<unsigned char>(all[i]);
+        EXPECT_EQ(static_cast<unsigned char>(folded[i]), BaseUpperCase1250(b)) << int(b);
+        if (b < 0x80) {
+            EXPECT_EQ(static_cast<unsigned char>(folded[i]), UpperCase1250(b)) << int(b);
+        }
+    }
+    EXPECT_TRUE(BaseNeutral("01.11.*"));
+    EXPECT_FALSE(BaseNeutral("ZYTO"));
+}
+
+// Where a pattern first matches a part of a text, checked against the
+// whole-text matcher: a match exists exactly when "*P*" (or "P*" at the
+// start) matches, and the fragment found matches P itself.
+TEST(PatternFind, LeftmostMatchAgreesWithTheMatcher) {
+    using taksor::data::Pattern;
+    struct Case { const char* text; const char* pattern; bool anchored; int begin, end; };
+    const Case cases[] = {
+        {"abcabc", "bc", false, 1, 3},
+        {"abcabc", "c", false, 2, 3},
+        {"abcabc", "x", false, -1, -1},
+        {"abcabc", "abcabc", false, 0, 6},
+        {"abcabc", "abcabcd", false, -1, -1},
+        {"abcabc", "b*b", false, 1, 5},    // the first b, then the nearest b after it
+        {"abcabc", "a*c", false, 0, 3},    // the nearest end for the leftmost start
+        {"abcabc", "c*a", false, 2, 4},
+        {"abcabc", "c*c*c", false, -1, -1},
+        {"abcabc", "_c", false, 1, 3},
+        {"abcabc", "b_a", false, 1, 4},
+        {"abcabc", "*bc", false, 1, 3},    // stars at the ends take nothing
+        {"abcabc", "bc%", false, 1, 3},
+        {"abcabc", "**", false, 0, 0},
+        {"abcabc", "ab", true, 0, 2},
+        {"abcabc", "bc", true, -1, -1},    // a prefix only
+        {"abcabc", "a_c", true, 0, 3},
+        {"abcabc", "a*b", true, 0, 2},
+        {"abcabc", "a*a", true, 0, 4},
+        {"01.11.12.0", "01.1", true, 0, 4},
+        {"01.11.12.0", "01.1_.1", true, 0, 7},
+        {"01.11.12.0", "0*2", true, 0, 8},
+        {"01.11.12.0", "01.2", true, -1, -1},
+        {"ab", "abc", true, -1, -1},
+        {"", "a", false, -1, -1},
+        {"", "*", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Pattern p(c.pattern);
+        const auto range = p.Find(c.text, c.anchored);
+        const std::string whole = c.anchored ? std::string(c.pattern).append("*") : std::string("*").append(c.pattern).append("*");
+        EXPECT_EQ(range.has_value(), MatchPattern(c.text, whole)) << c.text << " / " << c.pattern;
+        EXPECT_EQ(range ? int(range->begin) : -1, c.begin) << c.text << " / " << c.pattern;
+        EXPECT_EQ(range ? int(range->end) : -1, c.end) << c.text << " / " << c.pattern;
+        if (range && range->end > range->begin) {
+            EXPECT_TRUE(MatchPattern(std::string(c.text).substr(range->begin, range->end - range->begin), c.pattern))
+                << c.text << " / " << c.pattern;
+        }
     }
 }

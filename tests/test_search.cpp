@@ -208,3 +208,50 @@ TEST_F(SearchTest, BlockOneSeesEveryCorrespondenceRowAfterAnEarlierCodeSearch) {
     ASSERT_FALSE(out.rows.empty());
     EXPECT_EQ(out.rows[0][1], "27.43.21");
 }
+
+// The marked part of each cell of the rows a search finds: every found
+// description holds a marked fragment that the search text matches, codes
+// are marked from their start, and the other columns not at all.
+TEST_F(SearchTest, MarkerFindsWhatTheSearchMatchedInEachRow) {
+    struct Case { const char* text; bool ignoreDiacritics; int column; const char* cell; const char* marked; };
+    const Case cases[] = {
+        {"żyto", false, 2, "Jęczmień, żyto i owies", "żyto"},
+        {"ŻYTO", false, 2, "Żyto", "Żyto"},
+        {"zyto", true, 2, "Jęczmień, żyto i owies", "żyto"},
+        {"zyto", false, 2, "Jęczmień, żyto i owies", nullptr},
+        {"pszen*durum", false, 2, "Pszenica durum", "Pszenica durum"},
+        {"k_kurydz", false, 2, "Kukurydza, z wyłączeniem kukurydzy", "Kukurydz"},
+        {"01.11", false, 0, "01.11.12.0", "01.11"},
+        {"01.11", false, 1, "01.11.11*", "01.11"},
+        {"01.11", false, 2, "01.11 in a description", nullptr},
+        {"01.1_.1", false, 0, "01.11.12.0", "01.11.1"},
+        {"0*2", false, 0, "01.11.12.0", "01.11.12"},
+        {"01.11", false, 0, "02.11.01.11", nullptr},
+        {"pszenica", false, 0, "01.11.11", nullptr},
+    };
+    for (const Case& c : cases) {
+        search::SearchOptions options;
+        options.ignoreDiacritics = c.ignoreDiacritics;
+        const search::MatchMarker marker(cp1250::FromUtf8(c.text), options);
+        const std::string cell = cp1250::FromUtf8(c.cell);
+        const auto range = marker.Range(c.column, cell);
+        ASSERT_EQ(range.has_value(), c.marked != nullptr) << c.text << " in " << c.cell;
+        if (range) {
+            EXPECT_EQ(U8(cell.substr(range->begin, range->end - range->begin)), c.marked) << c.text;
+        }
+    }
+    EXPECT_FALSE(search::MatchMarker().Range(2, "anything"));
+
+    // Every row of real searches: the description (or a code) is marked.
+    for (const char* text : {"mleko", "ryb*wędz", "a_c", "01.1", "01.11.1"}) {
+        Run(text);
+        const search::MatchMarker marker(cp1250::FromUtf8(text), {});
+        const bool code = text[0] == '0';
+        for (const auto& row : out.rows) {
+            if (code)
+                EXPECT_TRUE(marker.Range(0, row[0]) || marker.Range(1, row[1])) << text << " " << row[0];
+            else
+                EXPECT_TRUE(marker.Range(2, row[2])) << text << " " << U8(row[2]);
+        }
+    }
+}

@@ -437,3 +437,53 @@ TEST(TableLookup, UnsortedKeysAreWalkedInStoredOrder) {
         EXPECT_EQ(t.Lookup("n8", key, "n4"), WalkLookup(t, key, "n8", "n4")) << key;
     EXPECT_EQ(t.Lookup("n8", "01", "n4"), "y");
 }
+
+// Descriptions with and without Polish letters, searched with and without
+// the option that takes each Polish letter for its base letter. The
+// counts without it are those of the plain case-blind filter.
+TEST(TableFilter, IgnoringDiacriticsTakesPolishLettersForTheirBaseLetters) {
+    const std::vector<FieldDef> fields = {{"name", FieldType::String, 40}};
+    W w(3, fields);
+    // Żyto, żyto, pszenicę, Wełna, WEŁNA, kompozytor, źdźbło, Łódź, NULL
+    for (const char* s : {"\xAFyto", "\xBFyto ozime", "pszenic\xEA", "We\xB3na", "WE\xA3NA", "kompozytor",
+                          "\x9F" "d\x9F" "b\xB3o", "\xA3\xF3" "d\x9F"})
+        w.AddRecord({W::Text(s)});
+    w.AddRecord({std::nullopt});
+    Table t("vtx", fields);
+    t.LoadFromImage(w.Finish());
+    t.Open();
+    struct Case { const char* pattern; int plain; int folded; };
+    const Case cases[] = {
+        {"*zyto*", 1, 3},            // kompozytor; and Żyto, żyto ozime
+        {"*\xBFyto*", 2, 3},         // żyto: folded on both sides, kompozytor too
+        {"*pszenice*", 0, 1},
+        {"*welna*", 0, 2},
+        {"*WE\xA3NA*", 2, 2},
+        {"*zdzblo*", 0, 1},
+        {"*lodz*", 0, 1},
+        {"*\xA3\xD3" "D\x8F*", 1, 1},       // ŁÓDŹ finds only Łódź both ways
+        {"*w_na*", 0, 0},            // "_" is one character: WEŁNA has two between
+        {"*w__na*", 2, 2},
+        {"*e_n*", 2, 2},             // "_" takes Ł either way
+        {"*eln*", 0, 2},
+        {"%o", 2, 2},                // Żyto, źdźbło
+        {"*", 8, 8},                 // NULL passes no comparison
+        {"l*", 0, 1},
+        {"zyto", 0, 1},
+    };
+    for (const Case& c : cases) {
+        for (const bool fold : {false, true}) {
+            t.SetFiltered(false);
+            t.SetFilterOptions(foCaseInsensitive | (fold ? foIgnoreDiacritics : 0u));
+            t.SetFilter(std::string("name = '") + c.pattern + "'");
+            t.SetFiltered(true);
+            EXPECT_EQ(t.RecordCount(), fold ? c.folded : c.plain) << c.pattern << (fold ? " folded" : " plain");
+        }
+    }
+    // Exact comparison folds the same way.
+    t.SetFiltered(false);
+    t.SetFilterOptions(foCaseInsensitive | foNoPartialCompare | foIgnoreDiacritics);
+    t.SetFilter("name = 'WELNA'");
+    t.SetFiltered(true);
+    EXPECT_EQ(t.RecordCount(), 2);
+}

@@ -5,11 +5,13 @@
 #include "app/Main.h"
 #include "offscreen.h"
 #include "app/linklabel.h"
+#include "app/notice.h"
 #include "app/pagecontrol.h"
 #include "app/platform.h"
 #include "common/cp1250.h"
 #include "data/convert.h"
 #include "search/search.h"
+#include "views/matchdelegate.h"
 #include "views/treecontrol.h"
 
 #include <QApplication>
@@ -38,6 +40,8 @@
 #include <QTranslator>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 
 using namespace taksor;
@@ -550,7 +554,7 @@ TEST_F(WindowTest, SettingsSurviveARestart) {
     EXPECT_FALSE(w->isVisible());
     const QByteArray file = ReadFile(sys.SettingsFile());
     EXPECT_TRUE(file.startsWith("[Main]\r\nLast=typed, not searched: \xBFyto\r\nLastFolder=" +
-                                w->LastFolder.toUtf8() + "\r\n\r\n[Options]\r\ncbCollapseOthers=0\r\n\r\n[FormMain]\r\nTop="))
+                                w->LastFolder.toUtf8() + "\r\n\r\n[Options]\r\ncbCollapseOthers=0\r\ncbIgnoreDiacritics=0\r\n\r\n[FormMain]\r\nTop="))
         << file.toStdString();
     EXPECT_TRUE(file.endsWith("State=normal\r\n"));
     const QRect placed = w->frameGeometry();
@@ -691,13 +695,22 @@ TEST_F(WindowTest, CutRowsAndNodesShowTheirWholeTextAsAHint) {
     const QModelIndex longNode = w->VST->IndexOf(TreeNode("01"));
     const QModelIndex shortNode = w->VST->IndexOf(TreeNode("11"));
     EXPECT_TRUE(w->VST->TextCut(longNode));
-    EXPECT_EQ(hintAt(w->VST, longNode), "01  PRODUKTY ROLNICTWA I ŁOWIECTWA ORAZ USŁUGI WSPOMAGAJĄCE");
+    EXPECT_EQ(hintAt(w->VST, longNode), "01  PRODUKTY ROLNICTWA I ŁOWIECTWA ORAZ USŁUGI WSPOMAGAJĄCE\n01");
     EXPECT_FALSE(w->VST->TextCut(shortNode));
     EXPECT_EQ(hintAt(w->VST, shortNode), "");
     // Scrolled sideways, a node's start is cut too.
     w->VST->horizontalScrollBar()->setValue(30);
     EXPECT_TRUE(w->VST->TextCut(shortNode));
-    EXPECT_EQ(hintAt(w->VST, shortNode), "11  NAPOJE");
+    EXPECT_EQ(hintAt(w->VST, shortNode), "11  NAPOJE\n11");
+    w->VST->horizontalScrollBar()->setValue(0);
+    // A node deeper down: its whole text over the path of symbols to it.
+    const Node deep = TreeNode("01.11.2");
+    views::ExpandPath(*w->VST, deep);
+    w->VST->SetFocusedNode(deep);
+    const std::string deepText = w->VST->OnGetText()(deep, 0).toStdString();
+    EXPECT_TRUE(w->VST->TextCut(w->VST->IndexOf(deep)));
+    EXPECT_EQ(hintAt(w->VST, w->VST->IndexOf(deep)), deepText + "\n01 › 01.1 › 01.11 › 01.11.2");
+    w->VST->FullCollapse();
     w->VST->horizontalScrollBar()->setValue(0);
 
     // Results table: a description longer than its column, and a short code.
@@ -839,4 +852,275 @@ TEST_F(WindowTest, ShowsTheTablesItIsGiven) {
     Search("pszenica");
     EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(Report().value(2).toStdString(), "01.11        01.11.1*         Pszenica orkisz");
+}
+
+// ---- keyboard ----
+
+TEST_F(WindowTest, KeysBringTheFocusBackToTheSearchBoxWithItsTextSelected) {
+    Show();
+    QLineEdit* edit = w->cbSearch->lineEdit();
+    // After a search its text stays selected, so typing replaces it.
+    Search(U("pszenica"));
+    EXPECT_EQ(edit->selectedText(), U("pszenica"));
+    w->cbSearch->setFocus();
+    QTest::keyClicks(edit, "owies");
+    EXPECT_EQ(w->cbSearch->currentText(), U("owies"));
+
+    struct Case { const char* name; QWidget* from; QKeySequence keys; };
+    const Case cases[] = {
+        {"Ctrl+F from the table", w->vst2, QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"F3 from the tree", w->VST, QKeySequence(Qt::Key_F3)},
+        {"F3 from the search button", w->bSearch, QKeySequence(Qt::Key_F3)},
+        {"Esc from the table", w->vst2, QKeySequence(Qt::Key_Escape)},
+        {"Esc from the tree", w->VST, QKeySequence(Qt::Key_Escape)},
+    };
+    for (const Case& c : cases) {
+        edit->deselect();
+        c.from->setFocus();
+        ASSERT_TRUE(c.from->hasFocus()) << c.name;
+        QTest::keySequence(c.from, c.keys);
+        EXPECT_TRUE(edit->hasFocus()) << c.name;
+        EXPECT_EQ(edit->selectedText(), U("owies")) << c.name;
+    }
+    // Tab order stays: search box, button.
+    w->cbSearch->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->bSearch);
+}
+
+TEST_F(WindowTest, FocusedRowAndNodeHaveAVisibleFrame) {
+    Show();
+    Search(U("pszenica"));
+    ASSERT_GE(Rows(), 3);
+    auto frameShown = [](views::TreeControl* view, const QModelIndex& i) {
+        // The frame's top edge, a few pixels in from the row's start.
+        const QImage image = view->viewport()->grab().toImage();
+        const QRect r = view->visualRect(i);
+        const QColor text = view->palette().color(view->selectionModel()->isSelected(i) ? QPalette::HighlightedText
+                                                                                        : QPalette::Text);
+        return image.pixelColor(r.left() + 20 * image.devicePixelRatio(), r.top()).rgb() == text.rgb();
+    };
+    const QModelIndex row1 = w->vst2->Model()->index(1, 1, {});
+    w->vst2->setFocus();
+    EXPECT_FALSE(w->vst2->ShowsFocusFrame(row1));
+    QTest::keyClick(w->vst2, Qt::Key_Down);
+    QTest::keyClick(w->vst2, Qt::Key_Down);
+    ASSERT_EQ(w->vst2->currentIndex().row(), 1);
+    EXPECT_TRUE(w->vst2->ShowsFocusFrame(row1));
+    EXPECT_TRUE(frameShown(w->vst2, row1));
+    EXPECT_FALSE(w->vst2->ShowsFocusFrame(w->vst2->Model()->index(0, 1, {})));
+    // Without the keyboard focus the view shows no frame.
+    w->cbSearch->setFocus();
+    EXPECT_FALSE(w->vst2->ShowsFocusFrame(row1));
+    EXPECT_FALSE(frameShown(w->vst2, row1));
+
+    // The tree: the frame stands round the focused node's text.
+    w->VST->setFocus();
+    QTest::keyClick(w->VST, Qt::Key_Down);
+    const QModelIndex node = w->VST->currentIndex();
+    ASSERT_TRUE(node.isValid());
+    EXPECT_TRUE(w->VST->ShowsFocusFrame(node));
+    EXPECT_TRUE(frameShown(w->VST, node));
+}
+
+// ---- notices ----
+
+TEST_F(WindowTest, EmptyResultShowsANoticeInsideTheTable) {
+    Show();
+    Search(U("xyzzy"));
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(w->vst2->EmptyText(), U("Brak wyników dla „xyzzy”"));
+    EXPECT_TRUE(w->StatusText->text().endsWith(U("] Znaleziono 0 rekordów")));
+    // Painted inside the table: the empty grid is no longer of one colour.
+    const QImage shot = w->vst2->viewport()->grab().toImage();
+    const QColor base = shot.pixelColor(1, shot.height() - 2);
+    bool drawn = false;
+    for (int y = 0; y < 40 && !drawn; ++y)
+        for (int x = 0; x < shot.width() && !drawn; ++x) drawn = shot.pixelColor(x, y) != base;
+    EXPECT_TRUE(drawn);
+    // A search that finds something, and a blank one, take it away.
+    Search(U("owies"));
+    EXPECT_EQ(w->vst2->EmptyText(), QString());
+    Search(U("xyzzy"));
+    Search(U("  "));
+    EXPECT_EQ(w->vst2->EmptyText(), QString());
+}
+
+TEST_F(WindowTest, CopiesAndSavesShowABriefNoticeBesideTheirButton) {
+    Show();
+    w->NoticeMs = 200;
+    Search(U("pszenica"));
+    const int rows = Rows();
+    ASSERT_GE(rows, 5);
+    const QString status = w->StatusText->text();
+    w->cbSearch->setFocus();
+    auto noticeBelow = [this](QWidget* button) {
+        const QPoint buttonAt = button->mapTo(w.get(), QPoint(0, button->height()));
+        const QPoint noticeAt = w->Notice1->mapTo(w.get(), QPoint(0, 0));
+        return std::abs(noticeAt.y() - buttonAt.y()) <= 8 && std::abs(noticeAt.x() - buttonAt.x()) <= 300;
+    };
+    struct Case { const char* name; QAction* action; QWidget* button; QString text; };
+    sys.dialogAnswer = sys.folder.filePath("wyniki.txt");
+    const Case cases[] = {
+        {"table copy", w->kopiujwynikdoschowka1, w->bPopUpCopy,
+         QString("Skopiowano %1 wierszy").arg(rows)},
+        {"table save", w->zapisztabeldopliku1, w->bPopUpCopy, U("Zapisano: wyniki.txt")},
+        {"report copy", w->kopiujtekstdoschowka1, w->bPopUpCopy,
+         QString("Skopiowano %1 wierszy").arg(rows + 2)},
+        {"tree copy", w->kopiujdrzewkodoschowka1, w->bCopyTree, {}},
+        {"tree save", w->zapiszdrzewkodopliku1, w->bCopyTree, U("Zapisano: wyniki.txt")},
+    };
+    for (const Case& c : cases) {
+        c.action->trigger();
+        EXPECT_TRUE(w->Notice1->isVisible()) << c.name;
+        // The tree's count is that of the lines put on the clipboard.
+        const QString text = c.text.isEmpty()
+            ? QString("Skopiowano %1 wierszy").arg(QGuiApplication::clipboard()->text().count('\n')) : c.text;
+        EXPECT_EQ(w->Notice1->text(), text) << c.name;
+        EXPECT_TRUE(noticeBelow(c.button)) << c.name;
+        // The focus stays where it was, and the status line keeps its text.
+        EXPECT_TRUE(w->cbSearch->lineEdit()->hasFocus()) << c.name;
+        EXPECT_EQ(w->StatusText->text(), status) << c.name;
+        EXPECT_EQ(w->Notice1->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !w->Notice1->isVisible(); }, 3000)) << c.name;
+    }
+    // One row: the singular, just below that row.
+    ClickRow(2);
+    w->Kopiujdoschowka1->trigger();
+    EXPECT_EQ(w->Notice1->text(), U("Skopiowano 1 wiersz"));
+    const QRect row = w->vst2->visualRect(w->vst2->Model()->index(2, 0, {}));
+    EXPECT_NEAR(w->Notice1->mapTo(w.get(), QPoint(0, 0)).y(),
+                w->vst2->viewport()->mapTo(w.get(), row.bottomLeft()).y(), 8);
+    // A cancelled save tells nothing.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !w->Notice1->isVisible(); }, 3000));
+    sys.dialogAnswer.clear();
+    w->zapisztabeldopliku1->trigger();
+    EXPECT_FALSE(w->Notice1->isVisible());
+}
+
+// ---- search without Polish letters ----
+
+TEST_F(WindowTest, SearchWithoutPolishLettersIsAnOptionKeptInTheSettings) {
+    Show();
+    EXPECT_FALSE(w->cbIgnoreDiacritics->isChecked());
+    EXPECT_EQ(w->cbIgnoreDiacritics->parentWidget(), w->ts3);
+    // Counts without the option, then with it; code searches stay as they are.
+    struct Case { const char* text; };
+    const Case cases[] = {
+        {"żyto"}, {"zyto"}, {"jeczmien"}, {"jęczmień"}, {"welna"}, {"wełna"}, {"01.11"}, {"01.1_.1"},
+    };
+    std::map<std::string, int> plain, folded;
+    for (const Case& c : cases) {
+        Search(U(c.text));
+        plain[c.text] = Rows();
+    }
+    w->cbIgnoreDiacritics->setChecked(true);
+    for (const Case& c : cases) {
+        Search(U(c.text));
+        folded[c.text] = Rows();
+        EXPECT_TRUE(w->StatusText->text().contains(QString("] Znaleziono %1 ").arg(Rows()))) << c.text;
+    }
+    EXPECT_EQ(plain["jeczmien"], 0);
+    EXPECT_EQ(plain["welna"], 0);
+    EXPECT_GT(plain["jęczmień"], 0);
+    EXPECT_EQ(folded["jeczmien"], plain["jęczmień"]);
+    EXPECT_EQ(folded["jęczmień"], plain["jęczmień"]);
+    EXPECT_GT(plain["wełna"], 0);
+    EXPECT_EQ(folded["welna"], plain["wełna"]); // no description holds "welna" as such
+    EXPECT_EQ(folded["wełna"], plain["wełna"]);
+    EXPECT_EQ(folded["zyto"], folded["żyto"]);
+    // kompozytorów and żyto, and skoroszytów, whose "szytó" is "SZYTO" folded
+    EXPECT_EQ(folded["zyto"], plain["zyto"] + plain["żyto"] + 2);
+    EXPECT_EQ(folded["01.11"], plain["01.11"]);
+    EXPECT_EQ(folded["01.1_.1"], plain["01.1_.1"]);
+    // "zyto" finds Żyto in the results.
+    Search(U("zyto"));
+    bool zyto = false;
+    for (Node n = w->vst2Nodes.GetFirst(); n != kNoNode; n = w->vst2Nodes.GetNext(n))
+        zyto |= w->vst2Nodes.Data(n).desc == "\xAFyto";
+    EXPECT_TRUE(zyto);
+
+    // Kept in the settings file, and read back.
+    w->close();
+    EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains("[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=1\r\n"));
+    w.reset();
+    Create();
+    EXPECT_TRUE(w->cbIgnoreDiacritics->isChecked());
+    w->cbIgnoreDiacritics->setChecked(false);
+    w->close();
+    w.reset();
+    Create();
+    EXPECT_FALSE(w->cbIgnoreDiacritics->isChecked());
+}
+
+// ---- the match in sight ----
+
+// Colours alike but for a tint (a selected row's may lie over the mark).
+bool Close(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 90;
+}
+
+TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
+    Show();
+    w->resize(1000, 500);
+    QApplication::processEvents();
+    // The span of marked pixels along the top of the mark in a cell, or
+    // (-1, -1) for none.
+    auto markSpan = [this](int row, int column) {
+        const QModelIndex i = w->vst2->Model()->index(row, column, {});
+        const QImage shot = w->vst2->viewport()->grab().toImage();
+        const QRect cell = w->vst2->visualRect(i);
+        int from = -1, to = -1;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (Close(shot.pixelColor(x, cell.top() + 2), views::MatchDelegate::MarkColour())) {
+                if (from < 0) from = x;
+                to = x + 1;
+            }
+        return std::pair{from - (from < 0 ? 0 : cell.left()), to - (to < 0 ? 0 : cell.left())};
+    };
+    const QFontMetrics metrics(w->vst2->font());
+    const int margin = w->vst2->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w->vst2) + 1;
+    // Where a fragment of a cell's text is painted: from the text's margin,
+    // past the characters before it.
+    auto expected = [&](const QString& cell, const QString& fragment) {
+        const int at = cell.indexOf(fragment);
+        const int x0 = margin + metrics.horizontalAdvance(cell.left(at));
+        return std::pair{x0, x0 + metrics.horizontalAdvance(fragment)};
+    };
+    auto near = [](std::pair<int, int> a, std::pair<int, int> b) {
+        return std::abs(a.first - b.first) <= 1 && std::abs(a.second - b.second) <= 1;
+    };
+    auto cellText = [this](int row, int column) { return w->vst2->Model()->index(row, column, {}).data().toString(); };
+
+    struct Case { const char* text; int column; const char* fragment; };
+    const Case cases[] = {
+        {"pszenica", 2, nullptr},  // the fragment as the row has it: "Pszenica" or "pszenica"
+        {"PSZEN*DUR", 2, nullptr},
+        {"kuk_rydz", 2, nullptr},
+        {"01.11.1", 0, "01.11.1"},
+        {"01.1_.2", 0, "01.11.2"},
+    };
+    for (const Case& c : cases) {
+        Search(U(c.text));
+        ASSERT_GT(Rows(), 0) << c.text;
+        QApplication::processEvents();
+        const int row = Rows() - 1 < 1 ? 0 : 1;
+        const QString cell = cellText(row, c.column);
+        const auto range = w->Marker.Range(c.column, cp1250::FromUtf16(cell.toStdU16String()));
+        ASSERT_TRUE(range) << c.text;
+        const QString fragment = c.fragment ? U(c.fragment) : cell.mid(int(range->begin), int(range->end - range->begin));
+        EXPECT_TRUE(near(markSpan(row, c.column), expected(cell, fragment)))
+            << c.text << ": " << markSpan(row, c.column).first << "-" << markSpan(row, c.column).second << " for "
+            << fragment.toStdString();
+        // The other columns carry no mark.
+        for (int other = 0; other < 3; ++other)
+            if (other != c.column && !(c.column == 0 && other == 1)) {
+                EXPECT_EQ(markSpan(row, other).first, -1) << c.text << " column " << other;
+            }
+        // A selected row keeps its mark.
+        ClickRow(row, c.column);
+        QApplication::processEvents();
+        ASSERT_TRUE(w->vst2->Selected(w->vst2->FocusedNode()));
+        EXPECT_TRUE(near(markSpan(row, c.column), expected(cell, fragment))) << c.text << " selected";
+    }
 }

@@ -2,7 +2,9 @@
 
 #include "app/installlayout.h"
 #include "app/linklabel.h"
+#include "app/notice.h"
 #include "app/pagecontrol.h"
+#include "common/countphrase.h"
 #include "common/cp1250.h"
 #include "common/elapsed.h"
 #include "export/exportlines.h"
@@ -11,7 +13,10 @@
 #include "settings/FormStatesINI.h"
 #include "settings/inifile.h"
 #include "app/qtforms.h"
+#include "views/matchdelegate.h"
 #include "views/treecontrol.h"
+
+#include <algorithm>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -30,6 +35,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -76,15 +82,6 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         return {QStyledItemDelegate::sizeHint(o, i).width(), 45};
-    }
-};
-
-// Rows of the results table are 20 pixels high.
-class ReportRows : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
-        return {QStyledItemDelegate::sizeHint(o, i).width(), 20};
     }
 };
 
@@ -213,7 +210,18 @@ void TFormMain::CreateControls() {
     vst2->setObjectName("vst2");
     vst2->setFrameShape(QFrame::NoFrame);
     vst2->setFont(Tahoma(12));
-    vst2->setItemDelegate(new ReportRows(vst2));
+    // Rows 20 pixels high; the part of a cell that the search matched is
+    // marked, worked out only for the cells being painted.
+    vst2->setItemDelegate(new views::MatchDelegate(
+        [this](const QModelIndex& i) -> std::optional<std::pair<int, int>> {
+            const auto& r = vst2Nodes.Data(views::TreeModel::NodeOf(i));
+            const std::string& text = i.column() == 0 ? r.code2008 : i.column() == 1 ? r.code2004 : r.desc;
+            const auto range = Marker.Range(i.column(), text);
+            if (!range) return std::nullopt;
+            // One character of the code page is one UTF-16 unit.
+            return std::pair{static_cast<int>(range->begin), static_cast<int>(range->end)};
+        },
+        20, vst2));
     vst2->SetColumns({"2008", "2004", "grupowanie"}, {100, 125, 200}, 2);
     vst2->SetGridLines(true);
     vst2->header()->setFont(Tahoma(11));
@@ -258,6 +266,10 @@ void TFormMain::CreateControls() {
     cbCollapseOthers->setObjectName("cbCollapseOthers");
     cbCollapseOthers->setGeometry(48, 24, 313, 17);
     cbCollapseOthers->setChecked(true);
+    cbIgnoreDiacritics = new QCheckBox("Szukaj bez polskich liter („zyto” znajdzie „żyto”)", ts3);
+    cbIgnoreDiacritics->setObjectName("cbIgnoreDiacritics");
+    cbIgnoreDiacritics->setGeometry(48, 48, 360, 17);
+    cbIgnoreDiacritics->setChecked(false);
     PageControl->addTab(ts3, PngImageList1[3], "ustawienia");
     PageControl->setCurrentIndex(0);
 
@@ -273,6 +285,12 @@ void TFormMain::CreateControls() {
     VST->OnGetText() = [this](views::Node n, int) {
         const auto& r = VSTNodes.Data(n);
         return Qs(r.symbol + "  " + r.desc);
+    };
+    // A cut node's hint: its whole text, and below it the path of symbols
+    // that leads to it.
+    VST->OnGetHint() = [this](views::Node n, int column, bool cut) {
+        if (!cut) return QString();
+        return VST->OnGetText()(n, column) + QLatin1Char('\n') + Qs(views::NodePath(VSTNodes, n));
     };
     VST->OnPaintText = [this](views::Node n, QFont& font, QColor& colour, bool selected) {
         if (VSTNodes.GetNodeLevel(n) != 0) return;
@@ -323,6 +341,7 @@ void TFormMain::CreateControls() {
     bPopUpCopy->setIconSize({22, 22});
     bPopUpCopy->setGeometry(395, 93, 36, 31);
     bPopUpCopy->raise();
+    Notice1 = new Notice(client);
 
     // About panel, hidden until asked for.
     PanelAbout = new QFrame(client);
@@ -378,6 +397,19 @@ void TFormMain::CreateControls() {
 
     setTabOrder(cbSearch, bSearch);
     cbSearch->setFocus();
+
+    // Keys back to the search box: Ctrl+F and F3 from anywhere in the
+    // window, Esc from the results table and the tree.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::Key_F3)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { FocusSearchBox(); });
+    }
+    for (QWidget* view : {static_cast<QWidget*>(vst2), static_cast<QWidget*>(VST)}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), view);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { FocusSearchBox(); });
+    }
 
     // Wiring: every handler runs inside the error guard.
     connect(bSearch, &QPushButton::clicked, this, [this] { Guard([this] { bSearchClick(); }); });
@@ -559,9 +591,16 @@ void TFormMain::ButtonPopupClick(QAbstractButton* button) {
 
 // ---- search ----
 
+void TFormMain::FocusSearchBox() {
+    cbSearch->setFocus(Qt::ShortcutFocusReason);
+    cbSearch->lineEdit()->selectAll();
+}
+
 void TFormMain::bSearchClick() {
     mResults->clear();
     vst2->Clear(vst2Nodes);
+    vst2->SetEmptyText({});
+    Marker = {};
     StartTick = platform_.tickCount();
     // Trimmed before the conversion, so that a character code page 1250
     // cannot hold is never mistaken for a control character.
@@ -578,11 +617,17 @@ void TFormMain::bSearchClick() {
             ~EndUpdate() { c->EndUpdate(); }
         } endUpdate{vst2};
         WindowSink sink(*this);
-        result = search::RunSearch(vt1, vt2, Cp(text), sink);
+        search::SearchOptions options;
+        options.ignoreDiacritics = cbIgnoreDiacritics->isChecked();
+        result = search::RunSearch(vt1, vt2, Cp(text), sink, options);
+        Marker = search::MatchMarker(Cp(text), options);
     }
     if (result.count > 0) cbSearch->addItem(text);
+    else vst2->SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(text));
     SetStatus(result.message, smReplace);
     ShowElapsed();
+    // The text stays selected, so that the next one typed replaces it.
+    cbSearch->lineEdit()->selectAll();
 }
 
 void TFormMain::AddResultRow(const std::string& code2008, const std::string& code2004, const std::string& desc) {
@@ -599,6 +644,7 @@ void TFormMain::Kopiujdoschowka1Click() {
     if (n == views::kNoNode) return;
     const auto& r = vst2Nodes.Data(n);
     QGuiApplication::clipboard()->setText(Qs(r.code2008 + '\t' + r.code2004 + '\t' + r.desc));
+    NoticeCopied(1, vst2->viewport(), vst2->visualRect(vst2->IndexOf(n)));
 }
 
 // ---- classification tree ----
@@ -657,15 +703,30 @@ std::string ReportText(const QPlainTextEdit& memo) {
 
 } // namespace
 
+void TFormMain::NoticeCopied(int lines, const QWidget* anchor, QRect part) {
+    const std::string noun = CountForm(lines, "wiersz", "wiersze", "wierszy");
+    Notice1->ShowNear(QStringLiteral("Skopiowano %1 %2").arg(lines).arg(Qs(noun)), anchor, NoticeMs, part);
+}
+
+void TFormMain::NoticeSaved(const QString& fileName, const QWidget* anchor) {
+    Notice1->ShowNear(QStringLiteral("Zapisano: %1").arg(QFileInfo(fileName).fileName()), anchor, NoticeMs);
+}
+
 void TFormMain::ExportTable(bool toClipboard) {
-    const std::string text = exporting::JoinLines(exporting::TableLines(vst2Nodes), "\r\n");
-    LastFolder = exporting::ExportLines(text, LastFolder, toClipboard, Services(*this));
+    const auto lines = exporting::TableLines(vst2Nodes);
+    QString saved;
+    LastFolder = exporting::ExportLines(exporting::JoinLines(lines, "\r\n"), LastFolder, toClipboard, Services(*this), &saved);
+    if (toClipboard) NoticeCopied(static_cast<int>(lines.size()), bPopUpCopy);
+    else if (!saved.isEmpty()) NoticeSaved(saved, bPopUpCopy);
     platform_.beep();
 }
 
 void TFormMain::ExportTree(bool toClipboard) {
-    const std::string text = exporting::JoinLines(exporting::TreeLines(VSTNodes), "\r\n");
-    LastFolder = exporting::ExportLines(text, LastFolder, toClipboard, Services(*this));
+    const auto lines = exporting::TreeLines(VSTNodes);
+    QString saved;
+    LastFolder = exporting::ExportLines(exporting::JoinLines(lines, "\r\n"), LastFolder, toClipboard, Services(*this), &saved);
+    if (toClipboard) NoticeCopied(static_cast<int>(lines.size()), bCopyTree);
+    else if (!saved.isEmpty()) NoticeSaved(saved, bCopyTree);
     platform_.beep();
 }
 
@@ -675,7 +736,9 @@ void TFormMain::kopiujdrzewkodoschowka1Click() { ExportTree(true); }
 void TFormMain::zapiszdrzewkodopliku1Click() { ExportTree(false); }
 
 void TFormMain::kopiujtekstdoschowka1Click() {
-    exporting::ExportLines(ReportText(*mResults), LastFolder, true, Services(*this));
+    const std::string text = ReportText(*mResults);
+    exporting::ExportLines(text, LastFolder, true, Services(*this));
+    NoticeCopied(static_cast<int>(std::count(text.begin(), text.end(), '\n')), bPopUpCopy);
     // Afterwards nothing is selected and the caret stands at the start.
     QTextCursor cursor = mResults->textCursor();
     cursor.setPosition(0);
@@ -685,7 +748,9 @@ void TFormMain::kopiujtekstdoschowka1Click() {
 }
 
 void TFormMain::zapisztekstdopliku1Click() {
-    LastFolder = exporting::ExportLines(ReportText(*mResults), LastFolder, false, Services(*this));
+    QString saved;
+    LastFolder = exporting::ExportLines(ReportText(*mResults), LastFolder, false, Services(*this), &saved);
+    if (!saved.isEmpty()) NoticeSaved(saved, bPopUpCopy);
     platform_.beep();
 }
 
@@ -710,6 +775,7 @@ void TFormMain::LoadSettings() {
     cbSearch->setEditText(Qs(ini.ReadText("Main", "Last", "")));
     LastFolder = Qs(ini.ReadText("Main", "LastFolder", ""));
     cbCollapseOthers->setChecked(ini.ReadBool("Options", "cbCollapseOthers", cbCollapseOthers->isChecked()));
+    cbIgnoreDiacritics->setChecked(ini.ReadBool("Options", "cbIgnoreDiacritics", cbIgnoreDiacritics->isChecked()));
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());
@@ -722,6 +788,7 @@ void TFormMain::SaveSettings() {
     ini.WriteText("Main", "Last", Cp(cbSearch->currentText()));
     ini.WriteText("Main", "LastFolder", Cp(LastFolder));
     ini.WriteBool("Options", "cbCollapseOthers", cbCollapseOthers->isChecked());
+    ini.WriteBool("Options", "cbIgnoreDiacritics", cbIgnoreDiacritics->isChecked());
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());

@@ -4,6 +4,7 @@
 
 #include "app/platform.h"
 #include "data/builtin.h"
+#include "search/search.h"
 #include "views/classtree.h"
 
 #include <QMainWindow>
@@ -30,6 +31,7 @@ namespace taksor::views { class TreeControl; }
 namespace taksor::app {
 
 class LinkLabel;
+class Notice;
 class ButtonPages;
 
 class TFormMain : public QMainWindow {
@@ -71,6 +73,7 @@ public:
     views::TreeControl* vst2 = nullptr;
     QPlainTextEdit* mResults = nullptr;
     QCheckBox* cbCollapseOthers = nullptr;
+    QCheckBox* cbIgnoreDiacritics = nullptr;
     QPushButton* bPopUpCopy = nullptr;
     QFrame* PanelAbout = nullptr;
     QLabel* Image1 = nullptr;
@@ -83,6 +86,7 @@ public:
     LinkLabel* Label8 = nullptr;
     QLabel* Label9 = nullptr;
     QPushButton* bAboutClose = nullptr;
+    Notice* Notice1 = nullptr; // brief notices of copies and saves
     QMenu* PopupCopy = nullptr;
     QMenu* PopupTree = nullptr;
     QMenu* PopupTable = nullptr;
@@ -99,6 +103,8 @@ public:
     bool Activated = false;
     std::uint32_t StartTick = 0;
     QString LastFolder;
+    int NoticeMs = 2500; // how long a notice stays
+    search::MatchMarker Marker; // what the last search matched, for the results table
 
     // The status line's text (code page 1250).
     const std::string& Status() const { return status_; }
@@ -128,10 +134,16 @@ public:
 
     // Operations.
     void BuildTree();
+    // Puts the keyboard focus in the search box, its text selected.
+    void FocusSearchBox();
     void LocateSymbol(const std::string& code);
     void AddResultRow(const std::string& code2008, const std::string& code2004, const std::string& desc);
     void ExportTable(bool toClipboard);
     void ExportTree(bool toClipboard);
+    // Tells of a finished copy (lines copied) or save (the file's name)
+    // beside the control used; part is a rect in it, the whole by default.
+    void NoticeCopied(int lines, const QWidget* anchor, QRect part = {});
+    void NoticeSaved(const QString& fileName, const QWidget* anchor);
     void LoadSettings();
     void SaveSettings();
 

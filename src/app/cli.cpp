@@ -15,7 +15,7 @@ namespace taksor::app {
 namespace {
 
 const char* const kUsage =
-    "Usage: taksor [--data DIR] [--search TEXT [--table] | --tree | --help]\n"
+    "Usage: taksor [--data DIR] [--search TEXT [--table] [--ignore-diacritics] | --tree | --help]\n"
     "\n"
     "Without options (or with --data DIR only) Taksor opens its window.\n"
     "\n"
@@ -27,6 +27,10 @@ const char* const kUsage =
     "                 \"*\" and \"%\" stand for any run of characters, \"_\" for one character.\n"
     "  --table        with --search: write the result rows as TAB-separated lines\n"
     "                 (2008 code, 2004 code, description) instead of the report\n"
+    "  --ignore-diacritics\n"
+    "                 with --search: a description search takes each Polish letter\n"
+    "                 for its base letter, in TEXT and in the descriptions alike\n"
+    "                 (\"zyto\" finds \"\xC5\xBByto\"); code searches stay as they are\n"
     "  --tree         write the whole classification tree, one position a line,\n"
     "                 indented by two blanks per level\n"
     "  --data DIR     use the classification in DIR/pkwiu2008.tsv and its key to\n"
@@ -126,7 +130,7 @@ std::filesystem::path PathFromUtf8(const std::string& utf8) {
 }
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool search = false, table = false, tree = false, help = false;
+    bool search = false, table = false, tree = false, help = false, ignoreDiacritics = false;
     std::string text;
     std::optional<std::string> dataDir;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -142,6 +146,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             dataDir = args[++i];
         } else if (a == "--table") {
             table = true;
+        } else if (a == "--ignore-diacritics") {
+            ignoreDiacritics = true;
         } else if (a == "--tree") {
             tree = true;
         } else if (a == "--help" || a == "-h") {
@@ -160,6 +166,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (search == tree) return UsageError(err, "give either --search TEXT or --tree");
     if (table && !search) return UsageError(err, "--table goes with --search");
+    if (ignoreDiacritics && !search) return UsageError(err, "--ignore-diacritics goes with --search");
 
     // Data from a folder is converted and checked in full before anything
     // is written.
@@ -192,7 +199,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         WriteSink sink(writer, table);
         // Characters outside code page 1250 match nothing.
         const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(text));
-        const auto result = search::RunSearch(tables.vt1, tables.vt2, trimmed, sink);
+        search::SearchOptions options;
+        options.ignoreDiacritics = ignoreDiacritics;
+        const auto result = search::RunSearch(tables.vt1, tables.vt2, trimmed, sink, options);
         writer.Finish();
         if (result.ran) err << cp1250::ToUtf8(result.message) << '\n';
     } catch (const OutputError& e) {

@@ -11,4 +11,9 @@ namespace taksor {
 // "jednostka" and "rekord"; any other text comes back unchanged.
 std::string CountPhrase(std::int32_t n, const std::string& noun);
 
+// The same rule for any noun whose three forms the caller gives: one for 1
+// ("wiersz"), few for 2-4, 22-24 and so on ("wiersze"), many for the rest
+// ("wierszy").
+const std::string& CountForm(std::int32_t n, const std::string& one, const std::string& few, const std::string& many);
+
 } // namespace taksor

@@ -23,6 +23,19 @@ constexpr std::array<unsigned char, 256> MakeUpperTable() {
 
 constexpr auto kUpper = MakeUpperTable();
 
+constexpr std::array<unsigned char, 256> MakeBaseUpperTable() {
+    std::array<unsigned char, 256> t = MakeUpperTable();
+    // Upper-cased Polish letters and their base letters.
+    constexpr unsigned char kPolish[][2] = {{0xA5, 'A'}, {0xC6, 'C'}, {0xCA, 'E'}, {0xA3, 'L'}, {0xD1, 'N'},
+                                            {0xD3, 'O'}, {0x8C, 'S'}, {0x8F, 'Z'}, {0xAF, 'Z'}};
+    for (unsigned i = 0; i < 256; ++i)
+        for (const auto& letter : kPolish)
+            if (t[i] == letter[0]) t[i] = letter[1];
+    return t;
+}
+
+constexpr auto kBaseUpper = MakeBaseUpperTable();
+
 bool IsStar(char c) { return c == '*' || c == '%'; }
 
 // Byte mappings applied to the text before comparing: none, or the case
@@ -72,6 +85,35 @@ void UpperCase1250(char* out, const char* in, std::size_t n) {
         }
     }
     for (; i < n; ++i) out[i] = static_cast<char>(kUpper[static_cast<unsigned char>(in[i])]);
+}
+
+unsigned char BaseUpperCase1250(unsigned char c) { return kBaseUpper[c]; }
+
+std::string BaseUpperCase1250(std::string_view text) {
+    std::string out(text.size(), '\0');
+    BaseUpperCase1250(out.data(), text.data(), text.size());
+    return out;
+}
+
+void BaseUpperCase1250(char* out, const char* in, std::size_t n) {
+    // The upper case first (fast over ASCII), then the few bytes above 127.
+    UpperCase1250(out, in, n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(in[i]) >= 0x80) out[i] = static_cast<char>(kBaseUpper[static_cast<unsigned char>(in[i])]);
+}
+
+bool BaseNeutral(std::string_view foldedPattern) {
+    static constexpr auto kMadeOfOthers = [] {
+        std::array<bool, 256> t{};
+        for (unsigned b = 0; b < 256; ++b)
+            if (kBaseUpper[b] != b) t[kBaseUpper[b]] = true;
+        return t;
+    }();
+    for (const char c : foldedPattern) {
+        const auto b = static_cast<unsigned char>(c);
+        if (kMadeOfOthers[b] || kBaseUpper[b] != b) return false;
+    }
+    return true;
 }
 
 bool CaseNeutral(std::string_view upperPattern) {
@@ -216,6 +258,31 @@ bool Pattern::Match(std::string_view text, Fold fold) const {
 }
 
 bool Pattern::Matches(std::string_view text) const { return Match(text, Same{}); }
+
+std::optional<Pattern::Range> Pattern::Find(std::string_view text, bool anchored) const {
+    // The parts in order, less the empty ones that stars at the ends leave.
+    std::size_t first = 0, last = parts_.size();
+    while (first < last && parts_[first].text.empty() && (first > 0 || hasStar_)) ++first;
+    while (last > first && parts_[last - 1].text.empty()) --last;
+    if (anchored && first > 0) first = 0; // "*..." at the start: the first part is empty
+    if (first == last) return Range{}; // stars alone, or the empty pattern
+    std::size_t begin = 0, at = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        const Part& part = parts_[i];
+        std::size_t found;
+        if (i == first && anchored) {
+            found = part.text.size() <= text.size() && PartAt(text, 0, part.text, part.anyByte, Same{})
+                        ? 0 : std::string_view::npos;
+        } else {
+            found = FindPart(text.substr(at), part.text, part.anyByte, Same{});
+            if (found != std::string_view::npos) found += at;
+        }
+        if (found == std::string_view::npos) return std::nullopt;
+        if (i == first) begin = found;
+        at = found + part.text.size();
+    }
+    return Range{begin, at};
+}
 
 bool Pattern::MatchesUpper(std::string_view text) const { return Match(text, Upper{}); }
 

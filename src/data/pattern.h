@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,15 @@ public:
     // The same, upper-casing the text byte by byte as it is compared; the
     // pattern must have been upper-cased already.
     bool MatchesUpper(std::string_view text) const;
+
+    // Where the pattern first matches a part of the text, by the same
+    // rules: [begin, end) of the match with the leftmost start and, for
+    // that start, the leftmost end. Stars at either end of the pattern
+    // take nothing. Anchored: only a match at the text's start (a prefix).
+    // Nothing when the pattern matches no part of the text; an empty range
+    // for a pattern of stars alone.
+    struct Range { std::size_t begin = 0, end = 0; };
+    std::optional<Range> Find(std::string_view text, bool anchored) const;
 
     // The least length of a matching text: every character but the stars.
     std::size_t MinLength() const { return minLength_; }
@@ -72,6 +82,18 @@ unsigned char UpperCase1250(unsigned char c);
 // Appends the upper-cased text to out; writes n upper-cased bytes of in to out.
 void AppendUpperCase1250(std::string& out, std::string_view text);
 void UpperCase1250(char* out, const char* in, std::size_t n);
+
+// Upper-cases code page 1250 text and puts each Polish letter's base letter
+// in its place (Ą and ą as A, Ć ć as C, Ę ę as E, Ł ł as L, Ń ń as N, Ó ó
+// as O, Ś ś as S, Ź ź Ż ż as Z); every other byte as UpperCase1250 does.
+unsigned char BaseUpperCase1250(unsigned char c);
+std::string BaseUpperCase1250(std::string_view text);
+void BaseUpperCase1250(char* out, const char* in, std::size_t n);
+
+// Whether a pattern folded by BaseUpperCase1250 matches the same texts
+// folded and as they are stored: none of its bytes is one that the fold
+// makes of another (codes, digits, punctuation).
+bool BaseNeutral(std::string_view foldedPattern);
 
 // Whether an upper-cased pattern matches the same texts with and without
 // regard to case: none of its bytes is a letter with a small form (codes,

@@ -136,6 +136,8 @@ Table::Table(std::string name, std::vector<FieldDef> fields, unsigned filterOpti
 void Table::ForgetDerived() {
     folded_.clear();
     folded_.resize(fields_.size());
+    baseFolded_.clear();
+    baseFolded_.resize(fields_.size());
     keySorted_.assign(fields_.size(), -1);
     lookupHint_.assign(fields_.size(), 0);
 }
@@ -408,8 +410,8 @@ Table::Condition Table::ParseFilter(const std::string& e) const {
     return {f, std::move(value)};
 }
 
-const Table::Folded& Table::FoldedColumn(int field) const {
-    auto& folded = folded_[field];
+const Table::Folded& Table::FoldedColumn(int field, bool base) const {
+    auto& folded = base ? baseFolded_[field] : folded_[field];
     if (!folded) {
         const Column& col = *columns_[field];
         auto f = std::make_unique<Folded>();
@@ -424,7 +426,10 @@ const Table::Folded& Table::FoldedColumn(int field) const {
         char* out = f->text.data();
         for (std::size_t r = 0; r < rowCount_; ++r) {
             const std::string_view text = col.null[r] ? std::string_view() : col.Text(r);
-            UpperCase1250(out + f->start[r], text.data(), text.size());
+            if (base)
+                BaseUpperCase1250(out + f->start[r], text.data(), text.size());
+            else
+                UpperCase1250(out + f->start[r], text.data(), text.size());
             out[f->start[r + 1] - 1] = '\0';
         }
         folded = std::move(f);
@@ -438,9 +443,12 @@ void Table::ApplyFilter(const Condition* cond) {
     if (cond) {
         const Column& col = *columns_[cond->field];
         const bool isInt = fields_[cond->field].type == FieldType::Integer;
-        const bool noCase = filterOptions_ & foCaseInsensitive;
+        const bool base = filterOptions_ & foIgnoreDiacritics;
+        const bool noCase = base || (filterOptions_ & foCaseInsensitive);
         const bool exact = filterOptions_ & foNoPartialCompare;
-        const std::string patternText = noCase ? UpperCase1250(cond->pattern) : cond->pattern;
+        const std::string patternText = base     ? BaseUpperCase1250(cond->pattern)
+                                        : noCase ? UpperCase1250(cond->pattern)
+                                                 : cond->pattern;
         pass_.assign(rowCount_, 0);
         passCount_ = 0;
         auto pass = [&](std::size_t r) {
@@ -452,7 +460,9 @@ void Table::ApplyFilter(const Condition* cond) {
             for (std::size_t r = 0; r < rowCount_; ++r) {
                 const std::string intText = isInt ? std::to_string(col.ints[r]) : std::string();
                 const std::string_view value = isInt ? std::string_view(intText) : col.Text(r);
-                if (noCase ? EqualsUpper(value, patternText) : value == patternText) pass(r);
+                if (base ? BaseUpperCase1250(value) == patternText
+                         : noCase ? EqualsUpper(value, patternText) : value == patternText)
+                    pass(r);
             }
         } else if (isInt) {
             const Pattern pattern(patternText);
@@ -466,20 +476,35 @@ void Table::ApplyFilter(const Condition* cond) {
             const std::string_view part = pattern.Contained();
             if (pattern.MatchesEverything()) {
                 for (std::size_t r = 0; r < rowCount_; ++r) pass(r);
-            } else if (!noCase || CaseNeutral(patternText)) {
+            } else if (!noCase || (base ? BaseNeutral(patternText) : CaseNeutral(patternText))) {
                 // Codes and other texts without letters: the stored texts
                 // serve as they are.
                 for (std::size_t r = 0; r < rowCount_; ++r)
                     if (col.length[r] >= least && pattern.Matches(col.Text(r))) pass(r);
             } else if (!part.empty() && part.find('\0') == std::string_view::npos) {
-                // "*X*": the stored texts are searched in place; only the
-                // places that start like X are compared, so no upper-cased
-                // copy of the column is needed.
-                const UpperFinder finder(part);
-                for (std::size_t r = 0; r < rowCount_; ++r)
-                    if (!col.null[r] && finder.In(col.Text(r))) pass(r);
+                if (!base) {
+                    // "*X*": the stored texts are searched in place; only the
+                    // places that start like X are compared, so no upper-cased
+                    // copy of the column is needed.
+                    const UpperFinder finder(part);
+                    for (std::size_t r = 0; r < rowCount_; ++r)
+                        if (!col.null[r] && finder.In(col.Text(r))) pass(r);
+                } else {
+                    // Without Polish letters: one search through the folded
+                    // texts of all rows; after a hit the search goes on at
+                    // the next row.
+                    const Folded& f = FoldedColumn(cond->field, base);
+                    const std::string_view all(f.text);
+                    for (std::size_t at = 0; at < all.size();) {
+                        const std::size_t hit = FindBytes(all.substr(at), part);
+                        if (hit == std::string_view::npos) break;
+                        const std::size_t r = f.RowAt(at + hit);
+                        pass(r);
+                        at = f.start[r + 1];
+                    }
+                }
             } else {
-                const Folded& f = FoldedColumn(cond->field);
+                const Folded& f = FoldedColumn(cond->field, base);
                 for (std::size_t r = 0; r < rowCount_; ++r)
                     if (f.start[r + 1] - f.start[r] - 1 >= least && pattern.Matches(f.Row(r))) pass(r);
             }

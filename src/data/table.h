@@ -30,6 +30,9 @@ public:
 enum FilterOption : unsigned {
     foCaseInsensitive = 1u << 0,
     foNoPartialCompare = 1u << 1,
+    // Text compared upper-cased and with the base letter for each Polish
+    // letter (see BaseUpperCase1250), whatever foCaseInsensitive says.
+    foIgnoreDiacritics = 1u << 2,
 };
 
 class Table {
@@ -103,7 +106,7 @@ private:
     void ApplyFilter(const Condition* condition);
     bool Visible(std::size_t row) const { return !filtered_ || pass_[row]; }
     int FirstVisibleFrom(std::size_t row) const;
-    const Folded& FoldedColumn(int field) const;
+    const Folded& FoldedColumn(int field, bool base) const;
     bool KeySorted(int field) const;
     void ForgetDerived();
 
@@ -124,6 +127,7 @@ private:
     // Worked out from the rows when first needed; rows never change after
     // loading, so they stay valid until the next load.
     mutable std::vector<std::unique_ptr<Folded>> folded_; // upper-cased texts, per field
+    mutable std::vector<std::unique_ptr<Folded>> baseFolded_; // the same with base letters, made only when asked for
     mutable std::vector<signed char> keySorted_;           // per field: -1 not known yet
     mutable std::vector<std::size_t> lookupHint_;          // per field: where the last lookup ended
 };

@@ -31,7 +31,8 @@ void WriteTextFile(const QString& fileName, const std::string& bytes) {
     if (file.error() != QFileDevice::NoError) throw std::runtime_error("Stream write error");
 }
 
-QString ExportLines(const std::string& text, const QString& folder, bool toClipboard, const ExportServices& services) {
+QString ExportLines(const std::string& text, const QString& folder, bool toClipboard, const ExportServices& services,
+                    QString* savedFile) {
     if (toClipboard) {
         if (!text.empty()) services.setClipboardText(QString::fromStdU16String(cp1250::ToUtf16(text)));
         return folder;
@@ -39,6 +40,7 @@ QString ExportLines(const std::string& text, const QString& folder, bool toClipb
     const QString chosen = services.saveFileName(folder.isEmpty() ? services.programFolder : folder);
     if (chosen.isEmpty()) return folder;
     WriteTextFile(chosen, text);
+    if (savedFile) *savedFile = chosen;
     return FolderOf(chosen);
 }
 

@@ -21,8 +21,10 @@ struct ExportServices {
 // Returns the folder to remember: the given one, or after a completed save
 // the folder of the saved file with its final separator. An empty text
 // leaves the clipboard as it was. Throws std::runtime_error with
-// "Cannot create file "%s". %s" or "Stream write error".
-QString ExportLines(const std::string& text, const QString& folder, bool toClipboard, const ExportServices& services);
+// "Cannot create file "%s". %s" or "Stream write error". After a completed
+// save, savedFile (when given) receives the file's full name.
+QString ExportLines(const std::string& text, const QString& folder, bool toClipboard, const ExportServices& services,
+                    QString* savedFile = nullptr);
 
 // Writes the bytes to the file, replacing it; throws as ExportLines does.
 void WriteTextFile(const QString& fileName, const std::string& bytes);

@@ -1,6 +1,7 @@
 #include "search.h"
 
 #include "common/countphrase.h"
+#include "data/pattern.h"
 #include "data/table.h"
 
 #include <cstdio>
@@ -90,7 +91,8 @@ std::string_view LookupText(const data::Table& table, int keyField, std::string_
 
 } // namespace
 
-SearchResult RunSearch(data::Table& vt1, data::Table& vt2, const std::string& text, SearchSink& sink) {
+SearchResult RunSearch(data::Table& vt1, data::Table& vt2, const std::string& text, SearchSink& sink,
+                       const SearchOptions& options) {
     SearchResult result;
     if (text.empty()) return result;
     result.ran = true;
@@ -103,7 +105,17 @@ SearchResult RunSearch(data::Table& vt1, data::Table& vt2, const std::string& te
     // may have left filtered.
     vt2.SetFiltered(false);
     vt1.SetFilter(symbolSearch ? "symbol = " + Quote(text + "*") : "desc = " + Quote("*" + text + "*"));
-    vt1.SetFiltered(true);
+    {
+        // The option holds for this filter only.
+        const unsigned before = vt1.FilterOptions();
+        if (options.ignoreDiacritics && !symbolSearch) vt1.SetFilterOptions(before | data::foIgnoreDiacritics);
+        struct Restore {
+            data::Table& t;
+            unsigned options;
+            ~Restore() { t.SetFilterOptions(options); }
+        } restore{vt1, before};
+        vt1.SetFiltered(true);
+    }
     const int count1 = vt1.RecordCount();
     if (count1 > 0) {
         result.count = count1;
@@ -144,6 +156,25 @@ SearchResult RunSearch(data::Table& vt1, data::Table& vt2, const std::string& te
     std::snprintf(head, sizeof head, "Znaleziono %d ", result.count);
     result.message = head + CountPhrase(result.count, "rekord");
     return result;
+}
+
+MatchMarker::MatchMarker(std::string_view text, const SearchOptions& options) {
+    if (text.empty()) return;
+    active_ = true;
+    codeSearch_ = text[0] >= '0' && text[0] <= '9';
+    // The fold of the filters: upper case, and base letters for a
+    // description search with the option on.
+    ignoreDiacritics_ = options.ignoreDiacritics && !codeSearch_;
+    pattern_.emplace(ignoreDiacritics_ ? data::BaseUpperCase1250(text) : data::UpperCase1250(text));
+}
+
+std::optional<data::Pattern::Range> MatchMarker::Range(int column, std::string_view cellText) const {
+    if (!active_) return std::nullopt;
+    if (codeSearch_ ? column == kDescription : column != kDescription) return std::nullopt;
+    const std::string folded = ignoreDiacritics_ ? data::BaseUpperCase1250(cellText) : data::UpperCase1250(cellText);
+    const auto range = pattern_->Find(folded, codeSearch_);
+    if (!range || range->end == range->begin) return std::nullopt;
+    return range;
 }
 
 } // namespace taksor::search

@@ -55,4 +55,11 @@ Node FindNodeBySymbol(const ClassTree& tree, std::string_view code) {
     return kNoNode;
 }
 
+std::string NodePath(const ClassTree& tree, Node node) {
+    std::string path;
+    for (Node n = node; n != kNoNode; n = tree.Parent(n))
+        path.insert(0, path.empty() ? tree.Data(n).symbol : tree.Data(n).symbol + " \x9B ");
+    return path;
+}
+
 } // namespace taksor::views

@@ -4,6 +4,7 @@
 #include "records.h"
 #include "treestore.h"
 
+#include <string>
 #include <string_view>
 
 namespace taksor::data { class Table; }
@@ -24,6 +25,10 @@ Node FindNodeById(const ClassTree& tree, std::int32_t id);
 
 // The first node in pre-order with exactly this symbol, or kNoNode.
 Node FindNodeBySymbol(const ClassTree& tree, std::string_view code);
+
+// The symbols from the node's top-level ancestor down to the node, joined
+// by " › " (code page 1250 byte 0x9B): "01 › 01.1 › 01.11".
+std::string NodePath(const ClassTree& tree, Node node);
 
 // Opens the node and every node above it, up to its top-level ancestor.
 // Works on the store and on the tree control alike.

@@ -289,6 +289,18 @@ void TreeControl::focusInEvent(QFocusEvent* e) {
     const bool hadCurrent = currentIndex().isValid();
     QTreeView::focusInEvent(e);
     if (!hadCurrent && currentIndex().isValid()) selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    viewport()->update(); // the focus frame
+}
+
+void TreeControl::focusOutEvent(QFocusEvent* e) {
+    QTreeView::focusOutEvent(e);
+    viewport()->update(); // the focus frame goes with the focus
+}
+
+void TreeControl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeView::currentChanged(current, previous);
+    // The focus frame spans the whole row, in every column.
+    viewport()->update();
 }
 
 void TreeControl::mousePressEvent(QMouseEvent* e) {
@@ -325,7 +337,10 @@ void TreeControl::FitAutoSizeColumn() {
 
 void TreeControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QTreeView::drawRow(painter, option, index);
-    if (!gridLines_) return;
+    if (!gridLines_) {
+        DrawFocusFrame(painter, option, index);
+        return;
+    }
     painter->save();
     painter->setPen(palette().color(QPalette::Dark));
     const QRect r = option.rect;
@@ -334,6 +349,42 @@ void TreeControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
         const int x = header()->sectionViewportPosition(s) + header()->sectionSize(s) - 1;
         painter->drawLine(x, r.top(), x, r.bottom());
     }
+    painter->restore();
+    DrawFocusFrame(painter, option, index);
+}
+
+void TreeControl::SetEmptyText(const QString& text) {
+    if (text == emptyText_) return;
+    emptyText_ = text;
+    viewport()->update();
+}
+
+void TreeControl::paintEvent(QPaintEvent* e) {
+    QTreeView::paintEvent(e);
+    if (emptyText_.isEmpty() || model_->rowCount({}) > 0) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QRect area = viewport()->rect().adjusted(8, 8, -8, -8);
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, emptyText_);
+}
+
+bool TreeControl::ShowsFocusFrame(const QModelIndex& index) const {
+    const QModelIndex current = currentIndex();
+    return hasFocus() && current.isValid() && index.row() == current.row() && index.parent() == current.parent();
+}
+
+void TreeControl::DrawFocusFrame(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (!ShowsFocusFrame(index)) return;
+    // A one-pixel frame round the focused row, in the colour of the row's
+    // text, so that it shows on a selected row as on any other.
+    painter->save();
+    const bool selected = selectionModel()->isSelected(index);
+    painter->setPen(QPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text), 1));
+    painter->setBrush(Qt::NoBrush);
+    QRect r = option.rect;
+    // In a tree the frame begins where the node's text does.
+    if (rootIsDecorated()) r.setLeft(std::max(r.left(), visualRect(index.siblingAtColumn(0)).left()));
+    painter->drawRect(r.adjusted(0, 0, -1, -1));
     painter->restore();
 }
 

@@ -64,6 +64,14 @@ public:
     // the view cuts it); see TreeModel::getHint.
     std::function<QString(Node, int column, bool cut)>& OnGetHint() { return model_->getHint; }
 
+    // A notice drawn inside the view while it has no rows; empty for none.
+    void SetEmptyText(const QString& text);
+    const QString& EmptyText() const { return emptyText_; }
+
+    // Whether the row of the index has the frame that marks the focused
+    // row: the view has the keyboard focus and the row is the current one.
+    bool ShowsFocusFrame(const QModelIndex& index) const;
+
     // Whether the view shows less than the whole text of the cell.
     bool TextCut(const QModelIndex& index) const;
 
@@ -116,13 +124,17 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool viewportEvent(QEvent* e) override;
 
 private:
+    void DrawFocusFrame(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void ApplyMarks();
     void FitAutoSizeColumn();
     void FitTextColumn();
@@ -133,6 +145,7 @@ private:
     TreeModel* model_;
     int autoSizeColumn_ = -1;
     bool gridLines_ = false;
+    QString emptyText_;
     bool pressed_ = false;
     int programmaticOpen_ = 0; // opening by the program, not the user
 };
