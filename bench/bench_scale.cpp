@@ -34,6 +34,16 @@ struct Utf8Sink : search::SearchSink {
     void AddResultRow(const std::string&, const std::string&, const std::string&) override {}
 };
 
+// The program's two tables on converted images, open, as a run of the
+// program has them.
+struct OpenTables : data::BuiltinTables {
+    explicit OpenTables(const data::Images& images)
+        : BuiltinTables(data::TableImages{images.classification, images.correspondence}) {
+        vt1.Open();
+        vt2.Open();
+    }
+};
+
 // This thread's processor time: on a shared machine, far steadier than the
 // wall clock.
 double CpuMs() {
@@ -64,13 +74,9 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--once") {
         const std::string dir = argv[3];
         const auto images = data::ConvertFolder(dir);
-        data::Table vt1("vt1", data::ClassificationFields()), vt2("vt2", data::CorrespondenceFields());
-        vt1.LoadFromImage(images.classification, data::Table::Storage::Borrow);
-        vt2.LoadFromImage(images.correspondence, data::Table::Storage::Borrow);
-        vt1.Open();
-        vt2.Open();
+        OpenTables t(images);
         Utf8Sink sink;
-        const auto r = search::RunSearch(vt1, vt2, cp1250::FromUtf8(argv[2]), sink);
+        const auto r = search::RunSearch(t.vt1, t.vt2, cp1250::FromUtf8(argv[2]), sink);
         std::printf("%d rows, %zu bytes\n", r.count, sink.out.size());
         return 0;
     }
@@ -81,25 +87,16 @@ int main(int argc, char** argv) {
         const std::string dir = argv[d];
         const std::string c = data::ReadSourceFile(dir + "/pkwiu2008.tsv");
         const auto images = data::ConvertFolder(dir);
-        data::Table vt1("vt1", data::ClassificationFields()), vt2("vt2", data::CorrespondenceFields());
-        vt1.LoadFromImage(images.classification, data::Table::Storage::Borrow);
-        vt2.LoadFromImage(images.correspondence, data::Table::Storage::Borrow);
-        vt1.Open();
-        vt2.Open();
-        rows[d - 1] = vt1.RowCount();
+        rows[d - 1] = OpenTables(images).vt1.RowCount();
         for (const char* text : texts) {
             const std::string t = cp1250::FromUtf8(text);
             // The first search of a run pays for the folded copy; every
             // run of the program makes one search, so each time counts it.
             search[d - 1].push_back(MedianMs([&] {
-                data::Table a("vt1", data::ClassificationFields()), b("vt2", data::CorrespondenceFields());
-                a.LoadFromImage(images.classification, data::Table::Storage::Borrow);
-                b.LoadFromImage(images.correspondence, data::Table::Storage::Borrow);
-                a.Open();
-                b.Open();
+                OpenTables tables(images);
                 const double t0 = CpuMs();
                 Utf8Sink sink;
-                search::RunSearch(a, b, t, sink);
+                search::RunSearch(tables.vt1, tables.vt2, t, sink);
                 return CpuMs() - t0;
             }));
             peer[d - 1].push_back(MedianMs([&] {
