@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Start-up of the window against a minimal Qt window with one label, on a
 # virtual X display (Xvfb) with a window manager (Openbox): in each round
-# both programs are started in turn and timed from the start until their
-# window is mapped on the screen (viewable), which is when its first paint is
-# asked for; then they are ended. Prints the median of each and their ratio,
-# for the time on the clock and for the processor time the program used until
-# then (/proc/PID/schedstat), which a busy machine disturbs less.
+# both programs are started in turn by build/bench/taksor_paint_probe, which
+# times them from the start until they first draw into their window (seen
+# through the X Damage extension) and then ends them. Prints the median of
+# each and their ratio, for the time on the clock and for the processor time
+# the program used until then.
 #   bench/first_paint.sh [ROUNDS] [-- TAKSOR ARGUMENTS...]
-# Run after a build (tools/build.sh test): it uses build/src/taksor and
-# build/bench/taksor_peer_label.
+# Run after a build (tools/build.sh test) on a machine with libxdamage-dev:
+# it uses build/src/taksor, build/bench/taksor_peer_label and
+# build/bench/taksor_paint_probe.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-20}
 shift || true
 [ "${1:-}" = "--" ] && shift
 taksor_args=("$@")
+[ -x build/bench/taksor_paint_probe ] || {
+  echo "first_paint.sh: build/bench/taksor_paint_probe is missing (install libxdamage-dev and build again)" >&2
+  exit 1
+}
 
 work=$(mktemp -d)
 # A copy beside its window library, so that its settings file stays here.
@@ -31,18 +36,13 @@ wm=$!
 sleep 1
 unset QT_QPA_PLATFORM
 
-# Microseconds from the start of the program until its window is viewable,
-# and the processor time it used until then.
+# Microseconds from the start of the program until its first paint, and the
+# processor time it used until then.
 time_one() {
-  local start end pid cpu
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1 &
-  pid=$!
-  until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do :; done
-  end=$(date +%s%N)
-  cpu=$(awk '{print int($1 / 1000)}' "/proc/$pid/schedstat")
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-  echo "$(((end - start) / 1000)) $cpu"
+  build/bench/taksor_paint_probe "$@" 2>"$work/probe.log" || {
+    cat "$work/probe.log" >&2
+    exit 1
+  }
 }
 
 taksor=() peer=() taksor_cpu=() peer_cpu=()

@@ -3,6 +3,7 @@
 // fakes: a tick counter the test moves, a save dialog that answers what the
 // test says, a 1920 x 1080 screen and a program folder of the test's own.
 #include "app/Main.h"
+#include "app/earlystart.h"
 #include "offscreen.h"
 #include "app/linklabel.h"
 #include "app/notice.h"
@@ -119,6 +120,8 @@ protected:
         w->show();
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        // The tree and the large icon pictures follow the first paint.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return w->FirstPaintDone(); }));
         return *w;
     }
     void Search(const QString& text) {
@@ -193,6 +196,19 @@ TEST_F(WindowTest, FirstActivationBuildsTheTreeOnce) {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     EXPECT_EQ(sys.tickReads, reads);
+    EXPECT_EQ(w->VSTNodes.TotalCount(), 8591);
+    EXPECT_EQ(w->StatusText->text(), "[0,01 s] ");
+}
+
+TEST_F(WindowTest, AnActivationBeforeTheFirstPaintLeavesTheTreeUntilAfterIt) {
+    // Some systems activate a window before they paint it.
+    Create();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w.get(), &activate);
+    EXPECT_TRUE(w->Activated);
+    EXPECT_FALSE(w->FirstPaintDone());
+    EXPECT_EQ(w->VSTNodes.TotalCount(), 0);
+    Show();
     EXPECT_EQ(w->VSTNodes.TotalCount(), 8591);
     EXPECT_EQ(w->StatusText->text(), "[0,01 s] ");
 }
@@ -826,9 +842,19 @@ TEST(Start, ToolkitTextsArePolishWhereTheTranslationIsInstalled) {
 
 TEST_F(WindowTest, WindowHasTheApplicationIconAtEverySize) {
     Create();
+    // Until the first paint, the sizes title bars and task bars draw.
+    const QList<QSize> early = w->windowIcon().availableSizes();
+    for (int s : {16, 24, 32, 48, 64}) EXPECT_TRUE(early.contains(QSize(s, s))) << s;
+    EXPECT_FALSE(early.contains(QSize(256, 256)));
+    Show();
     const QList<QSize> sizes = w->windowIcon().availableSizes();
     for (int s : {16, 24, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(s, s))) << s;
     EXPECT_FALSE(app::ApplicationIcon().pixmap(32).isNull());
+    // Read beside the toolkit's start, the icon is the same.
+    app::EarlyStart early_start;
+    const QIcon fromThread = early_start.ApplicationIcon();
+    EXPECT_EQ(fromThread.availableSizes(), app::ApplicationIcon().availableSizes());
+    EXPECT_EQ(fromThread.pixmap(48).toImage(), app::ApplicationIcon().pixmap(48).toImage());
 }
 
 int main(int argc, char** argv) {

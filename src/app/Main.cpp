@@ -27,6 +27,8 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,12 +43,9 @@
 #include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-// The pictures are compiled into a static library, so they are registered
-// by hand (outside any namespace, as the resource macro requires).
-static void InitPictures() { Q_INIT_RESOURCE(taksor); }
 
 namespace taksor::app {
 
@@ -57,10 +56,32 @@ namespace {
 QString Qs(const std::string& cp1250Text) { return QString::fromStdU16String(cp1250::ToUtf16(cp1250Text)); }
 std::string Cp(const QString& text) { return cp1250::FromUtf16(text.toStdU16String()); }
 
+// The first of the families that is installed, looked up once for each
+// list. A font that asks for a family the system lacks goes through the
+// font system's slow search for a substitute each time it is loaded;
+// asking for an installed one skips that. Empty when none is installed.
+QString InstalledFamily(const QStringList& families) {
+    static QHash<QString, QString> chosen;
+    const QString key = families.join(QLatin1Char(','));
+    const auto known = chosen.constFind(key);
+    if (known != chosen.cend()) return *known;
+    const QStringList installed = QFontDatabase::families();
+    QString found;
+    for (const QString& family : families)
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            found = family;
+            break;
+        }
+    chosen.insert(key, found);
+    return found;
+}
+
 // The families named first where installed, else the closest of the kind.
 QFont MakeFont(const QStringList& families, QFont::StyleHint hint, int pixelSize, bool bold = false) {
     QFont f;
-    f.setFamilies(families);
+    const QString installed = InstalledFamily(families);
+    if (installed.isEmpty()) f.setFamilies(families);
+    else f.setFamily(installed);
     f.setStyleHint(hint);
     f.setPixelSize(pixelSize);
     f.setBold(bold);
@@ -121,7 +142,10 @@ private:
 } // namespace
 
 TFormMain::TFormMain(Platform platform, QWidget* parent, const data::TableImages& images)
-    : QMainWindow(parent), tables(images), platform_(std::move(platform)) {
+    : TFormMain(std::move(platform), std::make_unique<data::BuiltinTables>(images), parent) {}
+
+TFormMain::TFormMain(Platform platform, std::unique_ptr<data::BuiltinTables> readTables, QWidget* parent)
+    : QMainWindow(parent), tables_(std::move(readTables)), platform_(std::move(platform)) {
     FormMain = this;
     setObjectName("FormMain");
     InitPictures();
@@ -136,7 +160,16 @@ TFormMain::~TFormMain() {
 
 void TFormMain::CreateControls() {
     setWindowTitle("Taksor - wyszukiwarka v1.0");
-    setWindowIcon(ApplicationIcon());
+    // The program gives the application its icon before the window is made;
+    // the pictures are read once. Until the first paint the window has only
+    // the sizes title bars and task bars draw: the large ones are sent to
+    // the window system right after it, not in its way.
+    const QIcon appIcon = QGuiApplication::windowIcon();
+    fullIcon_ = appIcon.isNull() ? ApplicationIcon() : appIcon;
+    QIcon startIcon;
+    for (const QSize& size : fullIcon_.availableSizes())
+        if (size.width() <= 64) startIcon.addPixmap(fullIcon_.pixmap(size));
+    setWindowIcon(startIcon);
     setFont(Tahoma(11));
     resize(672, 343);
     for (int i = 0; i < 7; ++i) PngImageList1.emplace_back(QString(":/pictures/icon%1.png").arg(i));
@@ -355,12 +388,10 @@ void TFormMain::CreateControls() {
     PanelAbout->setFont(Georgia(11));
     Image1 = new QLabel(PanelAbout);
     Image1->setGeometry(0, 0, 394, 224);
-    Image1->setPixmap(QPixmap(":/pictures/about-picture.jpg"));
     auto aboutLabel = [this](QLabel* l, const char* text, int x, int y) {
         l->setText(QString::fromUtf8(text));
         l->move(x, y);
         l->setAttribute(Qt::WA_TranslucentBackground);
-        l->adjustSize();
     };
     Label2 = new QLabel(PanelAbout);
     Label2->setFont(Georgia(29, true));
@@ -388,7 +419,6 @@ void TFormMain::CreateControls() {
         link->setFont(f);
         link->setStyleSheet("color: blue;");
         link->setCursor(Qt::PointingHandCursor);
-        link->adjustSize();
     }
     bAboutClose = new QPushButton(QIcon(":/pictures/ok.png"), "OK", PanelAbout);
     bAboutClose->setObjectName("bAboutClose");
@@ -495,6 +525,13 @@ bool TFormMain::event(QEvent* e) {
         TrackPlacement(this);
         Guard([this] { FormActivate(); });
         break;
+    case QEvent::Paint:
+        // Queued, so that it runs once this paint has reached the screen.
+        if (!firstPainted_) {
+            firstPainted_ = true;
+            QTimer::singleShot(0, this, [this] { Guard([this] { AfterFirstPaint(); }); });
+        }
+        break;
     default:
         break;
     }
@@ -521,7 +558,19 @@ void TFormMain::keyPressEvent(QKeyEvent* e) {
 void TFormMain::FormActivate() {
     if (Activated) return;
     Activated = true;
-    BuildTree();
+    // Some systems activate a window before they first paint it: the tree
+    // then waits, so that the window shows at once.
+    if (firstPaintDone_) BuildTree();
+    else treePending_ = true;
+}
+
+void TFormMain::AfterFirstPaint() {
+    firstPaintDone_ = true;
+    setWindowIcon(fullIcon_);
+    if (treePending_) {
+        treePending_ = false;
+        BuildTree();
+    }
 }
 
 void TFormMain::closeEvent(QCloseEvent* e) {
@@ -566,7 +615,19 @@ void TFormMain::ShowElapsed() {
 
 // ---- about panel, links, export menus ----
 
+void TFormMain::PrepareAboutPanel() {
+    // Done the first time the panel is shown, not at every start: the
+    // picture is decoded and the labels measured in their own fonts.
+    if (aboutPrepared_) return;
+    aboutPrepared_ = true;
+    Image1->setPixmap(QPixmap(":/pictures/about-picture.jpg"));
+    for (QLabel* l : {Label2, Label3, Label9, Label4, Label5, Label6, static_cast<QLabel*>(Label7),
+                      static_cast<QLabel*>(Label8)})
+        l->adjustSize();
+}
+
 void TFormMain::bAboutClick() {
+    PrepareAboutPanel();
     PanelAbout->show();
     PanelAbout->raise();
     const QRect outer = frameGeometry();

@@ -9,6 +9,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -41,10 +43,16 @@ public:
     // window; the default is the program's built-in data.
     explicit TFormMain(Platform platform, QWidget* parent = nullptr,
                        const data::TableImages& images = data::BuiltinImages());
+    // The same with the tables already read.
+    TFormMain(Platform platform, std::unique_ptr<data::BuiltinTables> readTables, QWidget* parent = nullptr);
     ~TFormMain() override;
 
+private:
+    std::unique_ptr<data::BuiltinTables> tables_;
+
+public:
     // The built-in tables (filled before the controls are made).
-    data::BuiltinTables tables;
+    data::BuiltinTables& tables = *tables_;
     data::Table& vt1 = tables.vt1;
     data::Table& vt2 = tables.vt2;
 
@@ -101,6 +109,10 @@ public:
 
     // State.
     bool Activated = false;
+    // The window has been painted once. The work that would hold up its
+    // first paint (the classification tree, the large icon pictures) waits
+    // for it.
+    bool FirstPaintDone() const { return firstPaintDone_; }
     std::uint32_t StartTick = 0;
     QString LastFolder;
     int NoticeMs = 2500; // how long a notice stays
@@ -163,12 +175,19 @@ protected:
 private:
     void CreateControls();
     void CreateMenus();
+    void PrepareAboutPanel();
+    void AfterFirstPaint();
     std::filesystem::path SettingsProgramPath() const;
     void ShowError(const std::exception& e);
     void ShowError(const QString& message);
 
     Platform platform_;
     std::string status_;
+    bool aboutPrepared_ = false;
+    bool firstPainted_ = false;   // the first paint event has come
+    bool firstPaintDone_ = false; // ... and the work after it has run
+    bool treePending_ = false;    // activated before the first paint
+    QIcon fullIcon_;              // every size of the icon
 };
 
 template <class F>

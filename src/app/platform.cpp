@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIcon>
-#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -17,7 +16,13 @@
 
 #include <chrono>
 
+// The pictures are compiled into a static library, so they are registered
+// by hand (outside any namespace, as the resource macro requires).
+static void RegisterPictures() { Q_INIT_RESOURCE(taksor); }
+
 namespace taksor::app {
+
+void InitPictures() { RegisterPictures(); }
 
 namespace {
 const char* const kAllFiles = "Wszystkie pliki (*.*)";
@@ -49,12 +54,20 @@ bool LoadToolkitTranslation(QTranslator& translator, const QString& folder) {
 
 QString ToolkitTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
+const std::vector<int>& ApplicationIconSizes() {
+    static const std::vector<int> sizes{16, 24, 32, 48, 64, 128, 256};
+    return sizes;
+}
+
+QString ApplicationIconPicture(int size) { return QStringLiteral(":/pictures/icons/taksor-%1.png").arg(size); }
+
 QIcon ApplicationIcon() {
+    // Rendered pictures only: every size a desktop asks of a window icon is
+    // here, and drawing the scalable one would load the toolkit's SVG
+    // libraries at every start.
+    InitPictures();
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/pictures/icons/taksor-%1.png").arg(size), QSize(size, size));
-    // The scalable picture too, where the toolkit can draw it.
-    if (QImageReader::supportedImageFormats().contains("svg")) icon.addFile(QStringLiteral(":/pictures/icons/taksor.svg"));
+    for (int size : ApplicationIconSizes()) icon.addFile(ApplicationIconPicture(size), QSize(size, size));
     return icon;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QFileDialog;
 class QIcon;
@@ -42,7 +43,13 @@ bool LoadToolkitTranslation(QTranslator& translator, const QString& folder);
 // The folder where Qt keeps its translations.
 QString ToolkitTranslationsFolder();
 
-// The program's own icon, at every size it comes in.
+// The program's own icon, at every size it comes in: the sizes, the
+// picture of one size (a resource path) and the icon read from them.
+const std::vector<int>& ApplicationIconSizes();
+QString ApplicationIconPicture(int size);
 QIcon ApplicationIcon();
+
+// Makes the pictures compiled into the window's library readable.
+void InitPictures();
 
 } // namespace taksor::app

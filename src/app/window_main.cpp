@@ -2,6 +2,7 @@
 // program loads only when it opens its window, so that the command-line mode
 // starts without loading the GUI toolkit.
 #include "app/Main.h"
+#include "app/earlystart.h"
 #include "app/windowentry.h"
 
 #include <QApplication>
@@ -36,6 +37,9 @@ public:
 } // namespace
 
 extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const TaksorWindowData* data) {
+    const taksor::data::TableImages images{{data->classification, data->classificationSize},
+                                           {data->correspondence, data->correspondenceSize}};
+    taksor::app::EarlyStart early(images);
     TaksorApplication app(argc, argv);
     QApplication::setApplicationName("Taksor");
     // The toolkit's own texts in Polish where its translation is installed;
@@ -43,11 +47,9 @@ extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const Ta
     QTranslator toolkitTexts;
     if (taksor::app::LoadToolkitTranslation(toolkitTexts, taksor::app::ToolkitTranslationsFolder()))
         QApplication::installTranslator(&toolkitTexts);
-    QApplication::setWindowIcon(taksor::app::ApplicationIcon());
+    QApplication::setWindowIcon(early.ApplicationIcon());
     try {
-        const taksor::data::TableImages images{{data->classification, data->classificationSize},
-                                               {data->correspondence, data->correspondenceSize}};
-        taksor::app::TFormMain form(taksor::app::Platform::System(), nullptr, images);
+        taksor::app::TFormMain form(taksor::app::Platform::System(), early.TakeTables());
         form.show();
         form.activateWindow();
         return QApplication::exec();

@@ -1,0 +1,47 @@
+// Work of the window's start that needs no display, done on a thread of its
+// own while the toolkit connects to the display and loads its plug-ins:
+// reading the system's font configuration, decoding the application icon's
+// pictures and reading the tables from their images. The window then finds
+// them ready.
+#pragma once
+
+#include "data/builtin.h"
+
+#include <QIcon>
+#include <QImage>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace taksor::app {
+
+class EarlyStart {
+public:
+    // Starts the work; made before the application object. The tables are
+    // read when their images are given; the images must outlive the tables.
+    explicit EarlyStart(std::optional<data::TableImages> tableImages = std::nullopt);
+    ~EarlyStart();
+    EarlyStart(const EarlyStart&) = delete;
+    EarlyStart& operator=(const EarlyStart&) = delete;
+
+    // Waits for the work to end. Safe to call more than once.
+    void Wait();
+    // The application icon from the decoded pictures (the application object
+    // must exist); read anew if they could not be decoded.
+    QIcon ApplicationIcon();
+    // The tables read from the images given (once); throws what reading
+    // them threw.
+    std::unique_ptr<data::BuiltinTables> TakeTables();
+
+private:
+    std::optional<data::TableImages> tableImages_;
+    std::thread thread_;
+    std::vector<QImage> iconPictures_;
+    std::unique_ptr<data::BuiltinTables> tables_;
+    std::exception_ptr tablesError_;
+};
+
+} // namespace taksor::app
