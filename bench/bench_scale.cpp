@@ -25,13 +25,25 @@ using namespace taksor;
 
 namespace {
 
+// Turns the report into UTF-8 and hands it on in 64 KB pieces, as the
+// command line writes it (here the pieces go nowhere). Holding the whole
+// report instead would time the growth of one big buffer, which at ten
+// times the data is mostly page faults.
 struct Utf8Sink : search::SearchSink {
     std::string out;
+    std::size_t bytes = 0;
+    Utf8Sink() { out.reserve(kPiece + 4096); }
     void AddReportLine(const std::string& line) override {
         cp1250::AppendUtf8(out, line);
         out += '\n';
+        if (out.size() >= kPiece) Hand();
     }
     void AddResultRow(const std::string&, const std::string&, const std::string&) override {}
+    void Hand() {
+        bytes += out.size();
+        out.clear();
+    }
+    static constexpr std::size_t kPiece = 64 * 1024;
 };
 
 // The program's two tables on converted images, open, as a run of the
@@ -77,7 +89,8 @@ int main(int argc, char** argv) {
         OpenTables t(images);
         Utf8Sink sink;
         const auto r = search::RunSearch(t.vt1, t.vt2, cp1250::FromUtf8(argv[2]), sink);
-        std::printf("%d rows, %zu bytes\n", r.count, sink.out.size());
+        sink.Hand();
+        std::printf("%d rows, %zu bytes\n", r.count, sink.bytes);
         return 0;
     }
     const char* texts[] = {"pszenica", "01.11", "*", "a"};

@@ -21,10 +21,12 @@
 #
 # When the program takes --data DIR (its --help says so), every size runs
 # through it; otherwise each larger size gets a build folder of its own
-# with the data built in (-DTAKSOR_DATA_DIR). A size with a "b" runs
-# TAKSOR through its built-in tables (no --data), which is how the program
-# is used: "1b" with the real data, for example SCALES="1b 1 10"; "10b"
-# with TAKSOR built with the 10x data (-DTAKSOR_DATA_DIR).
+# with the data built in (-DTAKSOR_DATA_DIR). A size with a "b" runs the
+# program through its built-in tables (no --data), which is how the
+# program is used: "1b" is TAKSOR with the real data; "10b" and "100b" are
+# built with that data built in, in $OUT/build-10x and so on (the command
+# line only: no window), for example SCALES="1b 10b 100b". Growth is taken
+# against "1b" for sizes with a "b", against "1" for the others.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROUNDS=${1:-20}
@@ -59,8 +61,15 @@ for scale in $SCALES; do
     python3 bench/make_data.py "$size" "$SOURCE" "$data"
   fi
   data=$(cd "$data" && pwd)
-  if [ "$scale" != "$size" ]; then
+  if [ "$scale" = 1b ]; then
     program=("$TAKSOR")
+  elif [ "$scale" != "$size" ]; then
+    build="$OUT/build-${size}x"
+    echo "== building the program with the ${size}x data built in ($build)"
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAKSOR_DATA_DIR="$data" \
+      -DTAKSOR_WITH_WINDOW=OFF -DTAKSOR_BUILD_TESTS=OFF -DTAKSOR_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$build" --target taksor >/dev/null
+    program=("$build/src/taksor")
   elif ((has_data_option)); then
     program=("$TAKSOR" --data "$data")
   elif [ "$scale" = 1 ]; then
@@ -109,9 +118,9 @@ for (scale, text), runs in sorted(rows.items(), key=lambda kv: (int(kv[0][0].rst
     med = [statistics.median(r[i] for r in runs) for i in range(4)]
     wall_ratio = statistics.median(r[0] / r[1] for r in runs)
     cpu_ratio = statistics.median(r[2] / r[3] for r in runs)
-    if scale == "1":
-        base[text] = med
-    b = None if scale.endswith("b") else base.get(text)
+    if scale in ("1", "1b"):
+        base[(scale, text)] = med
+    b = base.get(("1b" if scale.endswith("b") else "1", text))
     def growth(i, j):
         return f"{med[i] / b[i]:6.1f} ({med[j] / b[j]:4.1f})" if b else ""
     print(f"{scale + 'x':>5} {text:<9} {med[0]:8.2f} {med[1]:8.2f} {wall_ratio:6.2f} {growth(0, 1):>13} | "

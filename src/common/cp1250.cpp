@@ -185,6 +185,12 @@ std::string FromUtf16(std::u16string_view text, bool* lossless) {
 
 std::optional<std::string> FromUtf8Strict(std::string_view utf8, std::size_t* badOffset) {
     std::string out;
+    if (!FromUtf8StrictTo(utf8, out, badOffset)) return std::nullopt;
+    return out;
+}
+
+bool FromUtf8StrictTo(std::string_view utf8, std::string& out, std::size_t* badOffset) {
+    out.clear();
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
@@ -208,11 +214,11 @@ std::optional<std::string> FromUtf8Strict(std::string_view utf8, std::size_t* ba
         char32_t cp = 0;
         if (!DecodeUtf8(utf8, pos, cp) || !IsDefined(cp) || cp == 0) {
             if (badOffset) *badOffset = at;
-            return std::nullopt;
+            return false;
         }
         out += static_cast<char>(*FromUnicode(cp));
     }
-    return out;
+    return true;
 }
 
 std::string FromUtf8(std::string_view utf8) {

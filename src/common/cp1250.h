@@ -39,6 +39,9 @@ std::string FromUtf16(std::u16string_view text, bool* lossless = nullptr);
 // Converts UTF-8 text; on the first character the code page cannot hold (or
 // on malformed UTF-8) returns nothing and sets *badOffset to its byte offset.
 std::optional<std::string> FromUtf8Strict(std::string_view utf8, std::size_t* badOffset = nullptr);
+// The same into out (replacing what it held, keeping its memory); false
+// where the other gives nothing.
+bool FromUtf8StrictTo(std::string_view utf8, std::string& out, std::size_t* badOffset = nullptr);
 
 // Same, but lenient: a character outside the code page becomes kUnmappable.
 std::string FromUtf8(std::string_view utf8);

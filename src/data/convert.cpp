@@ -5,6 +5,7 @@
 #include "data/image.h"
 
 #include <algorithm>
+#include <tuple>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -82,7 +83,9 @@ void ReadTsv(std::string_view text, const std::string& file, const std::vector<s
     CheckEncoding(text, file);
     // Line ends at the very end of the file are not blank rows.
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    // The cells keep their memory from row to row.
     std::vector<std::string> cells;
+    std::size_t count = 0;
     std::size_t start = 0, number = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -92,25 +95,26 @@ void ReadTsv(std::string_view text, const std::string& file, const std::vector<s
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
 
-        cells.clear();
+        count = 0;
         std::size_t cellStart = 0;
         for (;;) {
             const std::size_t tab = raw.find('\t', cellStart);
             const std::string_view cell = raw.substr(cellStart, tab == std::string_view::npos ? std::string_view::npos
                                                                                            : tab - cellStart);
+            if (count == cells.size()) cells.emplace_back();
+            std::string& converted = cells[count++];
             std::size_t bad = 0;
-            auto converted = cp1250::FromUtf8Strict(cell, &bad);
-            if (!converted)
-                Fail(file, number, "column " + std::to_string(cells.size() + 1) + ", byte " + std::to_string(bad + 1) +
+            if (!cp1250::FromUtf8StrictTo(cell, converted, &bad))
+                Fail(file, number, "column " + std::to_string(count) + ", byte " + std::to_string(bad + 1) +
                                        ": a character outside code page 1250 (or malformed UTF-8)");
-            CheckNoControls(*converted, file, number, cells.size() + 1);
-            cells.push_back(std::move(*converted));
+            CheckNoControls(converted, file, number, count);
             if (tab == std::string_view::npos) break;
             cellStart = tab + 1;
         }
-        if (cells.size() != header.size())
+        if (count != header.size())
             Fail(file, number, "expected " + std::to_string(header.size()) + " tab-separated columns, found " +
-                                   std::to_string(cells.size()));
+                                   std::to_string(count));
+        cells.resize(count);
         if (number == 1) {
             if (cells != header) Fail(file, number, "the header must name the columns " + header[0] + ", " + header[1]);
             continue;
@@ -160,6 +164,11 @@ std::string ParentSymbol(const std::string& s) {
     return s.substr(0, s[s.size() - 2] == '.' ? s.size() - 2 : s.size() - 1);
 }
 
+// How many lines the text has (the last may lack its line end).
+std::size_t LineCount(std::string_view text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
 std::size_t FieldSize(const std::vector<data::FieldDef>& fields, const std::string& name) {
     for (const auto& f : fields)
         if (f.name == name) return f.size;
@@ -182,6 +191,9 @@ Images ConvertSources(const std::string& classificationTsv, const std::string& c
     {
         const std::string& file = classificationName;
         ImageWriter w(data::kImageVersion, vt1Fields);
+        // A record takes at most its line's bytes and 32 more (five lengths,
+        // two numbers, the empty text of cn and of an empty value).
+        w.Reserve(classificationTsv.size() + 32 * LineCount(classificationTsv));
         struct Ancestor { std::string symbol; std::int32_t id = 0; };
         Ancestor chain[7]; // by level
         std::int32_t id = 0;
@@ -204,11 +216,16 @@ Images ConvertSources(const std::string& classificationTsv, const std::string& c
                 parent = chain[level - 1].id;
             }
             chain[level] = {symbol, ++id};
-            w.AddRecord({ImageWriter::Integer(id), ImageWriter::Integer(parent), ImageWriter::Text(symbol),
-                         ImageWriter::Text(desc), ImageWriter::Text("")});
-            symbols.push_back(std::move(cells[0]));
+            w.BeginRecord();
+            w.PutInteger(id);
+            w.PutInteger(parent);
+            w.PutText(symbol);
+            w.PutText(desc);
+            w.PutText("");
+            w.EndRecord();
+            symbols.push_back(symbol);
         });
-        images.classification = w.Finish();
+        images.classification = std::move(w).Finish();
     }
     auto isSymbol = [&](const std::string& code) { return std::binary_search(symbols.begin(), symbols.end(), code); };
 
@@ -216,6 +233,8 @@ Images ConvertSources(const std::string& classificationTsv, const std::string& c
     {
         const std::string& file = correspondenceName;
         ImageWriter w(data::kImageVersion, vt2Fields);
+        // Two lengths and at most two empty texts more than the line.
+        w.Reserve(correspondenceTsv.size() + 10 * LineCount(correspondenceTsv));
         std::pair<std::string, std::string> previous;
         bool first = true;
         ReadTsv(correspondenceTsv, file, {"n8", "n4"}, [&](std::size_t line, std::vector<std::string>& cells) {
@@ -228,17 +247,22 @@ Images ConvertSources(const std::string& classificationTsv, const std::string& c
             // A 2004 code belongs to a position: without its 2008 code it
             // would be listed by code searches with no position at all.
             if (n8.empty() && !n4.empty()) Fail(file, line, "the 2004 code \"" + n4 + "\" has no 2008 code");
-            w.AddRecord({ImageWriter::Text(n8), ImageWriter::Text(n4)});
+            w.BeginRecord();
+            w.PutText(n8);
+            w.PutText(n4);
+            w.EndRecord();
             // A row with both codes empty stands for no pair and may stand
             // anywhere; it keeps its place and takes no part in the order.
             if (n8.empty() && n4.empty()) return;
-            const std::pair<std::string, std::string> key{n8, n4};
-            if (!first && key == previous) Fail(file, line, "duplicate pair \"" + n8 + "\", \"" + n4 + "\"");
-            if (!first && key < previous) Fail(file, line, "pair \"" + n8 + "\", \"" + n4 + "\" is out of order");
-            previous = key;
+            const auto key = std::tie(n8, n4);
+            const auto last = std::tie(previous.first, previous.second);
+            if (!first && key == last) Fail(file, line, "duplicate pair \"" + n8 + "\", \"" + n4 + "\"");
+            if (!first && key < last) Fail(file, line, "pair \"" + n8 + "\", \"" + n4 + "\" is out of order");
+            previous.first = n8;
+            previous.second = n4;
             first = false;
         });
-        images.correspondence = w.Finish();
+        images.correspondence = std::move(w).Finish();
     }
     return images;
 }

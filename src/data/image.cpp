@@ -1,6 +1,7 @@
 #include "image.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace taksor::data {
 namespace {
@@ -31,12 +32,46 @@ void ImageWriter::AddExtraField(std::string_view name, std::uint16_t kind, std::
 
 void ImageWriter::AddRecord(const std::vector<RawValue>& values) {
     if (values.size() != fields_.size()) throw std::invalid_argument("one value per field expected");
+    BeginRecord();
     for (const RawValue& v : values) {
-        const std::size_t len = v ? v->size() : 0;
-        if (version_ <= 1) Put16(records_, static_cast<std::uint16_t>(len));
-        else Put32(records_, static_cast<std::uint32_t>(len));
-        if (v) PutBytes(records_, *v);
+        if (!v) {
+            PutNull();
+        } else {
+            PutLength(v->size());
+            PutBytes(records_, *v);
+            ++valuesPut_;
+        }
     }
+    EndRecord();
+}
+
+void ImageWriter::PutLength(std::size_t length) {
+    if (version_ <= 1) Put16(records_, static_cast<std::uint16_t>(length));
+    else Put32(records_, static_cast<std::uint32_t>(length));
+}
+
+void ImageWriter::BeginRecord() { valuesPut_ = 0; }
+
+void ImageWriter::PutText(std::string_view text) {
+    if (text.empty()) text = std::string_view("\0", 1);
+    PutLength(text.size());
+    PutBytes(records_, text);
+    ++valuesPut_;
+}
+
+void ImageWriter::PutInteger(std::int32_t value) {
+    PutLength(4);
+    Put32(records_, static_cast<std::uint32_t>(value));
+    ++valuesPut_;
+}
+
+void ImageWriter::PutNull() {
+    PutLength(0);
+    ++valuesPut_;
+}
+
+void ImageWriter::EndRecord() {
+    if (valuesPut_ != fields_.size()) throw std::invalid_argument("one value per field expected");
     ++recordCount_;
 }
 
@@ -52,7 +87,7 @@ ImageWriter::RawValue ImageWriter::Integer(std::int32_t value) {
     return bytes;
 }
 
-std::vector<unsigned char> ImageWriter::Finish() const {
+std::vector<unsigned char> ImageWriter::Header() const {
     std::vector<unsigned char> out;
     Put16(out, version_);
     Put16(out, static_cast<std::uint16_t>(fields_.size()));
@@ -74,8 +109,21 @@ std::vector<unsigned char> ImageWriter::Finish() const {
         }
     }
     Put32(out, recordCount_);
+    return out;
+}
+
+std::vector<unsigned char> ImageWriter::Finish() const& {
+    std::vector<unsigned char> out = Header();
     out.insert(out.end(), records_.begin(), records_.end());
     return out;
+}
+
+std::vector<unsigned char> ImageWriter::Finish() && {
+    // The header goes in front of the records where they lie: with the room
+    // Reserve() keeps, that moves them within their own memory.
+    const std::vector<unsigned char> header = Header();
+    records_.insert(records_.begin(), header.begin(), header.end());
+    return std::move(records_);
 }
 
 } // namespace taksor::data

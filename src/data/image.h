@@ -44,19 +44,36 @@ public:
     // Appends a record of raw values, one per field definition.
     void AddRecord(const std::vector<RawValue>& values);
 
+    // The same, value by value with nothing built first: BeginRecord(),
+    // one Put... per field, EndRecord() (which checks the count).
+    void BeginRecord();
+    void PutText(std::string_view text); // as Text() stores it
+    void PutInteger(std::int32_t value);
+    void PutNull();
+    void EndRecord();
+
+    // Room for this many bytes of records, so that they are never moved.
+    void Reserve(std::size_t recordBytes) { records_.reserve(recordBytes + kHeaderRoom); }
+
     // Value encodings: a text (the empty text as one byte 0) and an integer.
     static RawValue Text(std::string_view text);
     static RawValue Integer(std::int32_t value);
 
-    std::vector<unsigned char> Finish() const;
+    std::vector<unsigned char> Finish() const&;
+    // The same, taking the records over rather than copying them.
+    std::vector<unsigned char> Finish() &&;
 
 private:
+    static constexpr std::size_t kHeaderRoom = 4096;
     struct Extra { std::string name; std::uint16_t kind, type, size; };
+    void PutLength(std::size_t length);
+    std::vector<unsigned char> Header() const;
     std::uint16_t version_;
     std::vector<FieldDef> fields_;
     std::vector<Extra> extras_;
     std::vector<unsigned char> records_;
     std::uint32_t recordCount_ = 0;
+    std::size_t valuesPut_ = 0; // in the record being put
 };
 
 } // namespace taksor::data
