@@ -30,8 +30,10 @@ std::unique_ptr<TFormMain> OpenWindow(const taksor::data::TableImages& images = 
     auto w = std::make_unique<TFormMain>(p, nullptr, images);
     w->show();
     w->activateWindow();
-    QApplication::processEvents();
-    w->FormActivate(); // the first activation builds the tree
+    // The tree is built on the first activation, once the window has been
+    // painted.
+    for (int i = 0; i < 1000 && !w->FirstPaintDone(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    w->FormActivate();
     QApplication::processEvents();
     return w;
 }
