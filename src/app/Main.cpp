@@ -172,7 +172,7 @@ void TFormMain::CreateControls() {
     setWindowIcon(startIcon);
     setFont(Tahoma(11));
     resize(672, 343);
-    for (int i = 0; i < 7; ++i) PngImageList1.emplace_back(QString(":/pictures/icon%1.png").arg(i));
+    for (int i = 0; i < 7; ++i) PngImageList1.push_back(PngIcon(QString(":/pictures/icon%1.png").arg(i)));
 
     auto* client = new QWidget(this);
     setCentralWidget(client);
@@ -208,7 +208,7 @@ void TFormMain::CreateControls() {
     searchBox->setContentsMargins(3, 25, 3, 3);
     searchBox->addWidget(cbSearch);
     topLayout->addLayout(searchBox, 1);
-    bSearch = new QPushButton(QIcon(":/pictures/search.png"), "Szukaj", PanelTop);
+    bSearch = new QPushButton(PngIcon(":/pictures/search.png"), "Szukaj", PanelTop);
     bSearch->setObjectName("bSearch");
     bSearch->setFont(Tahoma(21));
     bSearch->setIconSize({22, 22});
@@ -339,12 +339,12 @@ void TFormMain::CreateControls() {
         b->setGeometry(x, 6, 30, 28);
         b->setIconSize({22, 22});
     };
-    treeButton(bCollapse, "bCollapse", QIcon(":/pictures/collapse.png"), "zwiń drzewko", 3);
-    treeButton(bExpand, "bExpand", QIcon(":/pictures/expand.png"), "rozwiń drzewko", 38);
+    treeButton(bCollapse, "bCollapse", PngIcon(":/pictures/collapse.png"), "zwiń drzewko", 3);
+    treeButton(bExpand, "bExpand", PngIcon(":/pictures/expand.png"), "rozwiń drzewko", 38);
     treeButton(bCopyTree, "bCopyTree", PngImageList1[4], "eksport drzewka", 74);
     bAbout = new QToolButton(PanelTree);
     bAbout->setObjectName("bAbout");
-    bAbout->setIcon(QIcon(":/pictures/about.png"));
+    bAbout->setIcon(PngIcon(":/pictures/about.png"));
     bAbout->setIconSize({22, 22});
     bAbout->setToolTip("O programie...");
     bAbout->setGeometry(110, 6, 30, 28);
@@ -420,7 +420,7 @@ void TFormMain::CreateControls() {
         link->setStyleSheet("color: blue;");
         link->setCursor(Qt::PointingHandCursor);
     }
-    bAboutClose = new QPushButton(QIcon(":/pictures/ok.png"), "OK", PanelAbout);
+    bAboutClose = new QPushButton(PngIcon(":/pictures/ok.png"), "OK", PanelAbout);
     bAboutClose->setObjectName("bAboutClose");
     bAboutClose->setGeometry(288, 176, 75, 25);
     PanelAbout->hide();

@@ -26,7 +26,7 @@ EarlyStart::EarlyStart(std::optional<data::TableImages> tableImages) : tableImag
 #endif
             try {
                 for (int size : ApplicationIconSizes()) {
-                    QImage picture(ApplicationIconPicture(size));
+                    QImage picture = PngPicture(ApplicationIconPicture(size));
                     if (picture.isNull()) throw std::runtime_error("icon picture");
                     iconPictures_.push_back(std::move(picture));
                 }

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -61,13 +63,21 @@ const std::vector<int>& ApplicationIconSizes() {
 
 QString ApplicationIconPicture(int size) { return QStringLiteral(":/pictures/icons/taksor-%1.png").arg(size); }
 
+QImage PngPicture(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QIcon PngIcon(const QString& path) { return QIcon(QPixmap::fromImage(PngPicture(path))); }
+
 QIcon ApplicationIcon() {
     // Rendered pictures only: every size a desktop asks of a window icon is
     // here, and drawing the scalable one would load the toolkit's SVG
     // libraries at every start.
     InitPictures();
     QIcon icon;
-    for (int size : ApplicationIconSizes()) icon.addFile(ApplicationIconPicture(size), QSize(size, size));
+    for (int size : ApplicationIconSizes()) icon.addPixmap(QPixmap::fromImage(PngPicture(ApplicationIconPicture(size))));
     return icon;
 }
 

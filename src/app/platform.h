@@ -12,6 +12,7 @@
 
 class QFileDialog;
 class QIcon;
+class QImage;
 class QTranslator;
 class QWidget;
 
@@ -51,5 +52,11 @@ QIcon ApplicationIcon();
 
 // Makes the pictures compiled into the window's library readable.
 void InitPictures();
+// A PNG picture compiled into the window's library, and the icon made of
+// it. They are read as PNG without asking the toolkit's image plug-ins what
+// the file holds, which would load every one of them (and their libraries)
+// at the start.
+QImage PngPicture(const QString& path);
+QIcon PngIcon(const QString& path);
 
 } // namespace taksor::app
