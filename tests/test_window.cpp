@@ -825,6 +825,20 @@ TEST(SaveDialog, AllFilesListsNamesWithoutADotToo) {
     QTRY_COMPARE(listed(), (QStringList{"README", "a.txt", "b.csv"}));
 }
 
+TEST(Start, TablesReadBesideTheToolkitsStartAreTheSameAndKeepTheirErrors) {
+    app::EarlyStart early(data::BuiltinImages());
+    const auto tables = early.TakeTables();
+    data::BuiltinTables direct;
+    ASSERT_EQ(tables->vt1.RowCount(), direct.vt1.RowCount());
+    ASSERT_EQ(tables->vt2.RowCount(), direct.vt2.RowCount());
+    for (std::size_t row : {std::size_t{0}, direct.vt1.RowCount() / 2, direct.vt1.RowCount() - 1})
+        EXPECT_EQ(tables->vt1.TextAt(3, row), direct.vt1.TextAt(3, row)) << row;
+    // A damaged image: the error reaches the window's start as it was thrown.
+    const unsigned char cut[] = {3, 0, 1, 0, 5};
+    app::EarlyStart broken(data::TableImages{{cut, sizeof cut}, data::BuiltinImages().correspondence});
+    EXPECT_THROW(broken.TakeTables(), data::ImageError);
+}
+
 TEST(Start, ToolkitTextsArePolishWhereTheTranslationIsInstalled) {
     QTranslator missing;
     QTemporaryDir empty;
