@@ -54,6 +54,35 @@ TEST(TableLoad, EveryLayoutVersionLoadsTheSameRows) {
     }
 }
 
+TEST(ImageWrite, ValueByValueAndTakenOverGiveTheSameBytes) {
+    // The fixture's rows put value by value, into reserved room or not, at
+    // every layout version; the image taken over equals the one copied.
+    for (std::uint16_t version : {0, 1, 2, 3})
+        for (std::size_t room : {std::size_t{0}, std::size_t{4096}}) {
+            W w(version, Fields());
+            w.Reserve(room);
+            auto put = [&w](std::int32_t id, const char* code, const char* name) {
+                w.BeginRecord();
+                w.PutInteger(id);
+                w.PutText(code);
+                if (name) w.PutText(name);
+                else w.PutNull();
+                w.EndRecord();
+            };
+            put(1, "01", "Pszenica durum");
+            put(2, "01.1", "\xAFYTO");
+            put(3, "02", nullptr);
+            put(-7, "02", "");
+            const auto copied = w.Finish();
+            EXPECT_EQ(copied, Fixture(version)) << version;
+            EXPECT_EQ(std::move(w).Finish(), copied) << version;
+        }
+    W w(3, Fields());
+    w.BeginRecord();
+    w.PutInteger(1);
+    EXPECT_THROW(w.EndRecord(), std::invalid_argument);
+}
+
 TEST(TableLoad, NullAndEmptyTextAreDistinct) {
     Opened o;
     o.t.First();
