@@ -9,10 +9,9 @@
 
 #include <QMainWindow>
 
-#include <memory>
-
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -5,7 +5,6 @@
 #include "data/image.h"
 
 #include <algorithm>
-#include <tuple>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 
 namespace taksor::data {
 namespace {
