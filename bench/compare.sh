@@ -61,24 +61,16 @@ for scale in $SCALES; do
     python3 bench/make_data.py "$size" "$SOURCE" "$data"
   fi
   data=$(cd "$data" && pwd)
-  if [ "$scale" = 1b ]; then
+  if [ "$scale" = 1b ] || { [ "$scale" = 1 ] && ! ((has_data_option)); }; then
     program=("$TAKSOR")
-  elif [ "$scale" != "$size" ]; then
+  elif [ "$scale" = "$size" ] && ((has_data_option)); then
+    program=("$TAKSOR" --data "$data")
+  else
+    # The data built in, the command line only.
     build="$OUT/build-${size}x"
     echo "== building the program with the ${size}x data built in ($build)"
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAKSOR_DATA_DIR="$data" \
       -DTAKSOR_WITH_WINDOW=OFF -DTAKSOR_BUILD_TESTS=OFF -DTAKSOR_BUILD_BENCH=OFF >/dev/null
-    cmake --build "$build" --target taksor >/dev/null
-    program=("$build/src/taksor")
-  elif ((has_data_option)); then
-    program=("$TAKSOR" --data "$data")
-  elif [ "$scale" = 1 ]; then
-    program=("$TAKSOR")
-  else
-    build="$OUT/build-${scale}x"
-    echo "== building the program with the ${scale}x data built in ($build)"
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAKSOR_DATA_DIR="$data" \
-      -DTAKSOR_BUILD_TESTS=OFF -DTAKSOR_BUILD_BENCH=OFF >/dev/null
     cmake --build "$build" --target taksor >/dev/null
     program=("$build/src/taksor")
   fi

@@ -2,9 +2,6 @@
 
 #include "app/platform.h"
 
-#include <QPixmap>
-
-#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -25,11 +22,7 @@ EarlyStart::EarlyStart(std::optional<data::TableImages> tableImages) : tableImag
             FcInit();
 #endif
             try {
-                for (int size : ApplicationIconSizes()) {
-                    QImage picture = PngPicture(ApplicationIconPicture(size));
-                    if (picture.isNull()) throw std::runtime_error("icon picture");
-                    iconPictures_.push_back(std::move(picture));
-                }
+                iconPictures_ = ApplicationIconPictures();
             } catch (...) {
                 // Nothing is lost: the window reads the icon itself.
                 iconPictures_.clear();
@@ -55,10 +48,7 @@ void EarlyStart::Wait() {
 
 QIcon EarlyStart::ApplicationIcon() {
     Wait();
-    if (iconPictures_.empty()) return app::ApplicationIcon();
-    QIcon icon;
-    for (const QImage& picture : iconPictures_) icon.addPixmap(QPixmap::fromImage(picture));
-    return icon;
+    return iconPictures_.empty() ? app::ApplicationIcon() : app::ApplicationIcon(iconPictures_);
 }
 
 std::unique_ptr<data::BuiltinTables> EarlyStart::TakeTables() {

@@ -71,15 +71,26 @@ QImage PngPicture(const QString& path) {
 
 QIcon PngIcon(const QString& path) { return QIcon(QPixmap::fromImage(PngPicture(path))); }
 
-QIcon ApplicationIcon() {
+std::vector<QImage> ApplicationIconPictures() {
+    InitPictures();
+    std::vector<QImage> pictures;
+    for (int size : ApplicationIconSizes()) {
+        pictures.push_back(PngPicture(ApplicationIconPicture(size)));
+        if (pictures.back().isNull()) return {};
+    }
+    return pictures;
+}
+
+QIcon ApplicationIcon(const std::vector<QImage>& pictures) {
     // Rendered pictures only: every size a desktop asks of a window icon is
     // here, and drawing the scalable one would load the toolkit's SVG
     // libraries at every start.
-    InitPictures();
     QIcon icon;
-    for (int size : ApplicationIconSizes()) icon.addPixmap(QPixmap::fromImage(PngPicture(ApplicationIconPicture(size))));
+    for (const QImage& picture : pictures) icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
 }
+
+QIcon ApplicationIcon() { return ApplicationIcon(ApplicationIconPictures()); }
 
 Platform Platform::System() {
     Platform p;

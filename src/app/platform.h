@@ -45,9 +45,12 @@ bool LoadToolkitTranslation(QTranslator& translator, const QString& folder);
 QString ToolkitTranslationsFolder();
 
 // The program's own icon, at every size it comes in: the sizes, the
-// picture of one size (a resource path) and the icon read from them.
+// picture of one size (a resource path), all the pictures decoded (none if
+// one cannot be), and the icon made of them.
 const std::vector<int>& ApplicationIconSizes();
 QString ApplicationIconPicture(int size);
+std::vector<QImage> ApplicationIconPictures();
+QIcon ApplicationIcon(const std::vector<QImage>& pictures);
 QIcon ApplicationIcon();
 
 // Makes the pictures compiled into the window's library readable.

@@ -34,13 +34,8 @@ void ImageWriter::AddRecord(const std::vector<RawValue>& values) {
     if (values.size() != fields_.size()) throw std::invalid_argument("one value per field expected");
     BeginRecord();
     for (const RawValue& v : values) {
-        if (!v) {
-            PutNull();
-        } else {
-            PutLength(v->size());
-            PutBytes(records_, *v);
-            ++valuesPut_;
-        }
+        if (v) PutValue(*v);
+        else PutNull();
     }
     EndRecord();
 }
@@ -52,12 +47,13 @@ void ImageWriter::PutLength(std::size_t length) {
 
 void ImageWriter::BeginRecord() { valuesPut_ = 0; }
 
-void ImageWriter::PutText(std::string_view text) {
-    if (text.empty()) text = std::string_view("\0", 1);
-    PutLength(text.size());
-    PutBytes(records_, text);
+void ImageWriter::PutValue(std::string_view bytes) {
+    PutLength(bytes.size());
+    PutBytes(records_, bytes);
     ++valuesPut_;
 }
+
+void ImageWriter::PutText(std::string_view text) { PutValue(text.empty() ? std::string_view("\0", 1) : text); }
 
 void ImageWriter::PutInteger(std::int32_t value) {
     PutLength(4);

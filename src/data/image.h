@@ -67,6 +67,7 @@ private:
     static constexpr std::size_t kHeaderRoom = 4096;
     struct Extra { std::string name; std::uint16_t kind, type, size; };
     void PutLength(std::size_t length);
+    void PutValue(std::string_view bytes); // a value's length, then its bytes
     std::vector<unsigned char> Header() const;
     std::uint16_t version_;
     std::vector<FieldDef> fields_;
