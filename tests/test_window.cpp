@@ -1121,6 +1121,15 @@ bool Close(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 90;
 }
 
+// A text in lower case with each Polish letter taken for its base letter.
+QString Folded(const QString& text) {
+    QString out = text.toLower();
+    const QString polish = U("ąćęłńóśźż"), base = "acelnoszz";
+    for (QChar& c : out)
+        if (const int at = polish.indexOf(c); at >= 0) c = base[at];
+    return out;
+}
+
 TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
     Show();
     w->resize(1000, 500);
@@ -1153,15 +1162,20 @@ TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
     };
     auto cellText = [this](int row, int column) { return Table()->Model()->index(row, column, {}).data().toString(); };
 
-    struct Case { const char* text; int column; const char* fragment; };
+    struct Case { const char* text; int column; const char* fragment; bool withoutPolishLetters; };
     const Case cases[] = {
-        {"pszenica", 2, nullptr},  // the fragment as the row has it: "Pszenica" or "pszenica"
-        {"PSZEN*DUR", 2, nullptr},
-        {"kuk_rydz", 2, nullptr},
-        {"01.11.1", 0, "01.11.1"},
-        {"01.1_.2", 0, "01.11.2"},
+        {"pszenica", 2, nullptr, false},  // the fragment as the row has it: "Pszenica" or "pszenica"
+        {"PSZEN*DUR", 2, nullptr, false},
+        {"kuk_rydz", 2, nullptr, false},
+        {"01.11.1", 0, "01.11.1", false},
+        {"01.1_.2", 0, "01.11.2", false},
+        // Polish letters in the search text, with the option on.
+        {"żyto", 2, nullptr, true},
+        {"wełna", 2, nullptr, true},
+        {"zyto", 2, nullptr, true},
     };
     for (const Case& c : cases) {
+        Find<QCheckBox>("cbIgnoreDiacritics")->setChecked(c.withoutPolishLetters);
         Search(U(c.text));
         ASSERT_GT(Rows(), 0) << c.text;
         QApplication::processEvents();
@@ -1170,6 +1184,10 @@ TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
         const auto range = w->Results().Table().Match().Range(c.column, cp1250::FromUtf16(cell.toStdU16String()));
         ASSERT_TRUE(range) << c.text;
         const QString fragment = c.fragment ? U(c.fragment) : cell.mid(int(range->begin), int(range->end - range->begin));
+        // What is marked is the text searched for, letter by letter.
+        if (c.withoutPolishLetters) {
+            EXPECT_EQ(Folded(fragment), Folded(U(c.text))) << c.text;
+        }
         EXPECT_TRUE(near(markSpan(row, c.column), expected(cell, fragment)))
             << c.text << ": " << markSpan(row, c.column).first << "-" << markSpan(row, c.column).second << " for "
             << fragment.toStdString();
@@ -1183,5 +1201,49 @@ TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
         QApplication::processEvents();
         ASSERT_TRUE(Table()->Selected(Table()->FocusedNode()));
         EXPECT_TRUE(near(markSpan(row, c.column), expected(cell, fragment))) << c.text << " selected";
+    }
+}
+
+TEST_F(WindowTest, TheMarkInACutCellStopsBeforeTheEllipsis) {
+    Show();
+    const QString desc = U("Kukurydza, z wyłączeniem kukurydzy cukrowej i pastewnej");
+    Search(U("kukurydzy cukrowej"));
+    int row = -1;
+    for (int r = 0; r < Rows() && row < 0; ++r)
+        if (Table()->Model()->index(r, 2, {}).data().toString() == desc) row = r;
+    ASSERT_GE(row, 0);
+    // A column that cuts the description inside the matched words.
+    const QFontMetrics metrics(Table()->font());
+    const int margin = Table()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Table()) + 1;
+    Table()->header()->resizeSection(2, metrics.horizontalAdvance(U("Kukurydza, z wyłączeniem kukurydzy cuk…")) + 2 * margin + 2);
+    QApplication::processEvents();
+    const QModelIndex index = Table()->Model()->index(row, 2, {});
+    ASSERT_TRUE(Table()->TextCut(index));
+    const QImage shot = Table()->viewport()->grab().toImage();
+    const QRect cell = Table()->visualRect(index);
+    // The mark, along its top edge.
+    int markEnd = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        if (Close(shot.pixelColor(x, cell.top() + 2), views::MatchDelegate::MarkColour())) markEnd = x + 1;
+    ASSERT_GT(markEnd, cell.left() + margin + metrics.horizontalAdvance(U("Kukurydza, z wyłączeniem ")));
+    // Right of it the "…" stands unmarked, in the text's colour.
+    bool ellipsis = false;
+    for (int x = markEnd; x < cell.right() - 1; ++x)
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y) ellipsis |= qGray(shot.pixel(x, y)) < 100;
+    EXPECT_TRUE(ellipsis) << "the mark ends at " << markEnd - cell.left() << " of " << cell.width();
+}
+
+TEST_F(WindowTest, UntickingSearchWithoutPolishLettersBringsBackTheNormalSearchAtOnce) {
+    Show();
+    w->Results().ShowPage(ResultPages::OptionsPage);
+    QCheckBox* option = Find<QCheckBox>("cbIgnoreDiacritics");
+    struct Case { bool on; int rows; };
+    const Case cases[] = {{false, 0}, {true, 18}, {false, 0}};
+    for (const Case& c : cases) {
+        // The user ticks or unticks the option, then searches again.
+        if (option->isChecked() != c.on) QTest::mouseClick(option, Qt::LeftButton);
+        ASSERT_EQ(option->isChecked(), c.on);
+        Search(U("welna"));
+        EXPECT_EQ(Rows(), c.rows) << "option " << (c.on ? "on" : "off");
     }
 }
