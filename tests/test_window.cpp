@@ -1247,3 +1247,26 @@ TEST_F(WindowTest, UntickingSearchWithoutPolishLettersBringsBackTheNormalSearchA
         EXPECT_EQ(Rows(), c.rows) << "option " << (c.on ? "on" : "off");
     }
 }
+
+TEST_F(WindowTest, AWindowClosedMaximizedKeepsItsNormalBoundsWhenTheToolkitReportsThemLate) {
+    Show();
+    w->setGeometry(QRect(200, 150, 700, 400));
+    // Long enough for the placement to take these bounds as settled.
+    QTest::qWait(400);
+    const QRect normal = w->frameGeometry();
+    ASSERT_NE(normal, w->geometry()); // the frame is known
+    // Maximizing, the window manager first makes the window as large as the
+    // screen and only then says it is maximized: the toolkit takes the large
+    // bounds for the normal ones.
+    w->setGeometry(QRect(0, 0, 1920, 1040));
+    w->setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    ASSERT_EQ(w->normalGeometry().width(), 1920);
+    QTest::qWait(400);
+    w->close();
+    const QByteArray file = ReadFile(sys.SettingsFile());
+    const QByteArray bounds = QString("[FormMain]\r\nTop=%1\r\nLeft=%2\r\nWidth=%3\r\nHeight=%4\r\nState=maximized\r\n")
+                                  .arg(normal.top()).arg(normal.left()).arg(normal.width()).arg(normal.height())
+                                  .toUtf8();
+    EXPECT_TRUE(file.endsWith(bounds)) << file.toStdString();
+}
