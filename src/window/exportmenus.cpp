@@ -53,24 +53,31 @@ ExportMenus::ExportMenus(QWidget& window, QWidget* host, const Platform& platfor
     CreateMenus(guard);
 }
 
-QMenu* ExportMenus::MakeMenu(const char* name, std::initializer_list<Item> items, const ErrorGuard& guard) {
+QMenu* ExportMenus::MakeMenu(const char* name) {
     auto* menu = new QMenu(&window_);
     menu->setObjectName(name);
+    return menu;
+}
+
+void ExportMenus::AddItems(QMenu* menu, std::initializer_list<Item> items, const ErrorGuard& guard) {
     for (Item item : items) {
-        if (item == SaveTable && menu->actions().size() == 2) menu->addSeparator()->setObjectName("N1");
         const ItemLook& look = kItems[item];
         QAction* action = menu->addAction(icons_[look.icon], QString::fromUtf8(look.caption));
         action->setObjectName(look.name);
         connect(action, &QAction::triggered, this, guard.Slot([this, item] { Run(item); }));
         actions_[item] = action;
     }
-    return menu;
 }
 
 void ExportMenus::CreateMenus(const ErrorGuard& guard) {
-    QMenu* results = MakeMenu("PopupCopy", {CopyTable, CopyReport, SaveTable, SaveReport}, guard);
-    QMenu* tree = MakeMenu("PopupTree", {CopyTree, SaveTree}, guard);
-    QMenu* row = MakeMenu("PopupTable", {CopyRow}, guard);
+    QMenu* results = MakeMenu("PopupCopy");
+    AddItems(results, {CopyTable, CopyReport}, guard);
+    results->addSeparator()->setObjectName("N1");
+    AddItems(results, {SaveTable, SaveReport}, guard);
+    QMenu* tree = MakeMenu("PopupTree");
+    AddItems(tree, {CopyTree, SaveTree}, guard);
+    QMenu* row = MakeMenu("PopupTable");
+    AddItems(row, {CopyRow}, guard);
     QAction* copyRow = actions_[CopyRow];
     copyRow->setShortcut(QKeySequence("Ctrl+C"));
     copyRow->setShortcutContext(Qt::WidgetShortcut);

@@ -47,7 +47,8 @@ public:
 
 private:
     void CreateMenus(const ErrorGuard& guard);
-    QMenu* MakeMenu(const char* name, std::initializer_list<Item> items, const ErrorGuard& guard);
+    QMenu* MakeMenu(const char* name);
+    void AddItems(QMenu* menu, std::initializer_list<Item> items, const ErrorGuard& guard);
     void AttachMenu(QAbstractButton* button, QMenu* menu, const ErrorGuard& guard);
     void Run(Item item);
     void ExportTable(bool toClipboard);

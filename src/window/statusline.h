@@ -1,7 +1,7 @@
 // The window's status line: the last search's count after the time taken.
 #pragma once
 
-#include <QObject>
+#include <QString>
 
 #include <string>
 
