@@ -454,6 +454,24 @@ TEST_F(WindowTest, LinksOpenTheirHint) {
     QTest::mouseClick(Find<QLabel>("Label7"), Qt::LeftButton);
     EXPECT_EQ(sys.opened, (QStringList{Find<QLabel>("Label8")->toolTip(), Find<QLabel>("Label7")->toolTip()}));
     EXPECT_TRUE(sys.opened[0].startsWith("https://"));
+    // A link looks like one: blue text, underlined along its whole width,
+    // under a pointing hand.
+    for (const char* name : {"Label7", "Label8"}) {
+        QLabel* link = Find<QLabel>(name);
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor) << name;
+        const QImage image = link->grab().toImage();
+        auto blue = [&](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return c.blue() > 200 && c.red() < 90 && c.green() < 90;
+        };
+        int longest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < image.width(); ++x) run += blue(x, y) ? 1 : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_GT(longest, image.width() * 8 / 10) << name;
+    }
 }
 
 TEST_F(WindowTest, ExportMenusOpenJustBelowTheirButton) {
