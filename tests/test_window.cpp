@@ -652,25 +652,27 @@ TEST_F(WindowTest, EnterFromControlsThatDoNotUseItRunsTheSearch) {
     struct Case {
         const char* name;
         QWidget* control;
-        int rows; // results after Enter: 5 when it ran the search
+        ResultPages::Page page; // the page shown meanwhile
+        int rows;               // results after Enter: 5 when it ran the search
     };
+    QCheckBox* option = Find<QCheckBox>("cbCollapseOthers");
     const Case cases[] = {
-        {"check box", Find<QCheckBox>("cbCollapseOthers"), 5},
-        {"tab", Pages()->TabButton(1), 5},
-        {"tree button", Find<QPushButton>("bCollapse"), 5},
-        {"results table", Table(), 5},
-        {"classification tree", TreeView(), 5},
-        {"report (Enter starts a new line there)", Find<QPlainTextEdit>("mResults"), 0},
+        {"check box", option, ResultPages::OptionsPage, 5},
+        {"tab", Pages()->TabButton(1), ResultPages::TablePage, 5},
+        {"tree button", Find<QPushButton>("bCollapse"), ResultPages::TablePage, 5},
+        {"results table", Table(), ResultPages::TablePage, 5},
+        {"classification tree", TreeView(), ResultPages::TablePage, 5},
+        {"report (Enter starts a new line there)", Find<QPlainTextEdit>("mResults"), ResultPages::ReportPage, 0},
     };
     for (const Case& c : cases) {
         w->Results().Table().Clear();
-        Box()->setEditText("pszenica");
-        Pages()->setCurrentIndex(c.control == Find<QPlainTextEdit>("mResults") ? 1 : c.control == Find<QCheckBox>("cbCollapseOthers") ? 2 : 0);
+        w->Search().SetText("pszenica");
+        w->Results().ShowPage(c.page);
         c.control->setFocus();
-        const bool checked = Find<QCheckBox>("cbCollapseOthers")->isChecked();
+        const bool checked = option->isChecked();
         QTest::keyClick(c.control, Qt::Key_Return);
         EXPECT_EQ(Rows(), c.rows) << c.name;
-        EXPECT_EQ(Find<QCheckBox>("cbCollapseOthers")->isChecked(), checked) << c.name;
+        EXPECT_EQ(option->isChecked(), checked) << c.name;
     }
     // The search box runs it once.
     const auto history = w->Search().History().size();
