@@ -3,37 +3,40 @@
 // tree fill; locating the tree's last node. With TAKSOR_BENCH_DATA=DIR in
 // the environment the tree fill also runs on the data of that folder (as
 // "taksor --data DIR" reads it), for example synthetic data 100 times the size.
-#include "app/Main.h"
+#include "window/mainwindow.h"
 #include "data/convert.h"
 #include "offscreen.h"
-#include "views/treecontrol.h"
+#include "window/classificationtreepanel.h"
+#include "window/resultpages.h"
+#include "window/searchbar.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 
-using taksor::app::TFormMain;
+using taksor::window::MainWindow;
 
 namespace {
 
 QTemporaryDir* folder = nullptr;
 
-std::unique_ptr<TFormMain> OpenWindow(const taksor::data::TableImages& images = taksor::data::BuiltinImages()) {
-    taksor::app::Platform p = taksor::app::Platform::System();
+std::unique_ptr<MainWindow> OpenWindow(const taksor::data::TableImages& images = taksor::data::BuiltinImages()) {
+    taksor::window::Platform p = taksor::window::Platform::System();
     p.programPath = [] { return folder->filePath("taksor"); };
     p.errorBox = [](QWidget*, const QString& m) { qFatal("%s", qPrintable(m)); };
-    auto w = std::make_unique<TFormMain>(p, nullptr, images);
+    auto w = std::make_unique<MainWindow>(p, nullptr, images);
     w->show();
     w->activateWindow();
     // The tree is built on the first activation, once the window has been
     // painted.
     for (int i = 0; i < 1000 && !w->FirstPaintDone(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    w->FormActivate();
+    if (!w->Activated()) {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w.get(), &activate);
+    }
     QApplication::processEvents();
     return w;
 }
@@ -41,11 +44,11 @@ std::unique_ptr<TFormMain> OpenWindow(const taksor::data::TableImages& images = 
 void WindowSearch(benchmark::State& state, const char* text) {
     auto w = OpenWindow();
     for (auto _ : state) {
-        w->cbSearch->setEditText(QString::fromUtf8(text));
-        w->bSearch->click();
+        w->Search().SetText(QString::fromUtf8(text));
+        w->findChild<QPushButton*>("bSearch")->click();
         QApplication::processEvents(); // layout and repaint of what changed
     }
-    state.counters["rows"] = w->vst2Nodes.TotalCount();
+    state.counters["rows"] = w->Results().Table().RowCount();
 }
 BENCHMARK_CAPTURE(WindowSearch, all, "*")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowSearch, pszenica, "pszenica")->Unit(benchmark::kMillisecond);
@@ -57,20 +60,21 @@ void TreeFill(benchmark::State& state, const taksor::data::TableImages& images) 
     auto w = OpenWindow(images);
     for (auto _ : state) {
         state.PauseTiming();
-        w->VST->Clear(w->VSTNodes);
+        w->Tree().Clear();
         QApplication::processEvents();
         state.ResumeTiming();
         w->BuildTree();
         QApplication::processEvents();
     }
-    state.counters["nodes"] = w->VSTNodes.TotalCount();
+    state.counters["nodes"] = w->Tree().Nodes().TotalCount();
 }
 BENCHMARK_CAPTURE(TreeFill, builtin, taksor::data::BuiltinImages())->Unit(benchmark::kMillisecond);
 
 void LocateLastNode(benchmark::State& state) {
     auto w = OpenWindow();
-    const auto last = w->VSTNodes.Data(w->VSTNodes.GetLast()).symbol;
-    w->cbCollapseOthers->setChecked(true);
+    const auto& nodes = w->Tree().Nodes();
+    const auto last = nodes.Data(nodes.GetLast()).symbol;
+    w->Results().SetCollapseOthers(true);
     for (auto _ : state) {
         w->LocateSymbol(last);
         QApplication::processEvents();

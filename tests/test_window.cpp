@@ -1,19 +1,25 @@
 // The real window, driven offscreen: start-up, search, tree, results table,
-// about panel, menus, exports and settings. The platform's services are
-// fakes: a tick counter the test moves, a save dialog that answers what the
-// test says, a 1920 x 1080 screen and a program folder of the test's own.
-#include "app/Main.h"
-#include "app/earlystart.h"
-#include "offscreen.h"
-#include "app/linklabel.h"
-#include "app/notice.h"
-#include "app/pagecontrol.h"
-#include "app/platform.h"
+// about panel, menus, exports and settings. Tests drive the window's parts
+// through their interfaces, and the window as a user does: clicks and keys
+// on its controls, found by their names. The platform's services are fakes:
+// a tick counter the test moves, a save dialog that answers what the test
+// says, a 1920 x 1080 screen and a program folder of the test's own.
+#include "window/mainwindow.h"
+
 #include "common/cp1250.h"
 #include "data/convert.h"
+#include "offscreen.h"
 #include "search/search.h"
 #include "views/matchdelegate.h"
 #include "views/treecontrol.h"
+#include "window/classificationtreepanel.h"
+#include "window/earlystart.h"
+#include "window/exportmenus.h"
+#include "window/pagecontrol.h"
+#include "window/platform.h"
+#include "window/resultpages.h"
+#include "window/searchbar.h"
+#include "window/statusline.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,16 +28,15 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QFileDialog>
-#include <QHelpEvent>
-#include <QListView>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -44,11 +49,12 @@
 
 #include <map>
 
-
 using namespace taksor;
-using app::TFormMain;
 using views::kNoNode;
 using views::Node;
+using window::ExportMenus;
+using window::MainWindow;
+using window::ResultPages;
 
 namespace {
 
@@ -68,8 +74,8 @@ struct FakeSystem {
     QString dialogAnswer; // empty: the user cancels
     QSize screen{1920, 1080};
 
-    app::Platform Platform() {
-        app::Platform p;
+    window::Platform Platform() {
+        window::Platform p;
         p.tickCount = [this] {
             ++tickReads;
             const std::uint32_t now = tick;
@@ -105,17 +111,17 @@ void WriteFile(const QString& name, const QByteArray& bytes) {
 class WindowTest : public ::testing::Test {
 protected:
     FakeSystem sys;
-    std::unique_ptr<TFormMain> w;
+    std::unique_ptr<MainWindow> w;
 
     void SetUp() override { QGuiApplication::clipboard()->setText("clipboard before"); }
     void TearDown() override { w.reset(); }
 
     // Creates the window (settings read); Show() shows and activates it.
-    TFormMain& Create() {
-        w = std::make_unique<TFormMain>(sys.Platform());
+    MainWindow& Create() {
+        w = std::make_unique<MainWindow>(sys.Platform());
         return *w;
     }
-    TFormMain& Show() {
+    MainWindow& Show() {
         if (!w) Create();
         w->show();
         w->activateWindow();
@@ -124,23 +130,41 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([this] { return w->FirstPaintDone(); }));
         return *w;
     }
-    void Search(const QString& text) {
-        w->cbSearch->setEditText(text);
-        w->bSearch->click();
+
+    // A control of the window, by its name.
+    template <class T = QWidget>
+    T* Find(const char* name) const {
+        T* found = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(found) << name;
+        return found;
     }
-    QStringList Report() const { return w->mResults->toPlainText().split('\n'); }
-    int Rows() const { return w->vst2Nodes.TotalCount(); }
-    Node TreeNode(const char* symbol) const { return views::FindNodeBySymbol(w->VSTNodes, symbol); }
+    QComboBox* Box() const { return Find<QComboBox>("cbSearch"); }
+    window::ButtonPages* Pages() const { return Find<window::ButtonPages>("PageControl"); }
+    QLabel* NoticeLabel() const { return Find<QLabel>("Notice"); }
+    views::TreeControl* Table() const { return &w->Results().Table().View(); }
+    views::TreeControl* TreeView() const { return &w->Tree().View(); }
+    const views::ClassTree& Nodes() const { return w->Tree().Nodes(); }
+    QAction* Item(ExportMenus::Item item) const { return w->Exports().Action(item); }
+    QString StatusText() const { return w->Status().Text(); }
+
+    // Types the text into the search box and clicks the search button.
+    void Search(const QString& text) {
+        w->Search().SetText(text);
+        Find<QPushButton>("bSearch")->click();
+    }
+    QStringList Report() const { return w->Results().ReportText().split('\n'); }
+    int Rows() const { return w->Results().Table().RowCount(); }
+    Node TreeNode(const char* symbol) const { return views::FindNodeBySymbol(Nodes(), symbol); }
     QStringList OpenNodes() const {
         QStringList open;
-        for (Node n = w->VSTNodes.GetFirst(); n != kNoNode; n = w->VSTNodes.GetNext(n))
-            if (w->VSTNodes.Expanded(n)) open << QString::fromStdString(w->VSTNodes.Data(n).symbol);
+        for (Node n = Nodes().GetFirst(); n != kNoNode; n = Nodes().GetNext(n))
+            if (Nodes().Expanded(n)) open << QString::fromStdString(Nodes().Data(n).symbol);
         return open;
     }
     void ClickRow(int row, int column = 0) {
-        const QModelIndex i = w->vst2->Model()->index(row, column, {});
-        const QRect r = w->vst2->visualRect(i);
-        QTest::mouseClick(w->vst2->viewport(), Qt::LeftButton, {}, r.center());
+        const QModelIndex i = Table()->Model()->index(row, column, {});
+        const QRect r = Table()->visualRect(i);
+        QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, r.center());
     }
 };
 
@@ -150,42 +174,42 @@ protected:
 
 TEST_F(WindowTest, StartsWithItsDesignedState) {
     Create();
-    EXPECT_FALSE(w->Activated);
+    EXPECT_FALSE(w->Activated());
     EXPECT_EQ(w->windowTitle(), "Taksor - wyszukiwarka v1.0");
     EXPECT_EQ(w->size(), QSize(672, 343));
-    EXPECT_TRUE(w->cbCollapseOthers->isChecked());
-    EXPECT_EQ(w->cbCollapseOthers->text(), U("Zwijaj pozostałe gałęzie przy lokacji nowej"));
-    EXPECT_TRUE(w->cbSearch->currentText().isEmpty());
-    EXPECT_EQ(w->cbSearch->count(), 0);
-    EXPECT_TRUE(w->StatusText->text().isEmpty());
+    EXPECT_TRUE(Find<QCheckBox>("cbCollapseOthers")->isChecked());
+    EXPECT_EQ(Find<QCheckBox>("cbCollapseOthers")->text(), U("Zwijaj pozostałe gałęzie przy lokacji nowej"));
+    EXPECT_TRUE(w->Search().Text().isEmpty());
+    EXPECT_TRUE(w->Search().History().isEmpty());
+    EXPECT_TRUE(StatusText().isEmpty());
     EXPECT_EQ(Report().size(), 6);
     EXPECT_EQ(Report()[0], "Taksor - wyszukiwarka");
     EXPECT_EQ(Report()[3], "");
-    ASSERT_EQ(w->PageControl->count(), 3);
-    EXPECT_EQ(w->PageControl->tabText(0), "tabela");
-    EXPECT_EQ(w->PageControl->tabText(1), "tekst");
-    EXPECT_EQ(w->PageControl->tabText(2), "ustawienia");
-    EXPECT_EQ(w->PageControl->currentWidget(), w->ts1);
-    EXPECT_FALSE(w->PanelAbout->isVisibleTo(w.get()));
-    EXPECT_EQ(w->VSTNodes.TotalCount(), 0);
+    ASSERT_EQ(Pages()->count(), 3);
+    EXPECT_EQ(Pages()->tabText(0), "tabela");
+    EXPECT_EQ(Pages()->tabText(1), "tekst");
+    EXPECT_EQ(Pages()->tabText(2), "ustawienia");
+    EXPECT_EQ(w->Results().CurrentPage(), ResultPages::TablePage);
+    EXPECT_FALSE(Find<QFrame>("PanelAbout")->isVisibleTo(w.get()));
+    EXPECT_EQ(Nodes().TotalCount(), 0);
     // No settings file: centred on the screen.
     const QSize outer = w->frameGeometry().size();
     EXPECT_EQ(w->frameGeometry().topLeft(), QPoint((1920 - outer.width()) / 2, (1080 - outer.height()) / 2));
 
     Show();
-    EXPECT_EQ(QApplication::focusWidget(), w->cbSearch);
-    EXPECT_TRUE(w->bSearch->isDefault());
+    EXPECT_EQ(QApplication::focusWidget(), Box());
+    EXPECT_TRUE(Find<QPushButton>("bSearch")->isDefault());
 }
 
 TEST_F(WindowTest, FirstActivationBuildsTheTreeOnce) {
     sys.tick = 0xFFFFFFFEu; // the counter wraps during the build
     Show();
-    EXPECT_TRUE(w->Activated);
-    EXPECT_EQ(w->VSTNodes.TotalCount(), 8591);
-    EXPECT_EQ(w->VSTNodes.ChildCount(kNoNode), 88);
-    EXPECT_EQ(w->StatusText->text(), "[0,01 s] ");
+    EXPECT_TRUE(w->Activated());
+    EXPECT_EQ(Nodes().TotalCount(), 8591);
+    EXPECT_EQ(Nodes().ChildCount(kNoNode), 88);
+    EXPECT_EQ(StatusText(), "[0,01 s] ");
     EXPECT_TRUE(OpenNodes().isEmpty());
-    EXPECT_EQ(w->VST->FocusedNode(), kNoNode);
+    EXPECT_EQ(TreeView()->FocusedNode(), kNoNode);
 
     // Another window takes the focus, then this one gets it back.
     const int reads = sys.tickReads;
@@ -196,8 +220,8 @@ TEST_F(WindowTest, FirstActivationBuildsTheTreeOnce) {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     EXPECT_EQ(sys.tickReads, reads);
-    EXPECT_EQ(w->VSTNodes.TotalCount(), 8591);
-    EXPECT_EQ(w->StatusText->text(), "[0,01 s] ");
+    EXPECT_EQ(Nodes().TotalCount(), 8591);
+    EXPECT_EQ(StatusText(), "[0,01 s] ");
 }
 
 TEST_F(WindowTest, AnActivationBeforeTheFirstPaintLeavesTheTreeUntilAfterIt) {
@@ -205,12 +229,12 @@ TEST_F(WindowTest, AnActivationBeforeTheFirstPaintLeavesTheTreeUntilAfterIt) {
     Create();
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(w.get(), &activate);
-    EXPECT_TRUE(w->Activated);
+    EXPECT_TRUE(w->Activated());
     EXPECT_FALSE(w->FirstPaintDone());
-    EXPECT_EQ(w->VSTNodes.TotalCount(), 0);
+    EXPECT_EQ(Nodes().TotalCount(), 0);
     Show();
-    EXPECT_EQ(w->VSTNodes.TotalCount(), 8591);
-    EXPECT_EQ(w->StatusText->text(), "[0,01 s] ");
+    EXPECT_EQ(Nodes().TotalCount(), 8591);
+    EXPECT_EQ(StatusText(), "[0,01 s] ");
 }
 
 TEST_F(WindowTest, TopLevelTreeNodesAreBoldDarkBlueUnlessSelected) {
@@ -219,20 +243,20 @@ TEST_F(WindowTest, TopLevelTreeNodesAreBoldDarkBlueUnlessSelected) {
     const Node child = TreeNode("01.1");
     QFont font;
     QColor colour;
-    w->VST->OnPaintText(top, font, colour, false);
+    TreeView()->OnPaintText(top, font, colour, false);
     EXPECT_TRUE(font.bold());
     EXPECT_EQ(colour, QColor(32, 32, 160));
     QFont selFont;
     QColor selColour;
-    w->VST->OnPaintText(top, selFont, selColour, true);
+    TreeView()->OnPaintText(top, selFont, selColour, true);
     EXPECT_TRUE(selFont.bold());
     EXPECT_FALSE(selColour.isValid());
     QFont childFont;
     QColor childColour;
-    w->VST->OnPaintText(child, childFont, childColour, false);
+    TreeView()->OnPaintText(child, childFont, childColour, false);
     EXPECT_FALSE(childFont.bold());
     EXPECT_FALSE(childColour.isValid());
-    EXPECT_EQ(w->VST->Model()->data(w->VST->IndexOf(child), Qt::DisplayRole).toString(),
+    EXPECT_EQ(TreeView()->Model()->data(TreeView()->IndexOf(child), Qt::DisplayRole).toString(),
               U("01.1  ROŚLINY INNE NIŻ WIELOLETNIE"));
 }
 
@@ -242,19 +266,18 @@ TEST_F(WindowTest, EnterInTheSearchBoxRunsTheSearch) {
     Show();
     sys.separator = ".";
     // Keys go to the focused control, the search box, as typed keys do.
-    QTest::keyClicks(w->cbSearch, "  pszenica  ");
-    QTest::keyClick(w->cbSearch, Qt::Key_Return);
-    EXPECT_EQ(w->cbSearch->currentText(), "pszenica");
+    QTest::keyClicks(Box(), "  pszenica  ");
+    QTest::keyClick(Box(), Qt::Key_Return);
+    EXPECT_EQ(w->Search().Text(), "pszenica");
     EXPECT_EQ(Rows(), 5);
-    EXPECT_EQ(w->StatusText->text(), U("[0.01 s] Znaleziono 5 rekordów"));
-    ASSERT_EQ(w->cbSearch->count(), 1);
-    EXPECT_EQ(w->cbSearch->itemText(0), "pszenica");
+    EXPECT_EQ(StatusText(), U("[0.01 s] Znaleziono 5 rekordów"));
+    EXPECT_EQ(w->Search().History(), QStringList{"pszenica"});
 }
 
 TEST_F(WindowTest, SearchFillsReportTableAndStatusAlike) {
     Show();
     Search("01.11.11");
-    EXPECT_EQ(w->StatusText->text(), U("[0,01 s] Znaleziono 4 rekordy"));
+    EXPECT_EQ(StatusText(), U("[0,01 s] Znaleziono 4 rekordy"));
     // The report is what the search command writes, line for line.
     struct Lines : search::SearchSink {
         QStringList lines;
@@ -267,7 +290,7 @@ TEST_F(WindowTest, SearchFillsReportTableAndStatusAlike) {
     search::RunSearch(tables.vt1, tables.vt2, "01.11.11", expected);
     EXPECT_EQ(Report(), expected.lines);
     ASSERT_EQ(Rows(), 4);
-    auto* model = w->vst2->Model();
+    auto* model = Table()->Model();
     EXPECT_EQ(model->data(model->index(0, 0, {}), Qt::DisplayRole).toString(), "01.11.11");
     EXPECT_EQ(model->data(model->index(0, 1, {}), Qt::DisplayRole).toString(), "");
     EXPECT_EQ(model->data(model->index(3, 2, {}), Qt::DisplayRole).toString(),
@@ -278,32 +301,30 @@ TEST_F(WindowTest, SearchFillsReportTableAndStatusAlike) {
 TEST_F(WindowTest, BlankSearchClearsButChangesNothingElse) {
     Show();
     Search("01.1");
-    const QString status = w->StatusText->text();
+    const QString status = StatusText();
     Search(" \t ");
-    EXPECT_EQ(w->mResults->toPlainText(), "");
+    EXPECT_EQ(Find<QPlainTextEdit>("mResults")->toPlainText(), "");
     EXPECT_EQ(Rows(), 0);
-    EXPECT_EQ(w->cbSearch->currentText(), "");
-    EXPECT_EQ(w->StatusText->text(), status);
-    EXPECT_EQ(w->cbSearch->count(), 1);
+    EXPECT_EQ(w->Search().Text(), "");
+    EXPECT_EQ(StatusText(), status);
+    EXPECT_EQ(w->Search().History().size(), 1);
 }
 
 TEST_F(WindowTest, HistoryGrowsOnlyWithSearchesThatFindSomething) {
     Show();
     Search("zboża");
     Search("nic takiego");
-    EXPECT_EQ(w->StatusText->text(), U("[0,01 s] Znaleziono 0 rekordów"));
+    EXPECT_EQ(StatusText(), U("[0,01 s] Znaleziono 0 rekordów"));
     Search("zboża");
     Search(" 01.11.11 ");
-    QStringList items;
-    for (int i = 0; i < w->cbSearch->count(); ++i) items << w->cbSearch->itemText(i);
-    EXPECT_EQ(items, (QStringList{U("zboża"), U("zboża"), "01.11.11"}));
+    EXPECT_EQ(w->Search().History(), (QStringList{U("zboża"), U("zboża"), "01.11.11"}));
 }
 
 TEST_F(WindowTest, CharacterOutsideTheCodePageFindsNothing) {
     Show();
     Search(U("pszeni漢a"));
     EXPECT_EQ(Rows(), 0);
-    EXPECT_EQ(w->StatusText->text(), U("[0,01 s] Znaleziono 0 rekordów"));
+    EXPECT_EQ(StatusText(), U("[0,01 s] Znaleziono 0 rekordów"));
 }
 
 // ---- results table and tree ----
@@ -311,19 +332,19 @@ TEST_F(WindowTest, CharacterOutsideTheCodePageFindsNothing) {
 TEST_F(WindowTest, CopyRowCopiesTheFocusedRowOnly) {
     Show();
     Search("01.11.11");
-    w->vst2->setFocus();
-    QTest::keyClick(w->vst2, Qt::Key_C, Qt::ControlModifier);
+    Table()->setFocus();
+    QTest::keyClick(Table(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "clipboard before");
     ClickRow(0, 2);
-    QTest::keyClick(w->vst2, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Table(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "01.11.11\t\tPszenica durum");
     // The context menu's item copies the focused row, not the one under
     // the mouse; a right click moves nothing.
     ClickRow(1);
-    const QRect other = w->vst2->visualRect(w->vst2->Model()->index(3, 0, {}));
-    QTest::mouseClick(w->vst2->viewport(), Qt::RightButton, {}, other.center());
-    EXPECT_EQ(w->vst2->FocusedNode(), 1);
-    w->Kopiujdoschowka1->trigger();
+    const QRect other = Table()->visualRect(Table()->Model()->index(3, 0, {}));
+    QTest::mouseClick(Table()->viewport(), Qt::RightButton, {}, other.center());
+    EXPECT_EQ(Table()->FocusedNode(), 1);
+    Item(ExportMenus::CopyRow)->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "01.11.11.0\t01.11.11*\tPszenica durum");
     EXPECT_EQ(sys.beeps, 0);
 }
@@ -331,12 +352,12 @@ TEST_F(WindowTest, CopyRowCopiesTheFocusedRowOnly) {
 TEST_F(WindowTest, ColumnsKeepTheirFieldWhenMovedAndOnlyTheLastOneGrows) {
     Show();
     Search("pszenica");
-    QHeaderView* h = w->vst2->header();
+    QHeaderView* h = Table()->header();
     EXPECT_EQ(h->sectionSize(0), 100);
     EXPECT_EQ(h->sectionSize(1), 125);
     h->moveSection(2, 0);
     EXPECT_EQ(h->logicalIndexAt(1), 2);
-    auto* model = w->vst2->Model();
+    auto* model = Table()->Model();
     EXPECT_EQ(model->data(model->index(1, 2, {}), Qt::DisplayRole).toString(), U("Pszenica durum"));
     const int before = h->sectionSize(2);
     w->resize(w->width() + 100, w->height());
@@ -348,46 +369,46 @@ TEST_F(WindowTest, ColumnsKeepTheirFieldWhenMovedAndOnlyTheLastOneGrows) {
 
 TEST_F(WindowTest, ClickingAResultLocatesItInTheTree) {
     Show();
-    w->VST->SetExpanded(TreeNode("02"), true);
+    TreeView()->SetExpanded(TreeNode("02"), true);
     Search("01.11.1");
     ClickRow(0, 1); // 01.11.1, a node with children
     const Node n = TreeNode("01.11.1");
-    EXPECT_EQ(w->VST->FocusedNode(), n);
-    EXPECT_TRUE(w->VST->Selected(n));
+    EXPECT_EQ(TreeView()->FocusedNode(), n);
+    EXPECT_TRUE(TreeView()->Selected(n));
     EXPECT_EQ(OpenNodes(), (QStringList{"01", "01.1", "01.11", "01.11.1"}));
-    EXPECT_EQ(QApplication::focusWidget(), w->vst2); // the keyboard focus stays
+    EXPECT_EQ(QApplication::focusWidget(), Table()); // the keyboard focus stays
 
     // Without the option, branches opened before stay open.
-    w->cbCollapseOthers->setChecked(false);
-    w->VST->SetExpanded(TreeNode("02"), true);
+    Find<QCheckBox>("cbCollapseOthers")->setChecked(false);
+    TreeView()->SetExpanded(TreeNode("02"), true);
     ClickRow(3); // 01.11.12
     EXPECT_EQ(OpenNodes(), (QStringList{"01", "01.1", "01.11", "01.11.1", "01.11.12", "02"}));
     const Node m = TreeNode("01.11.12");
-    EXPECT_TRUE(w->VST->Selected(m));
-    EXPECT_FALSE(w->VST->Selected(n));
+    EXPECT_TRUE(TreeView()->Selected(m));
+    EXPECT_FALSE(TreeView()->Selected(n));
 
     // A code that is not in the tree changes nothing.
     w->LocateSymbol("99.99.99");
     w->LocateSymbol("");
-    EXPECT_EQ(w->VST->FocusedNode(), m);
-    EXPECT_TRUE(w->VST->Selected(m));
+    EXPECT_EQ(TreeView()->FocusedNode(), m);
+    EXPECT_TRUE(TreeView()->Selected(m));
     EXPECT_EQ(OpenNodes().size(), 6);
 }
 
 TEST_F(WindowTest, ExpandAndCollapseButtonsKeepMarksBelowAClosedNode) {
     Show();
-    w->bExpand->click();
+    Find<QPushButton>("bExpand")->click();
     EXPECT_EQ(OpenNodes().size(), 8591);
     // Closing 01 by the user keeps the marks below it.
-    w->VST->collapse(w->VST->IndexOf(TreeNode("01")));
-    EXPECT_FALSE(w->VSTNodes.Expanded(TreeNode("01")));
-    EXPECT_TRUE(w->VSTNodes.Expanded(TreeNode("01.1")));
-    w->VST->expand(w->VST->IndexOf(TreeNode("01")));
-    EXPECT_TRUE(w->VST->isExpanded(w->VST->IndexOf(TreeNode("01.1"))));
-    w->bCollapse->click();
+    TreeView()->collapse(TreeView()->IndexOf(TreeNode("01")));
+    EXPECT_FALSE(Nodes().Expanded(TreeNode("01")));
+    EXPECT_TRUE(Nodes().Expanded(TreeNode("01.1")));
+    TreeView()->expand(TreeView()->IndexOf(TreeNode("01")));
+    EXPECT_TRUE(TreeView()->isExpanded(TreeView()->IndexOf(TreeNode("01.1"))));
+    Find<QPushButton>("bCollapse")->click();
     EXPECT_TRUE(OpenNodes().isEmpty());
-    w->VST->expand(w->VST->IndexOf(TreeNode("01")));
-    EXPECT_FALSE(w->VST->isExpanded(w->VST->IndexOf(TreeNode("01.1"))));
+    TreeView()->expand(TreeView()->IndexOf(TreeNode("01")));
+    EXPECT_FALSE(TreeView()->isExpanded(TreeView()->IndexOf(TreeNode("01.1"))));
 }
 
 // ---- about panel, links, menus ----
@@ -400,47 +421,65 @@ TEST_F(WindowTest, AboutPanelIsPlacedByTheOuterSize) {
     };
     w->resize(800, 500);
     QApplication::processEvents();
-    EXPECT_FALSE(w->PanelAbout->isVisible());
-    w->bAbout->click();
-    EXPECT_TRUE(w->PanelAbout->isVisible());
-    EXPECT_EQ(w->PanelAbout->pos(), expected());
+    EXPECT_FALSE(Find<QFrame>("PanelAbout")->isVisible());
+    Find<QToolButton>("bAbout")->click();
+    EXPECT_TRUE(Find<QFrame>("PanelAbout")->isVisible());
+    EXPECT_EQ(Find<QFrame>("PanelAbout")->pos(), expected());
     w->resize(1000, 700);
     QApplication::processEvents();
-    EXPECT_EQ(w->PanelAbout->pos(), expected());
+    EXPECT_EQ(Find<QFrame>("PanelAbout")->pos(), expected());
     // Smaller than the panel: negative positions, cut off at left and top.
     w->setMinimumSize(0, 0);
     w->resize(300, 200);
     QApplication::processEvents();
-    EXPECT_EQ(w->PanelAbout->pos(), expected());
-    EXPECT_LT(w->PanelAbout->x(), 0);
-    w->bAbout->click();
-    EXPECT_TRUE(w->PanelAbout->isVisible());
-    w->bAboutClose->click();
-    EXPECT_FALSE(w->PanelAbout->isVisible());
+    EXPECT_EQ(Find<QFrame>("PanelAbout")->pos(), expected());
+    EXPECT_LT(Find<QFrame>("PanelAbout")->x(), 0);
+    Find<QToolButton>("bAbout")->click();
+    EXPECT_TRUE(Find<QFrame>("PanelAbout")->isVisible());
+    Find<QPushButton>("bAboutClose")->click();
+    EXPECT_FALSE(Find<QFrame>("PanelAbout")->isVisible());
     w->resize(700, 400);
     QApplication::processEvents();
-    EXPECT_FALSE(w->PanelAbout->isVisible());
+    EXPECT_FALSE(Find<QFrame>("PanelAbout")->isVisible());
     // Not modal: a search runs while it is shown.
-    w->bAbout->click();
+    Find<QToolButton>("bAbout")->click();
     Search("01");
     EXPECT_GT(Rows(), 0);
 }
 
 TEST_F(WindowTest, LinksOpenTheirHint) {
     Show();
-    w->bAbout->click();
-    QTest::mouseClick(w->Label8, Qt::LeftButton);
-    QTest::mouseClick(w->Label7, Qt::LeftButton);
-    EXPECT_EQ(sys.opened, (QStringList{w->Label8->toolTip(), w->Label7->toolTip()}));
+    Find<QToolButton>("bAbout")->click();
+    QTest::mouseClick(Find<QLabel>("Label8"), Qt::LeftButton);
+    QTest::mouseClick(Find<QLabel>("Label7"), Qt::LeftButton);
+    EXPECT_EQ(sys.opened, (QStringList{Find<QLabel>("Label8")->toolTip(), Find<QLabel>("Label7")->toolTip()}));
     EXPECT_TRUE(sys.opened[0].startsWith("https://"));
+    // A link looks like one: blue text, underlined along its whole width,
+    // under a pointing hand.
+    for (const char* name : {"Label7", "Label8"}) {
+        QLabel* link = Find<QLabel>(name);
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor) << name;
+        const QImage image = link->grab().toImage();
+        auto blue = [&](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return c.blue() > 200 && c.red() < 90 && c.green() < 90;
+        };
+        int longest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < image.width(); ++x) run += blue(x, y) ? 1 : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_GT(longest, image.width() * 8 / 10) << name;
+    }
 }
 
 TEST_F(WindowTest, ExportMenusOpenJustBelowTheirButton) {
     Show();
     w->move(10, 10);
     QApplication::processEvents();
-    for (auto [button, menu] : {std::pair<QAbstractButton*, QMenu*>{w->bPopUpCopy, w->PopupCopy},
-                                std::pair<QAbstractButton*, QMenu*>{w->bCopyTree, w->PopupTree}}) {
+    for (auto [button, menu] : {std::pair<QAbstractButton*, QMenu*>{Find<QPushButton>("bPopUpCopy"), Find<QMenu>("PopupCopy")},
+                                std::pair<QAbstractButton*, QMenu*>{Find<QPushButton>("bCopyTree"), Find<QMenu>("PopupTree")}}) {
         button->click();
         ASSERT_TRUE(menu->isVisible());
         EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(1, button->height() + 1)));
@@ -453,15 +492,15 @@ TEST_F(WindowTest, ExportMenusOpenJustBelowTheirButton) {
         menu->hide();
     }
     QStringList captions;
-    for (QAction* a : w->PopupCopy->actions()) captions << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : Find<QMenu>("PopupCopy")->actions()) captions << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(captions, (QStringList{U("kopiuj tabelę do schowka"), U("kopiuj tekst do schowka"), "-",
                                      U("zapisz tabelę do pliku"), U("zapisz tekst do pliku")}));
     // bPopUpCopy keeps its place when the window grows.
-    const QPoint place = w->bPopUpCopy->pos();
+    const QPoint place = Find<QPushButton>("bPopUpCopy")->pos();
     w->resize(w->width() + 150, w->height() + 50);
     QApplication::processEvents();
-    EXPECT_EQ(w->bPopUpCopy->pos(), place);
-    EXPECT_EQ(w->bPopUpCopy->geometry(), QRect(395, 93, 36, 31));
+    EXPECT_EQ(Find<QPushButton>("bPopUpCopy")->pos(), place);
+    EXPECT_EQ(Find<QPushButton>("bPopUpCopy")->geometry(), QRect(395, 93, 36, 31));
 }
 
 // ---- export ----
@@ -472,7 +511,7 @@ TEST_F(WindowTest, TableSavedAsCodePage1250WithCrLf) {
     const QString file = sys.folder.filePath("out/tabela.txt");
     QDir(sys.folder.path()).mkdir("out");
     sys.dialogAnswer = file;
-    w->zapisztabeldopliku1->trigger();
+    Item(ExportMenus::SaveTable)->trigger();
     const QByteArray bytes = ReadFile(file);
     const QByteArray expected = QByteArray("01.11.11\t\tPszenica durum\r\n"
                                            "01.11.11.0\t01.11.11*\tPszenica durum\r\n"
@@ -481,13 +520,13 @@ TEST_F(WindowTest, TableSavedAsCodePage1250WithCrLf) {
                                            "ania ro\x9Clin\r\n");
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(sys.dialogFolders, QStringList{QDir::toNativeSeparators(sys.folder.path()) + QDir::separator()});
-    EXPECT_EQ(w->LastFolder, QDir::toNativeSeparators(sys.folder.filePath("out")) + QDir::separator());
+    EXPECT_EQ(w->Exports().LastFolder(), QDir::toNativeSeparators(sys.folder.filePath("out")) + QDir::separator());
     EXPECT_EQ(sys.beeps, 1);
 
     // The next save of any text opens there; saving over a file replaces it.
     Search("nic takiego");
-    w->zapisztabeldopliku1->trigger();
-    EXPECT_EQ(sys.dialogFolders.last(), w->LastFolder);
+    Item(ExportMenus::SaveTable)->trigger();
+    EXPECT_EQ(sys.dialogFolders.last(), w->Exports().LastFolder());
     EXPECT_EQ(ReadFile(file), QByteArray());
     EXPECT_EQ(sys.beeps, 2);
 }
@@ -495,19 +534,19 @@ TEST_F(WindowTest, TableSavedAsCodePage1250WithCrLf) {
 TEST_F(WindowTest, CancelledOrFailedSavesWriteNothing) {
     Show();
     Search("pszenica");
-    w->LastFolder = "/remembered/";
+    w->Exports().SetLastFolder("/remembered/");
     sys.dialogAnswer.clear();
-    w->zapisztekstdopliku1->trigger();
-    EXPECT_EQ(w->LastFolder, "/remembered/");
+    Item(ExportMenus::SaveReport)->trigger();
+    EXPECT_EQ(w->Exports().LastFolder(), "/remembered/");
     EXPECT_EQ(sys.beeps, 1);
     EXPECT_TRUE(sys.errors.isEmpty());
 
     sys.dialogAnswer = sys.folder.filePath("no-such-folder/x.txt");
-    w->zapisztabeldopliku1->trigger();
+    Item(ExportMenus::SaveTable)->trigger();
     ASSERT_EQ(sys.errors.size(), 1);
     EXPECT_TRUE(sys.errors[0].startsWith("Cannot create file \"" + QDir::toNativeSeparators(sys.dialogAnswer) + "\". "))
         << sys.errors[0].toStdString();
-    EXPECT_EQ(w->LastFolder, "/remembered/");
+    EXPECT_EQ(w->Exports().LastFolder(), "/remembered/");
     EXPECT_EQ(sys.beeps, 1);
     EXPECT_FALSE(QFile::exists(sys.dialogAnswer));
 }
@@ -515,28 +554,28 @@ TEST_F(WindowTest, CancelledOrFailedSavesWriteNothing) {
 TEST_F(WindowTest, ReportExportTakesTheMemoAsTheUserLeftIt) {
     Show();
     Search("05.1");
-    w->mResults->appendPlainText(U("dopisane ręcznie"));
-    w->kopiujtekstdoschowka1->trigger();
+    Find<QPlainTextEdit>("mResults")->appendPlainText(U("dopisane ręcznie"));
+    Item(ExportMenus::CopyReport)->trigger();
     const QString clip = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(clip.startsWith("2008         2004             grupowanie\r\n"));
     EXPECT_TRUE(clip.endsWith(U("dopisane ręcznie\r\n")));
     EXPECT_EQ(clip.count("\r\n"), 8);
-    EXPECT_FALSE(w->mResults->textCursor().hasSelection());
-    EXPECT_EQ(w->mResults->textCursor().position(), 0);
-    EXPECT_EQ(w->LastFolder, "");
+    EXPECT_FALSE(Find<QPlainTextEdit>("mResults")->textCursor().hasSelection());
+    EXPECT_EQ(Find<QPlainTextEdit>("mResults")->textCursor().position(), 0);
+    EXPECT_EQ(w->Exports().LastFolder(), "");
     EXPECT_EQ(sys.beeps, 1);
 
     sys.dialogAnswer = sys.folder.filePath("raport.txt");
-    w->zapisztekstdopliku1->trigger();
+    Item(ExportMenus::SaveReport)->trigger();
     EXPECT_EQ(ReadFile(sys.dialogAnswer), cp1250::FromUtf16(clip.toStdU16String()).c_str());
 }
 
 TEST_F(WindowTest, EmptyExportsLeaveTheClipboardAndWriteEmptyFiles) {
     Show();
-    w->kopiujwynikdoschowka1->trigger();
+    Item(ExportMenus::CopyTable)->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "clipboard before");
     sys.dialogAnswer = sys.folder.filePath("pusta.txt");
-    w->zapisztabeldopliku1->trigger();
+    Item(ExportMenus::SaveTable)->trigger();
     EXPECT_TRUE(QFile::exists(sys.dialogAnswer));
     EXPECT_EQ(ReadFile(sys.dialogAnswer).size(), 0);
     EXPECT_EQ(sys.beeps, 2);
@@ -544,14 +583,14 @@ TEST_F(WindowTest, EmptyExportsLeaveTheClipboardAndWriteEmptyFiles) {
 
 TEST_F(WindowTest, TreeExportFollowsTheOpenBranches) {
     Show();
-    w->kopiujdrzewkodoschowka1->trigger();
+    Item(ExportMenus::CopyTree)->trigger();
     QStringList lines = QGuiApplication::clipboard()->text().split("\r\n");
     EXPECT_EQ(lines.size(), 89); // 88 lines and the empty rest after the last CR LF
     EXPECT_EQ(lines[0], U("01\tPRODUKTY ROLNICTWA I ŁOWIECTWA ORAZ USŁUGI WSPOMAGAJĄCE"));
     // 01 closed while 01.1 stays marked open.
     w->LocateSymbol("01.1");
-    w->VST->collapse(w->VST->IndexOf(TreeNode("01")));
-    w->kopiujdrzewkodoschowka1->trigger();
+    TreeView()->collapse(TreeView()->IndexOf(TreeNode("01")));
+    Item(ExportMenus::CopyTree)->trigger();
     lines = QGuiApplication::clipboard()->text().split("\r\n");
     EXPECT_EQ(lines[0].left(3), "01\t");
     EXPECT_TRUE(lines[1].startsWith("    01.11\t")) << lines[1].toStdString();
@@ -563,24 +602,24 @@ TEST_F(WindowTest, SettingsSurviveARestart) {
     Show();
     EXPECT_FALSE(QFile::exists(sys.SettingsFile()));
     Search("pszenica");
-    w->cbSearch->setEditText(U("typed, not searched: żyto"));
-    w->cbCollapseOthers->setChecked(false);
-    w->LastFolder = QDir::toNativeSeparators(sys.folder.path()) + QDir::separator();
+    Box()->setEditText(U("typed, not searched: żyto"));
+    Find<QCheckBox>("cbCollapseOthers")->setChecked(false);
+    w->Exports().SetLastFolder(QDir::toNativeSeparators(sys.folder.path()) + QDir::separator());
     w->close();
     EXPECT_FALSE(w->isVisible());
     const QByteArray file = ReadFile(sys.SettingsFile());
     EXPECT_TRUE(file.startsWith("[Main]\r\nLast=typed, not searched: \xBFyto\r\nLastFolder=" +
-                                w->LastFolder.toUtf8() + "\r\n\r\n[Options]\r\ncbCollapseOthers=0\r\ncbIgnoreDiacritics=0\r\n\r\n[FormMain]\r\nTop="))
+                                w->Exports().LastFolder().toUtf8() + "\r\n\r\n[Options]\r\ncbCollapseOthers=0\r\ncbIgnoreDiacritics=0\r\n\r\n[FormMain]\r\nTop="))
         << file.toStdString();
     EXPECT_TRUE(file.endsWith("State=normal\r\n"));
     const QRect placed = w->frameGeometry();
     w.reset();
 
     Create();
-    EXPECT_EQ(w->cbSearch->currentText(), U("typed, not searched: żyto"));
-    EXPECT_FALSE(w->cbCollapseOthers->isChecked());
-    EXPECT_EQ(w->LastFolder, QDir::toNativeSeparators(sys.folder.path()) + QDir::separator());
-    EXPECT_EQ(w->cbSearch->count(), 0);
+    EXPECT_EQ(w->Search().Text(), U("typed, not searched: żyto"));
+    EXPECT_FALSE(Find<QCheckBox>("cbCollapseOthers")->isChecked());
+    EXPECT_EQ(w->Exports().LastFolder(), QDir::toNativeSeparators(sys.folder.path()) + QDir::separator());
+    EXPECT_TRUE(w->Search().History().isEmpty());
     Show();
     EXPECT_EQ(w->frameGeometry(), placed);
 }
@@ -613,31 +652,33 @@ TEST_F(WindowTest, EnterFromControlsThatDoNotUseItRunsTheSearch) {
     struct Case {
         const char* name;
         QWidget* control;
-        int rows; // results after Enter: 5 when it ran the search
+        ResultPages::Page page; // the page shown meanwhile
+        int rows;               // results after Enter: 5 when it ran the search
     };
+    QCheckBox* option = Find<QCheckBox>("cbCollapseOthers");
     const Case cases[] = {
-        {"check box", w->cbCollapseOthers, 5},
-        {"tab", w->PageControl->TabButton(1), 5},
-        {"tree button", w->bCollapse, 5},
-        {"results table", w->vst2, 5},
-        {"classification tree", w->VST, 5},
-        {"report (Enter starts a new line there)", w->mResults, 0},
+        {"check box", option, ResultPages::OptionsPage, 5},
+        {"tab", Pages()->TabButton(1), ResultPages::TablePage, 5},
+        {"tree button", Find<QPushButton>("bCollapse"), ResultPages::TablePage, 5},
+        {"results table", Table(), ResultPages::TablePage, 5},
+        {"classification tree", TreeView(), ResultPages::TablePage, 5},
+        {"report (Enter starts a new line there)", Find<QPlainTextEdit>("mResults"), ResultPages::ReportPage, 0},
     };
     for (const Case& c : cases) {
-        w->vst2->Clear(w->vst2Nodes);
-        w->cbSearch->setEditText("pszenica");
-        w->PageControl->setCurrentIndex(c.control == w->mResults ? 1 : c.control == w->cbCollapseOthers ? 2 : 0);
+        w->Results().Table().Clear();
+        w->Search().SetText("pszenica");
+        w->Results().ShowPage(c.page);
         c.control->setFocus();
-        const bool checked = w->cbCollapseOthers->isChecked();
+        const bool checked = option->isChecked();
         QTest::keyClick(c.control, Qt::Key_Return);
         EXPECT_EQ(Rows(), c.rows) << c.name;
-        EXPECT_EQ(w->cbCollapseOthers->isChecked(), checked) << c.name;
+        EXPECT_EQ(option->isChecked(), checked) << c.name;
     }
     // The search box runs it once.
-    const int history = w->cbSearch->count();
-    w->cbSearch->setFocus();
-    QTest::keyClick(w->cbSearch, Qt::Key_Return);
-    EXPECT_EQ(w->cbSearch->count(), history + 1);
+    const auto history = w->Search().History().size();
+    Box()->setFocus();
+    QTest::keyClick(Box(), Qt::Key_Return);
+    EXPECT_EQ(w->Search().History().size(), history + 1);
 }
 
 TEST_F(WindowTest, SearchButtonKeepsNinePixelsAllRoundInsideTheTopBand) {
@@ -645,14 +686,14 @@ TEST_F(WindowTest, SearchButtonKeepsNinePixelsAllRoundInsideTheTopBand) {
     for (int width : {672, 900}) {
         w->resize(width, 343);
         QApplication::processEvents();
-        EXPECT_EQ(w->bSearch->geometry(), QRect(w->PanelTop->width() - 9 - 153, 9, 153, 89 - 18)) << width;
-        EXPECT_EQ(w->cbSearch->geometry().right() + 1 + 9, w->bSearch->geometry().left()) << width;
+        EXPECT_EQ(Find<QPushButton>("bSearch")->geometry(), QRect(Find<QFrame>("PanelTop")->width() - 9 - 153, 9, 153, 89 - 18)) << width;
+        EXPECT_EQ(Box()->geometry().right() + 1 + 9, Find<QPushButton>("bSearch")->geometry().left()) << width;
     }
 }
 
 TEST_F(WindowTest, TabsAreButtonsThatWrapIntoRowsWhenNarrow) {
     Show();
-    auto tab = [this](int i) { return w->PageControl->TabButton(i); };
+    auto tab = [this](int i) { return Pages()->TabButton(i); };
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(tab(i)->size(), QSize(128, 32));
         EXPECT_TRUE(tab(i)->isCheckable());
@@ -661,18 +702,19 @@ TEST_F(WindowTest, TabsAreButtonsThatWrapIntoRowsWhenNarrow) {
     // Wide enough: one row; the export button stands just right of it.
     EXPECT_EQ(tab(1)->y(), tab(0)->y());
     EXPECT_EQ(tab(2)->y(), tab(0)->y());
-    EXPECT_LE(tab(2)->mapTo(w.get(), QPoint(128, 0)).x(), w->bPopUpCopy->x());
+    EXPECT_LE(tab(2)->mapTo(w.get(), QPoint(128, 0)).x(), Find<QPushButton>("bPopUpCopy")->x());
 
     // Clicking a tab shows its page.
     QTest::mouseClick(tab(2), Qt::LeftButton);
-    EXPECT_EQ(w->PageControl->currentWidget(), w->ts3);
+    EXPECT_EQ(w->Results().CurrentPage(), ResultPages::OptionsPage);
+    EXPECT_EQ(Pages()->currentWidget(), Find<QWidget>("OptionsPage"));
     EXPECT_TRUE(tab(2)->isChecked());
     EXPECT_FALSE(tab(0)->isChecked());
 
     // Narrow: as many rows as needed, every tab whole, the page below them.
     w->resize(450, 343);
     QApplication::processEvents();
-    const int width = w->PageControl->width();
+    const int width = Pages()->width();
     ASSERT_LT(width, 2 * 128);
     for (int i = 0; i < 3; ++i) {
         EXPECT_GE(tab(i)->x(), 0) << i;
@@ -681,15 +723,15 @@ TEST_F(WindowTest, TabsAreButtonsThatWrapIntoRowsWhenNarrow) {
             EXPECT_GT(tab(i)->y(), tab(i - 1)->y()) << i;
         }
     }
-    EXPECT_GE(w->ts3->mapTo(w->PageControl, QPoint(0, 0)).y(), tab(2)->mapTo(w->PageControl, QPoint(0, 32)).y());
-    EXPECT_TRUE(w->cbCollapseOthers->isVisible());
+    EXPECT_GE(Find<QWidget>("OptionsPage")->mapTo(Pages(), QPoint(0, 0)).y(), tab(2)->mapTo(Pages(), QPoint(0, 32)).y());
+    EXPECT_TRUE(Find<QCheckBox>("cbCollapseOthers")->isVisible());
 }
 
 TEST_F(WindowTest, ResultsHeaderHasTheButtonShadowColour) {
     Show();
-    QHeaderView* header = w->vst2->header();
+    QHeaderView* header = Table()->header();
     const QImage image = header->grab().toImage();
-    const QColor shadow = w->vst2->palette().color(QPalette::Dark);
+    const QColor shadow = Table()->palette().color(QPalette::Dark);
     // Right parts of the sections, away from their captions.
     for (int s = 0; s < 3; ++s) {
         const int x = header->sectionViewportPosition(s) + header->sectionSize(s) - 12;
@@ -708,58 +750,58 @@ TEST_F(WindowTest, CutRowsAndNodesShowTheirWholeTextAsAHint) {
         return (QToolTip::isVisible() ? QToolTip::text() : QString()).toStdString();
     };
     // The tree column is narrower than the long top-level texts.
-    const QModelIndex longNode = w->VST->IndexOf(TreeNode("01"));
-    const QModelIndex shortNode = w->VST->IndexOf(TreeNode("11"));
-    EXPECT_TRUE(w->VST->TextCut(longNode));
-    EXPECT_EQ(hintAt(w->VST, longNode), "01  PRODUKTY ROLNICTWA I ŁOWIECTWA ORAZ USŁUGI WSPOMAGAJĄCE\n01");
-    EXPECT_FALSE(w->VST->TextCut(shortNode));
-    EXPECT_EQ(hintAt(w->VST, shortNode), "");
+    const QModelIndex longNode = TreeView()->IndexOf(TreeNode("01"));
+    const QModelIndex shortNode = TreeView()->IndexOf(TreeNode("11"));
+    EXPECT_TRUE(TreeView()->TextCut(longNode));
+    EXPECT_EQ(hintAt(TreeView(), longNode), "01  PRODUKTY ROLNICTWA I ŁOWIECTWA ORAZ USŁUGI WSPOMAGAJĄCE\n01");
+    EXPECT_FALSE(TreeView()->TextCut(shortNode));
+    EXPECT_EQ(hintAt(TreeView(), shortNode), "");
     // Scrolled sideways, a node's start is cut too.
-    w->VST->horizontalScrollBar()->setValue(30);
-    EXPECT_TRUE(w->VST->TextCut(shortNode));
-    EXPECT_EQ(hintAt(w->VST, shortNode), "11  NAPOJE\n11");
-    w->VST->horizontalScrollBar()->setValue(0);
+    TreeView()->horizontalScrollBar()->setValue(30);
+    EXPECT_TRUE(TreeView()->TextCut(shortNode));
+    EXPECT_EQ(hintAt(TreeView(), shortNode), "11  NAPOJE\n11");
+    TreeView()->horizontalScrollBar()->setValue(0);
     // A node deeper down: its whole text over the path of symbols to it.
     const Node deep = TreeNode("01.11.2");
-    views::ExpandPath(*w->VST, deep);
-    w->VST->SetFocusedNode(deep);
-    const std::string deepText = w->VST->OnGetText()(deep, 0).toStdString();
-    EXPECT_TRUE(w->VST->TextCut(w->VST->IndexOf(deep)));
-    EXPECT_EQ(hintAt(w->VST, w->VST->IndexOf(deep)), deepText + "\n01 › 01.1 › 01.11 › 01.11.2");
-    w->VST->FullCollapse();
-    w->VST->horizontalScrollBar()->setValue(0);
+    views::ExpandPath(*TreeView(), deep);
+    TreeView()->SetFocusedNode(deep);
+    const std::string deepText = TreeView()->OnGetText()(deep, 0).toStdString();
+    EXPECT_TRUE(TreeView()->TextCut(TreeView()->IndexOf(deep)));
+    EXPECT_EQ(hintAt(TreeView(), TreeView()->IndexOf(deep)), deepText + "\n01 › 01.1 › 01.11 › 01.11.2");
+    TreeView()->FullCollapse();
+    TreeView()->horizontalScrollBar()->setValue(0);
 
     // Results table: a description longer than its column, and a short code.
     Search("01.11.20.0");
     ASSERT_EQ(Rows(), 1);
-    const QModelIndex desc = w->vst2->Model()->index(0, 2, {});
-    const QModelIndex code = w->vst2->Model()->index(0, 0, {});
-    EXPECT_TRUE(w->vst2->TextCut(desc));
-    EXPECT_EQ(hintAt(w->vst2, desc), "Kukurydza, z wyłączeniem kukurydzy cukrowej i pastewnej");
-    EXPECT_EQ(hintAt(w->vst2, code), "");
+    const QModelIndex desc = Table()->Model()->index(0, 2, {});
+    const QModelIndex code = Table()->Model()->index(0, 0, {});
+    EXPECT_TRUE(Table()->TextCut(desc));
+    EXPECT_EQ(hintAt(Table(), desc), "Kukurydza, z wyłączeniem kukurydzy cukrowej i pastewnej");
+    EXPECT_EQ(hintAt(Table(), code), "");
 
     // The hint can be made richer (a node's path, say) by its hook.
-    w->VST->OnGetHint() = [](Node, int, bool cut) { return cut ? QString("cut") : QString("whole"); };
-    EXPECT_EQ(hintAt(w->VST, shortNode), "whole");
-    EXPECT_EQ(hintAt(w->VST, longNode), "cut");
+    TreeView()->OnGetHint() = [](Node, int, bool cut) { return cut ? QString("cut") : QString("whole"); };
+    EXPECT_EQ(hintAt(TreeView(), shortNode), "whole");
+    EXPECT_EQ(hintAt(TreeView(), longNode), "cut");
 }
 
 TEST_F(WindowTest, LocatingCentresTheNodeAndKeepsTheLeftEdge) {
     Show();
-    w->VST->horizontalScrollBar()->setValue(40);
+    TreeView()->horizontalScrollBar()->setValue(40);
     w->LocateSymbol("20.14.11.0");
     const Node n = TreeNode("20.14.11.0");
-    const QRect row = w->VST->visualRect(w->VST->IndexOf(n));
-    const int middle = w->VST->viewport()->height() / 2;
+    const QRect row = TreeView()->visualRect(TreeView()->IndexOf(n));
+    const int middle = TreeView()->viewport()->height() / 2;
     EXPECT_LE(std::abs(row.center().y() - middle), row.height()) << row.center().y() << " " << middle;
     // The node's line fits at the left edge: no sideways scrolling, the
     // lines above keep their codes.
-    EXPECT_EQ(w->VST->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(TreeView()->horizontalScrollBar()->value(), 0);
 
-    for (QPushButton* button : {w->bExpand, w->bCollapse}) {
-        w->VST->horizontalScrollBar()->setValue(60);
+    for (QPushButton* button : {Find<QPushButton>("bExpand"), Find<QPushButton>("bCollapse")}) {
+        TreeView()->horizontalScrollBar()->setValue(60);
         button->click();
-        EXPECT_EQ(w->VST->horizontalScrollBar()->value(), 0) << button->objectName().toStdString();
+        EXPECT_EQ(TreeView()->horizontalScrollBar()->value(), 0) << button->objectName().toStdString();
     }
 }
 
@@ -782,21 +824,21 @@ TEST(SidewaysOffset, OnlyAsFarAsNeededToShowTheStartOfTheLine) {
 
 TEST_F(WindowTest, OpeningANodeBringsItsChildrenIntoView) {
     Show();
-    const QRect view = w->VST->viewport()->rect();
+    const QRect view = TreeView()->viewport()->rect();
     for (const char* code : {"20", "46"}) {
-        w->bCollapse->click();
-        const QModelIndex node = w->VST->IndexOf(TreeNode(code));
-        w->VST->scrollTo(node, QAbstractItemView::PositionAtBottom);
-        ASSERT_GT(w->VST->visualRect(node).top(), view.height() / 2) << code;
+        Find<QPushButton>("bCollapse")->click();
+        const QModelIndex node = TreeView()->IndexOf(TreeNode(code));
+        TreeView()->scrollTo(node, QAbstractItemView::PositionAtBottom);
+        ASSERT_GT(TreeView()->visualRect(node).top(), view.height() / 2) << code;
         // The user opens it (a click on its branch mark or a cursor key).
-        w->VST->expand(node);
-        const int children = w->VST->Model()->rowCount(node);
-        const QRect nodeRow = w->VST->visualRect(node);
-        const QRect last = w->VST->visualRect(w->VST->Model()->index(children - 1, 0, node));
+        TreeView()->expand(node);
+        const int children = TreeView()->Model()->rowCount(node);
+        const QRect nodeRow = TreeView()->visualRect(node);
+        const QRect last = TreeView()->visualRect(TreeView()->Model()->index(children - 1, 0, node));
         EXPECT_TRUE(view.contains(nodeRow.topLeft()) && nodeRow.bottom() <= view.bottom()) << code;
         // Every child in view, or as many as fit below the node at the top.
         EXPECT_TRUE(last.bottom() <= view.bottom() || nodeRow.top() == 0) << code;
-        EXPECT_EQ(w->VST->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(TreeView()->horizontalScrollBar()->value(), 0);
     }
 }
 
@@ -804,7 +846,7 @@ TEST(SaveDialog, AllFilesListsNamesWithoutADotToo) {
     QTemporaryDir folder;
     for (const char* name : {"a.txt", "b.csv", "README"}) WriteFile(folder.filePath(name), "x");
     QFileDialog dialog;
-    app::ConfigureSaveDialog(dialog, folder.path());
+    window::ConfigureSaveDialog(dialog, folder.path());
     dialog.show();
     auto* list = dialog.findChild<QListView*>("listView");
     auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
@@ -826,7 +868,7 @@ TEST(SaveDialog, AllFilesListsNamesWithoutADotToo) {
 }
 
 TEST(Start, TablesReadBesideTheToolkitsStartAreTheSameAndKeepTheirErrors) {
-    app::EarlyStart early(data::BuiltinImages());
+    window::EarlyStart early(data::BuiltinImages());
     const auto tables = early.TakeTables();
     data::BuiltinTables direct;
     ASSERT_EQ(tables->vt1.RowCount(), direct.vt1.RowCount());
@@ -835,17 +877,17 @@ TEST(Start, TablesReadBesideTheToolkitsStartAreTheSameAndKeepTheirErrors) {
         EXPECT_EQ(tables->vt1.TextAt(3, row), direct.vt1.TextAt(3, row)) << row;
     // A damaged image: the error reaches the window's start as it was thrown.
     const unsigned char cut[] = {3, 0, 1, 0, 5};
-    app::EarlyStart broken(data::TableImages{{cut, sizeof cut}, data::BuiltinImages().correspondence});
+    window::EarlyStart broken(data::TableImages{{cut, sizeof cut}, data::BuiltinImages().correspondence});
     EXPECT_THROW(broken.TakeTables(), data::ImageError);
 }
 
 TEST(Start, ToolkitTextsArePolishWhereTheTranslationIsInstalled) {
     QTranslator missing;
     QTemporaryDir empty;
-    EXPECT_FALSE(app::LoadToolkitTranslation(missing, empty.path()));
-    if (!QFile::exists(app::ToolkitTranslationsFolder() + "/qtbase_pl.qm")) GTEST_SKIP() << "qtbase_pl.qm not installed";
+    EXPECT_FALSE(window::LoadToolkitTranslation(missing, empty.path()));
+    if (!QFile::exists(window::ToolkitTranslationsFolder() + "/qtbase_pl.qm")) GTEST_SKIP() << "qtbase_pl.qm not installed";
     QTranslator polish;
-    ASSERT_TRUE(app::LoadToolkitTranslation(polish, app::ToolkitTranslationsFolder()));
+    ASSERT_TRUE(window::LoadToolkitTranslation(polish, window::ToolkitTranslationsFolder()));
     QCoreApplication::installTranslator(&polish);
     const QString saveAs = QFileDialog::tr("Save As");
     const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
@@ -863,12 +905,12 @@ TEST_F(WindowTest, WindowHasTheApplicationIconAtEverySize) {
     Show();
     const QList<QSize> sizes = w->windowIcon().availableSizes();
     for (int s : {16, 24, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(s, s))) << s;
-    EXPECT_FALSE(app::ApplicationIcon().pixmap(32).isNull());
+    EXPECT_FALSE(window::ApplicationIcon().pixmap(32).isNull());
     // Read beside the toolkit's start, the icon is the same.
-    app::EarlyStart early_start;
+    window::EarlyStart early_start;
     const QIcon fromThread = early_start.ApplicationIcon();
-    EXPECT_EQ(fromThread.availableSizes(), app::ApplicationIcon().availableSizes());
-    EXPECT_EQ(fromThread.pixmap(48).toImage(), app::ApplicationIcon().pixmap(48).toImage());
+    EXPECT_EQ(fromThread.availableSizes(), window::ApplicationIcon().availableSizes());
+    EXPECT_EQ(fromThread.pixmap(48).toImage(), window::ApplicationIcon().pixmap(48).toImage());
 }
 
 int main(int argc, char** argv) {
@@ -884,10 +926,10 @@ TEST_F(WindowTest, ShowsTheTablesItIsGiven) {
     const auto images = taksor::data::ConvertSources(
         "symbol\tdesc\n01\tROŚLINY\n01.1\tZBOŻA\n01.11\tPszenica orkisz\n02\tLASY\n", "a.tsv",
         "n8\tn4\n\t\n01.11\t01.11.1*\n", "b.tsv");
-    w = std::make_unique<TFormMain>(sys.Platform(), nullptr,
+    w = std::make_unique<MainWindow>(sys.Platform(), nullptr,
                                     taksor::data::TableImages{images.classification, images.correspondence});
     Show();
-    EXPECT_EQ(w->VSTNodes.TotalCount(), 4);
+    EXPECT_EQ(Nodes().TotalCount(), 4);
     EXPECT_NE(TreeNode("01.11"), kNoNode);
     Search("pszenica");
     EXPECT_EQ(Rows(), 1);
@@ -898,21 +940,21 @@ TEST_F(WindowTest, ShowsTheTablesItIsGiven) {
 
 TEST_F(WindowTest, KeysBringTheFocusBackToTheSearchBoxWithItsTextSelected) {
     Show();
-    QLineEdit* edit = w->cbSearch->lineEdit();
+    QLineEdit* edit = Box()->lineEdit();
     // After a search its text stays selected, so typing replaces it.
     Search(U("pszenica"));
     EXPECT_EQ(edit->selectedText(), U("pszenica"));
-    w->cbSearch->setFocus();
+    Box()->setFocus();
     QTest::keyClicks(edit, "owies");
-    EXPECT_EQ(w->cbSearch->currentText(), U("owies"));
+    EXPECT_EQ(w->Search().Text(), U("owies"));
 
     struct Case { const char* name; QWidget* from; QKeySequence keys; };
     const Case cases[] = {
-        {"Ctrl+F from the table", w->vst2, QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {"F3 from the tree", w->VST, QKeySequence(Qt::Key_F3)},
-        {"F3 from the search button", w->bSearch, QKeySequence(Qt::Key_F3)},
-        {"Esc from the table", w->vst2, QKeySequence(Qt::Key_Escape)},
-        {"Esc from the tree", w->VST, QKeySequence(Qt::Key_Escape)},
+        {"Ctrl+F from the table", Table(), QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {"F3 from the tree", TreeView(), QKeySequence(Qt::Key_F3)},
+        {"F3 from the search button", Find<QPushButton>("bSearch"), QKeySequence(Qt::Key_F3)},
+        {"Esc from the table", Table(), QKeySequence(Qt::Key_Escape)},
+        {"Esc from the tree", TreeView(), QKeySequence(Qt::Key_Escape)},
     };
     for (const Case& c : cases) {
         edit->deselect();
@@ -923,9 +965,9 @@ TEST_F(WindowTest, KeysBringTheFocusBackToTheSearchBoxWithItsTextSelected) {
         EXPECT_EQ(edit->selectedText(), U("owies")) << c.name;
     }
     // Tab order stays: search box, button.
-    w->cbSearch->setFocus();
+    Box()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), w->bSearch);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QPushButton>("bSearch"));
 }
 
 TEST_F(WindowTest, FocusedRowAndNodeHaveAVisibleFrame) {
@@ -940,27 +982,27 @@ TEST_F(WindowTest, FocusedRowAndNodeHaveAVisibleFrame) {
                                                                                         : QPalette::Text);
         return image.pixelColor(r.left() + 20 * image.devicePixelRatio(), r.top()).rgb() == text.rgb();
     };
-    const QModelIndex row1 = w->vst2->Model()->index(1, 1, {});
-    w->vst2->setFocus();
-    EXPECT_FALSE(w->vst2->ShowsFocusFrame(row1));
-    QTest::keyClick(w->vst2, Qt::Key_Down);
-    QTest::keyClick(w->vst2, Qt::Key_Down);
-    ASSERT_EQ(w->vst2->currentIndex().row(), 1);
-    EXPECT_TRUE(w->vst2->ShowsFocusFrame(row1));
-    EXPECT_TRUE(frameShown(w->vst2, row1));
-    EXPECT_FALSE(w->vst2->ShowsFocusFrame(w->vst2->Model()->index(0, 1, {})));
+    const QModelIndex row1 = Table()->Model()->index(1, 1, {});
+    Table()->setFocus();
+    EXPECT_FALSE(Table()->ShowsFocusFrame(row1));
+    QTest::keyClick(Table(), Qt::Key_Down);
+    QTest::keyClick(Table(), Qt::Key_Down);
+    ASSERT_EQ(Table()->currentIndex().row(), 1);
+    EXPECT_TRUE(Table()->ShowsFocusFrame(row1));
+    EXPECT_TRUE(frameShown(Table(), row1));
+    EXPECT_FALSE(Table()->ShowsFocusFrame(Table()->Model()->index(0, 1, {})));
     // Without the keyboard focus the view shows no frame.
-    w->cbSearch->setFocus();
-    EXPECT_FALSE(w->vst2->ShowsFocusFrame(row1));
-    EXPECT_FALSE(frameShown(w->vst2, row1));
+    Box()->setFocus();
+    EXPECT_FALSE(Table()->ShowsFocusFrame(row1));
+    EXPECT_FALSE(frameShown(Table(), row1));
 
     // The tree: the frame stands round the focused node's text.
-    w->VST->setFocus();
-    QTest::keyClick(w->VST, Qt::Key_Down);
-    const QModelIndex node = w->VST->currentIndex();
+    TreeView()->setFocus();
+    QTest::keyClick(TreeView(), Qt::Key_Down);
+    const QModelIndex node = TreeView()->currentIndex();
     ASSERT_TRUE(node.isValid());
-    EXPECT_TRUE(w->VST->ShowsFocusFrame(node));
-    EXPECT_TRUE(frameShown(w->VST, node));
+    EXPECT_TRUE(TreeView()->ShowsFocusFrame(node));
+    EXPECT_TRUE(frameShown(TreeView(), node));
 }
 
 // ---- notices ----
@@ -969,10 +1011,10 @@ TEST_F(WindowTest, EmptyResultShowsANoticeInsideTheTable) {
     Show();
     Search(U("xyzzy"));
     EXPECT_EQ(Rows(), 0);
-    EXPECT_EQ(w->vst2->EmptyText(), U("Brak wyników dla „xyzzy”"));
-    EXPECT_TRUE(w->StatusText->text().endsWith(U("] Znaleziono 0 rekordów")));
+    EXPECT_EQ(Table()->EmptyText(), U("Brak wyników dla „xyzzy”"));
+    EXPECT_TRUE(StatusText().endsWith(U("] Znaleziono 0 rekordów")));
     // Painted inside the table: the empty grid is no longer of one colour.
-    const QImage shot = w->vst2->viewport()->grab().toImage();
+    const QImage shot = Table()->viewport()->grab().toImage();
     const QColor base = shot.pixelColor(1, shot.height() - 2);
     bool drawn = false;
     for (int y = 0; y < 40 && !drawn; ++y)
@@ -980,70 +1022,70 @@ TEST_F(WindowTest, EmptyResultShowsANoticeInsideTheTable) {
     EXPECT_TRUE(drawn);
     // A search that finds something, and a blank one, take it away.
     Search(U("owies"));
-    EXPECT_EQ(w->vst2->EmptyText(), QString());
+    EXPECT_EQ(Table()->EmptyText(), QString());
     Search(U("xyzzy"));
     Search(U("  "));
-    EXPECT_EQ(w->vst2->EmptyText(), QString());
+    EXPECT_EQ(Table()->EmptyText(), QString());
 }
 
 TEST_F(WindowTest, CopiesAndSavesShowABriefNoticeBesideTheirButton) {
     Show();
-    w->NoticeMs = 200;
+    w->Exports().SetNoticeTime(200);
     Search(U("pszenica"));
     const int rows = Rows();
     ASSERT_GE(rows, 5);
-    const QString status = w->StatusText->text();
-    w->cbSearch->setFocus();
+    const QString status = StatusText();
+    Box()->setFocus();
     auto noticeBelow = [this](QWidget* button) {
         const QPoint buttonAt = button->mapTo(w.get(), QPoint(0, button->height()));
-        const QPoint noticeAt = w->Notice1->mapTo(w.get(), QPoint(0, 0));
+        const QPoint noticeAt = NoticeLabel()->mapTo(w.get(), QPoint(0, 0));
         return std::abs(noticeAt.y() - buttonAt.y()) <= 8 && std::abs(noticeAt.x() - buttonAt.x()) <= 300;
     };
     struct Case { const char* name; QAction* action; QWidget* button; QString text; };
     sys.dialogAnswer = sys.folder.filePath("wyniki.txt");
     const Case cases[] = {
-        {"table copy", w->kopiujwynikdoschowka1, w->bPopUpCopy,
+        {"table copy", Item(ExportMenus::CopyTable), Find<QPushButton>("bPopUpCopy"),
          QString("Skopiowano %1 wierszy").arg(rows)},
-        {"table save", w->zapisztabeldopliku1, w->bPopUpCopy, U("Zapisano: wyniki.txt")},
-        {"report copy", w->kopiujtekstdoschowka1, w->bPopUpCopy,
+        {"table save", Item(ExportMenus::SaveTable), Find<QPushButton>("bPopUpCopy"), U("Zapisano: wyniki.txt")},
+        {"report copy", Item(ExportMenus::CopyReport), Find<QPushButton>("bPopUpCopy"),
          QString("Skopiowano %1 wierszy").arg(rows + 2)},
-        {"tree copy", w->kopiujdrzewkodoschowka1, w->bCopyTree, {}},
-        {"tree save", w->zapiszdrzewkodopliku1, w->bCopyTree, U("Zapisano: wyniki.txt")},
+        {"tree copy", Item(ExportMenus::CopyTree), Find<QPushButton>("bCopyTree"), {}},
+        {"tree save", Item(ExportMenus::SaveTree), Find<QPushButton>("bCopyTree"), U("Zapisano: wyniki.txt")},
     };
     for (const Case& c : cases) {
         c.action->trigger();
-        EXPECT_TRUE(w->Notice1->isVisible()) << c.name;
+        EXPECT_TRUE(NoticeLabel()->isVisible()) << c.name;
         // The tree's count is that of the lines put on the clipboard.
         const QString text = c.text.isEmpty()
             ? QString("Skopiowano %1 wierszy").arg(QGuiApplication::clipboard()->text().count('\n')) : c.text;
-        EXPECT_EQ(w->Notice1->text(), text) << c.name;
+        EXPECT_EQ(NoticeLabel()->text(), text) << c.name;
         EXPECT_TRUE(noticeBelow(c.button)) << c.name;
         // The focus stays where it was, and the status line keeps its text.
-        EXPECT_TRUE(w->cbSearch->lineEdit()->hasFocus()) << c.name;
-        EXPECT_EQ(w->StatusText->text(), status) << c.name;
-        EXPECT_EQ(w->Notice1->focusPolicy(), Qt::NoFocus);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !w->Notice1->isVisible(); }, 3000)) << c.name;
+        EXPECT_TRUE(Box()->lineEdit()->hasFocus()) << c.name;
+        EXPECT_EQ(StatusText(), status) << c.name;
+        EXPECT_EQ(NoticeLabel()->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !NoticeLabel()->isVisible(); }, 3000)) << c.name;
     }
     // One row: the singular, just below that row.
     ClickRow(2);
-    w->Kopiujdoschowka1->trigger();
-    EXPECT_EQ(w->Notice1->text(), U("Skopiowano 1 wiersz"));
-    const QRect row = w->vst2->visualRect(w->vst2->Model()->index(2, 0, {}));
-    EXPECT_NEAR(w->Notice1->mapTo(w.get(), QPoint(0, 0)).y(),
-                w->vst2->viewport()->mapTo(w.get(), row.bottomLeft()).y(), 8);
+    Item(ExportMenus::CopyRow)->trigger();
+    EXPECT_EQ(NoticeLabel()->text(), U("Skopiowano 1 wiersz"));
+    const QRect row = Table()->visualRect(Table()->Model()->index(2, 0, {}));
+    EXPECT_NEAR(NoticeLabel()->mapTo(w.get(), QPoint(0, 0)).y(),
+                Table()->viewport()->mapTo(w.get(), row.bottomLeft()).y(), 8);
     // A cancelled save tells nothing.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !w->Notice1->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !NoticeLabel()->isVisible(); }, 3000));
     sys.dialogAnswer.clear();
-    w->zapisztabeldopliku1->trigger();
-    EXPECT_FALSE(w->Notice1->isVisible());
+    Item(ExportMenus::SaveTable)->trigger();
+    EXPECT_FALSE(NoticeLabel()->isVisible());
 }
 
 // ---- search without Polish letters ----
 
 TEST_F(WindowTest, SearchWithoutPolishLettersIsAnOptionKeptInTheSettings) {
     Show();
-    EXPECT_FALSE(w->cbIgnoreDiacritics->isChecked());
-    EXPECT_EQ(w->cbIgnoreDiacritics->parentWidget(), w->ts3);
+    EXPECT_FALSE(Find<QCheckBox>("cbIgnoreDiacritics")->isChecked());
+    EXPECT_EQ(Find<QCheckBox>("cbIgnoreDiacritics")->parentWidget(), Find<QWidget>("OptionsPage"));
     // Counts without the option, then with it; code searches stay as they are.
     struct Case { const char* text; };
     const Case cases[] = {
@@ -1054,11 +1096,11 @@ TEST_F(WindowTest, SearchWithoutPolishLettersIsAnOptionKeptInTheSettings) {
         Search(U(c.text));
         plain[c.text] = Rows();
     }
-    w->cbIgnoreDiacritics->setChecked(true);
+    Find<QCheckBox>("cbIgnoreDiacritics")->setChecked(true);
     for (const Case& c : cases) {
         Search(U(c.text));
         folded[c.text] = Rows();
-        EXPECT_TRUE(w->StatusText->text().contains(QString("] Znaleziono %1 ").arg(Rows()))) << c.text;
+        EXPECT_TRUE(StatusText().contains(QString("] Znaleziono %1 ").arg(Rows()))) << c.text;
     }
     EXPECT_EQ(plain["jeczmien"], 0);
     EXPECT_EQ(plain["welna"], 0);
@@ -1076,8 +1118,7 @@ TEST_F(WindowTest, SearchWithoutPolishLettersIsAnOptionKeptInTheSettings) {
     // "zyto" finds Żyto in the results.
     Search(U("zyto"));
     bool zyto = false;
-    for (Node n = w->vst2Nodes.GetFirst(); n != kNoNode; n = w->vst2Nodes.GetNext(n))
-        zyto |= w->vst2Nodes.Data(n).desc == "\xAFyto";
+    for (int row = 0; row < Rows(); ++row) zyto |= Table()->Model()->index(row, 2, {}).data().toString() == U("Żyto");
     EXPECT_TRUE(zyto);
 
     // Kept in the settings file, and read back.
@@ -1085,12 +1126,12 @@ TEST_F(WindowTest, SearchWithoutPolishLettersIsAnOptionKeptInTheSettings) {
     EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains("[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=1\r\n"));
     w.reset();
     Create();
-    EXPECT_TRUE(w->cbIgnoreDiacritics->isChecked());
-    w->cbIgnoreDiacritics->setChecked(false);
+    EXPECT_TRUE(Find<QCheckBox>("cbIgnoreDiacritics")->isChecked());
+    Find<QCheckBox>("cbIgnoreDiacritics")->setChecked(false);
     w->close();
     w.reset();
     Create();
-    EXPECT_FALSE(w->cbIgnoreDiacritics->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("cbIgnoreDiacritics")->isChecked());
 }
 
 // ---- the match in sight ----
@@ -1100,6 +1141,15 @@ bool Close(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 90;
 }
 
+// A text in lower case with each Polish letter taken for its base letter.
+QString Folded(const QString& text) {
+    QString out = text.toLower();
+    const QString polish = U("ąćęłńóśźż"), base = "acelnoszz";
+    for (QChar& c : out)
+        if (const int at = polish.indexOf(c); at >= 0) c = base[at];
+    return out;
+}
+
 TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
     Show();
     w->resize(1000, 500);
@@ -1107,9 +1157,9 @@ TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
     // The span of marked pixels along the top of the mark in a cell, or
     // (-1, -1) for none.
     auto markSpan = [this](int row, int column) {
-        const QModelIndex i = w->vst2->Model()->index(row, column, {});
-        const QImage shot = w->vst2->viewport()->grab().toImage();
-        const QRect cell = w->vst2->visualRect(i);
+        const QModelIndex i = Table()->Model()->index(row, column, {});
+        const QImage shot = Table()->viewport()->grab().toImage();
+        const QRect cell = Table()->visualRect(i);
         int from = -1, to = -1;
         for (int x = cell.left(); x <= cell.right(); ++x)
             if (Close(shot.pixelColor(x, cell.top() + 2), views::MatchDelegate::MarkColour())) {
@@ -1118,8 +1168,8 @@ TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
             }
         return std::pair{from - (from < 0 ? 0 : cell.left()), to - (to < 0 ? 0 : cell.left())};
     };
-    const QFontMetrics metrics(w->vst2->font());
-    const int margin = w->vst2->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w->vst2) + 1;
+    const QFontMetrics metrics(Table()->font());
+    const int margin = Table()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Table()) + 1;
     // Where a fragment of a cell's text is painted: from the text's margin,
     // past the characters before it.
     auto expected = [&](const QString& cell, const QString& fragment) {
@@ -1130,25 +1180,34 @@ TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
     auto near = [](std::pair<int, int> a, std::pair<int, int> b) {
         return std::abs(a.first - b.first) <= 1 && std::abs(a.second - b.second) <= 1;
     };
-    auto cellText = [this](int row, int column) { return w->vst2->Model()->index(row, column, {}).data().toString(); };
+    auto cellText = [this](int row, int column) { return Table()->Model()->index(row, column, {}).data().toString(); };
 
-    struct Case { const char* text; int column; const char* fragment; };
+    struct Case { const char* text; int column; const char* fragment; bool withoutPolishLetters; };
     const Case cases[] = {
-        {"pszenica", 2, nullptr},  // the fragment as the row has it: "Pszenica" or "pszenica"
-        {"PSZEN*DUR", 2, nullptr},
-        {"kuk_rydz", 2, nullptr},
-        {"01.11.1", 0, "01.11.1"},
-        {"01.1_.2", 0, "01.11.2"},
+        {"pszenica", 2, nullptr, false},  // the fragment as the row has it: "Pszenica" or "pszenica"
+        {"PSZEN*DUR", 2, nullptr, false},
+        {"kuk_rydz", 2, nullptr, false},
+        {"01.11.1", 0, "01.11.1", false},
+        {"01.1_.2", 0, "01.11.2", false},
+        // Polish letters in the search text, with the option on.
+        {"żyto", 2, nullptr, true},
+        {"wełna", 2, nullptr, true},
+        {"zyto", 2, nullptr, true},
     };
     for (const Case& c : cases) {
+        Find<QCheckBox>("cbIgnoreDiacritics")->setChecked(c.withoutPolishLetters);
         Search(U(c.text));
         ASSERT_GT(Rows(), 0) << c.text;
         QApplication::processEvents();
         const int row = Rows() - 1 < 1 ? 0 : 1;
         const QString cell = cellText(row, c.column);
-        const auto range = w->Marker.Range(c.column, cp1250::FromUtf16(cell.toStdU16String()));
+        const auto range = w->Results().Table().Match().Range(c.column, cp1250::FromUtf16(cell.toStdU16String()));
         ASSERT_TRUE(range) << c.text;
         const QString fragment = c.fragment ? U(c.fragment) : cell.mid(int(range->begin), int(range->end - range->begin));
+        // What is marked is the text searched for, letter by letter.
+        if (c.withoutPolishLetters) {
+            EXPECT_EQ(Folded(fragment), Folded(U(c.text))) << c.text;
+        }
         EXPECT_TRUE(near(markSpan(row, c.column), expected(cell, fragment)))
             << c.text << ": " << markSpan(row, c.column).first << "-" << markSpan(row, c.column).second << " for "
             << fragment.toStdString();
@@ -1160,7 +1219,74 @@ TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
         // A selected row keeps its mark.
         ClickRow(row, c.column);
         QApplication::processEvents();
-        ASSERT_TRUE(w->vst2->Selected(w->vst2->FocusedNode()));
+        ASSERT_TRUE(Table()->Selected(Table()->FocusedNode()));
         EXPECT_TRUE(near(markSpan(row, c.column), expected(cell, fragment))) << c.text << " selected";
     }
+}
+
+TEST_F(WindowTest, TheMarkInACutCellStopsBeforeTheEllipsis) {
+    Show();
+    const QString desc = U("Kukurydza, z wyłączeniem kukurydzy cukrowej i pastewnej");
+    Search(U("kukurydzy cukrowej"));
+    int row = -1;
+    for (int r = 0; r < Rows() && row < 0; ++r)
+        if (Table()->Model()->index(r, 2, {}).data().toString() == desc) row = r;
+    ASSERT_GE(row, 0);
+    // A column that cuts the description inside the matched words.
+    const QFontMetrics metrics(Table()->font());
+    const int margin = Table()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Table()) + 1;
+    Table()->header()->resizeSection(2, metrics.horizontalAdvance(U("Kukurydza, z wyłączeniem kukurydzy cuk…")) + 2 * margin + 2);
+    QApplication::processEvents();
+    const QModelIndex index = Table()->Model()->index(row, 2, {});
+    ASSERT_TRUE(Table()->TextCut(index));
+    const QImage shot = Table()->viewport()->grab().toImage();
+    const QRect cell = Table()->visualRect(index);
+    // The mark, along its top edge.
+    int markEnd = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        if (Close(shot.pixelColor(x, cell.top() + 2), views::MatchDelegate::MarkColour())) markEnd = x + 1;
+    ASSERT_GT(markEnd, cell.left() + margin + metrics.horizontalAdvance(U("Kukurydza, z wyłączeniem ")));
+    // Right of it the "…" stands unmarked, in the text's colour.
+    bool ellipsis = false;
+    for (int x = markEnd; x < cell.right() - 1; ++x)
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y) ellipsis |= qGray(shot.pixel(x, y)) < 100;
+    EXPECT_TRUE(ellipsis) << "the mark ends at " << markEnd - cell.left() << " of " << cell.width();
+}
+
+TEST_F(WindowTest, UntickingSearchWithoutPolishLettersBringsBackTheNormalSearchAtOnce) {
+    Show();
+    w->Results().ShowPage(ResultPages::OptionsPage);
+    QCheckBox* option = Find<QCheckBox>("cbIgnoreDiacritics");
+    struct Case { bool on; int rows; };
+    const Case cases[] = {{false, 0}, {true, 18}, {false, 0}};
+    for (const Case& c : cases) {
+        // The user ticks or unticks the option, then searches again.
+        if (option->isChecked() != c.on) QTest::mouseClick(option, Qt::LeftButton);
+        ASSERT_EQ(option->isChecked(), c.on);
+        Search(U("welna"));
+        EXPECT_EQ(Rows(), c.rows) << "option " << (c.on ? "on" : "off");
+    }
+}
+
+TEST_F(WindowTest, AWindowClosedMaximizedKeepsItsNormalBoundsWhenTheToolkitReportsThemLate) {
+    Show();
+    w->setGeometry(QRect(200, 150, 700, 400));
+    // Long enough for the placement to take these bounds as settled.
+    QTest::qWait(400);
+    const QRect normal = w->frameGeometry();
+    ASSERT_NE(normal, w->geometry()); // the frame is known
+    // Maximizing, the window manager first makes the window as large as the
+    // screen and only then says it is maximized: the toolkit takes the large
+    // bounds for the normal ones.
+    w->setGeometry(QRect(0, 0, 1920, 1040));
+    w->setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    ASSERT_EQ(w->normalGeometry().width(), 1920);
+    QTest::qWait(400);
+    w->close();
+    const QByteArray file = ReadFile(sys.SettingsFile());
+    const QByteArray bounds = QString("[FormMain]\r\nTop=%1\r\nLeft=%2\r\nWidth=%3\r\nHeight=%4\r\nState=maximized\r\n")
+                                  .arg(normal.top()).arg(normal.left()).arg(normal.width()).arg(normal.height())
+                                  .toUtf8();
+    EXPECT_TRUE(file.endsWith(bounds)) << file.toStdString();
 }

@@ -17,6 +17,10 @@ QString FolderOf(const QString& fileName) {
 }
 
 void WriteTextFile(const QString& fileName, const std::string& bytes) {
+    // Written in place, not through a copy put in the file's place
+    // (QSaveFile): a name that stands for a device or another special file
+    // is written to, not replaced by a plain file, and a write that fails
+    // there is told.
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2")

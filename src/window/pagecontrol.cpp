@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace taksor::app {
+namespace taksor::window {
 
 FlowLayout::FlowLayout(QWidget* parent, int spacing) : QLayout(parent) {
     setContentsMargins(0, 0, 0, 0);
@@ -143,4 +143,4 @@ void ButtonPages::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
 }
 
-} // namespace taksor::app
+} // namespace taksor::window

@@ -10,7 +10,7 @@ class QWidget;
 #include <memory>
 #include <vector>
 
-namespace taksor::app {
+namespace taksor::window {
 
 // Keeps a window's restored placement right once the window manager has put
 // its frame around it. Where the frame is not known before the window is
@@ -37,4 +37,4 @@ private:
     std::vector<std::unique_ptr<settings::Form>> forms_;
 };
 
-} // namespace taksor::app
+} // namespace taksor::window

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace taksor::app {
+namespace taksor::window {
 
 class EarlyStart {
 public:
@@ -44,4 +44,4 @@ private:
     std::exception_ptr tablesError_;
 };
 
-} // namespace taksor::app
+} // namespace taksor::window

@@ -1,8 +1,8 @@
 // The window's entry point. It lives in a library of its own that the
 // program loads only when it opens its window, so that the command-line mode
 // starts without loading the GUI toolkit.
-#include "app/Main.h"
-#include "app/earlystart.h"
+#include "window/mainwindow.h"
+#include "window/earlystart.h"
 #include "app/windowentry.h"
 
 #include <QApplication>
@@ -39,17 +39,17 @@ public:
 extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const TaksorWindowData* data) {
     const taksor::data::TableImages images{{data->classification, data->classificationSize},
                                            {data->correspondence, data->correspondenceSize}};
-    taksor::app::EarlyStart early(images);
+    taksor::window::EarlyStart early(images);
     TaksorApplication app(argc, argv);
     QApplication::setApplicationName("Taksor");
     // The toolkit's own texts in Polish where its translation is installed;
     // without it they stay English.
     QTranslator toolkitTexts;
-    if (taksor::app::LoadToolkitTranslation(toolkitTexts, taksor::app::ToolkitTranslationsFolder()))
+    if (taksor::window::LoadToolkitTranslation(toolkitTexts, taksor::window::ToolkitTranslationsFolder()))
         QApplication::installTranslator(&toolkitTexts);
     QApplication::setWindowIcon(early.ApplicationIcon());
     try {
-        taksor::app::TFormMain form(taksor::app::Platform::System(), early.TakeTables());
+        taksor::window::MainWindow form(taksor::window::Platform::System(), early.TakeTables());
         form.show();
         form.activateWindow();
         return QApplication::exec();

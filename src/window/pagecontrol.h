@@ -14,7 +14,7 @@ class QIcon;
 class QStackedWidget;
 class QToolButton;
 
-namespace taksor::app {
+namespace taksor::window {
 
 // Lays its items out left to right, starting a new row where the next item
 // would not fit; its height for a width follows the rows needed.
@@ -72,4 +72,4 @@ private:
     QSize iconSize_{22, 22};
 };
 
-} // namespace taksor::app
+} // namespace taksor::window

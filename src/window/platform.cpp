@@ -22,7 +22,7 @@
 // by hand (outside any namespace, as the resource macro requires).
 static void RegisterPictures() { Q_INIT_RESOURCE(taksor); }
 
-namespace taksor::app {
+namespace taksor::window {
 
 void InitPictures() { RegisterPictures(); }
 
@@ -119,4 +119,4 @@ Platform Platform::System() {
     return p;
 }
 
-} // namespace taksor::app
+} // namespace taksor::window

@@ -1,6 +1,6 @@
-#include "app/earlystart.h"
+#include "window/earlystart.h"
 
-#include "app/platform.h"
+#include "window/platform.h"
 
 #include <system_error>
 #include <utility>
@@ -9,7 +9,7 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
-namespace taksor::app {
+namespace taksor::window {
 
 EarlyStart::EarlyStart(std::optional<data::TableImages> tableImages) : tableImages_(tableImages) {
     InitPictures();
@@ -48,7 +48,7 @@ void EarlyStart::Wait() {
 
 QIcon EarlyStart::ApplicationIcon() {
     Wait();
-    return iconPictures_.empty() ? app::ApplicationIcon() : app::ApplicationIcon(iconPictures_);
+    return iconPictures_.empty() ? window::ApplicationIcon() : window::ApplicationIcon(iconPictures_);
 }
 
 std::unique_ptr<data::BuiltinTables> EarlyStart::TakeTables() {
@@ -58,4 +58,4 @@ std::unique_ptr<data::BuiltinTables> EarlyStart::TakeTables() {
     return std::move(tables_);
 }
 
-} // namespace taksor::app
+} // namespace taksor::window

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace taksor::app {
+namespace taksor::window {
 
 Notice::Notice(QWidget* host) : QLabel(host) {
     setObjectName("Notice");
@@ -37,4 +37,4 @@ void Notice::ShowNear(const QString& text, const QWidget* anchor, int millisecon
     timer_.start(milliseconds);
 }
 
-} // namespace taksor::app
+} // namespace taksor::window

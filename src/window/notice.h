@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QTimer>
 
-namespace taksor::app {
+namespace taksor::window {
 
 class Notice : public QLabel {
     Q_OBJECT
@@ -24,4 +24,4 @@ private:
     QTimer timer_;
 };
 
-} // namespace taksor::app
+} // namespace taksor::window

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVariant>
 
-namespace taksor::app {
+namespace taksor::window {
 namespace {
 
 // Outer bounds asked for but not yet applied with the real frame.
@@ -212,4 +212,4 @@ settings::FormSource QtForms::Source() {
     };
 }
 
-} // namespace taksor::app
+} // namespace taksor::window

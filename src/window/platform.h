@@ -16,7 +16,7 @@ class QImage;
 class QTranslator;
 class QWidget;
 
-namespace taksor::app {
+namespace taksor::window {
 
 struct Platform {
     std::function<std::uint32_t()> tickCount;          // milliseconds, wraps at 2^32
@@ -62,4 +62,4 @@ void InitPictures();
 QImage PngPicture(const QString& path);
 QIcon PngIcon(const QString& path);
 
-} // namespace taksor::app
+} // namespace taksor::window

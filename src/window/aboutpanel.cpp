@@ -1,0 +1,87 @@
+#include "aboutpanel.h"
+
+#include "window/fonts.h"
+#include "window/platform.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace taksor::window {
+namespace {
+
+QLabel* Text(QWidget* panel, const char* text, int x, int y) {
+    auto* l = new QLabel(QString::fromUtf8(text), panel);
+    l->move(x, y);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    return l;
+}
+
+// A web link: the text underlined in blue under a pointing hand; a click
+// opens the address (also its hint).
+QLabel* Link(QWidget* panel, const char* text, const QString& address, int x, int y,
+             const std::function<void(const QString&)>& open, const ErrorGuard& guard) {
+    QLabel* l = Text(panel, "", x, y);
+    l->setTextFormat(Qt::RichText);
+    l->setText(QStringLiteral("<a href=\"%1\" style=\"color: blue; text-decoration: underline;\">%2</a>")
+                   .arg(address.toHtmlEscaped(), QString::fromUtf8(text).toHtmlEscaped()));
+    l->setToolTip(address);
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    l->setOpenExternalLinks(false);
+    l->setCursor(Qt::PointingHandCursor);
+    QObject::connect(l, &QLabel::linkActivated, l, [open, guard](const QString& link) {
+        guard.Run([&] { open(link); });
+    });
+    return l;
+}
+
+} // namespace
+
+AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, ErrorGuard guard) : QFrame(host) {
+    setObjectName("PanelAbout");
+    setFixedSize(394, 224);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setAutoFillBackground(true);
+    QPalette aboutPalette = palette();
+    aboutPalette.setColor(QPalette::Window, QColor(218, 234, 234));
+    setPalette(aboutPalette);
+    setFont(Georgia(11));
+    picture_ = new QLabel(this);
+    picture_->setGeometry(0, 0, 394, 224);
+    QLabel* name = Text(this, "Taksor", 26, 22);
+    name->setFont(Georgia(29, true));
+    QLabel* subtitle = Text(this, "wyszukiwarka kodów i grupowań", 26, 62);
+    subtitle->setFont(Georgia(19, true));
+    texts_ = {name, subtitle, Text(this, "v1.0", 324, 42), Text(this, "Dane:", 56, 105)};
+    QLabel* source = Link(this, "Główny Urząd Statystyczny", "https://stat.gov.pl/", 110, 105, open, guard);
+    source->setObjectName("Label7");
+    texts_.push_back(Text(this, "taksor@example.org", 56, 125));
+    texts_.push_back(Text(this, "Program bezpłatny, bez żadnej gwarancji.", 56, 158));
+    QLabel* classification =
+        Link(this, "https://stat.gov.pl/Klasyfikacje/", "https://stat.gov.pl/Klasyfikacje/", 56, 178, open, guard);
+    classification->setObjectName("Label8");
+    texts_.push_back(source);
+    texts_.push_back(classification);
+    auto* ok = new QPushButton(PngIcon(":/pictures/ok.png"), "OK", this);
+    ok->setObjectName("bAboutClose");
+    ok->setGeometry(288, 176, 75, 25);
+    connect(ok, &QPushButton::clicked, this, &QWidget::hide);
+    hide();
+}
+
+void AboutPanel::Prepare() {
+    // Done the first time the panel is shown, not at every start: the
+    // picture is decoded and the labels measured in their own fonts.
+    if (prepared_) return;
+    prepared_ = true;
+    picture_->setPixmap(QPixmap(":/pictures/about-picture.jpg"));
+    for (QLabel* l : texts_) l->adjustSize();
+}
+
+void AboutPanel::ShowCentred(QSize outer) {
+    Prepare();
+    show();
+    raise();
+    move((outer.width() - width()) / 2, (outer.height() - height()) / 2);
+}
+
+} // namespace taksor::window

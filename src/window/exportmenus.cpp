@@ -1,0 +1,177 @@
+#include "exportmenus.h"
+
+#include "common/countphrase.h"
+#include "export/exportlines.h"
+#include "export/exporttext.h"
+#include "views/treecontrol.h"
+#include "window/classificationtreepanel.h"
+#include "window/notice.h"
+#include "window/resultpages.h"
+#include "window/text.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace taksor::window {
+namespace {
+
+struct ItemLook {
+    const char* name; // the action's object name
+    const char* caption;
+    int icon;         // in the window's list of icons
+};
+
+const ItemLook kItems[] = {
+    {"kopiujwynikdoschowka1", "kopiuj tabelę do schowka", 1},
+    {"kopiujtekstdoschowka1", "kopiuj tekst do schowka", 2},
+    {"zapisztabeldopliku1", "zapisz tabelę do pliku", 5},
+    {"zapisztekstdopliku1", "zapisz tekst do pliku", 6},
+    {"kopiujdrzewkodoschowka1", "kopiuj drzewko do schowka", 4},
+    {"zapiszdrzewkodopliku1", "zapisz drzewko do pliku", 5},
+    {"Kopiujdoschowka1", "Kopiuj wiersz do schowka", 4},
+};
+
+} // namespace
+
+ExportMenus::ExportMenus(QWidget& window, QWidget* host, const Platform& platform, const std::vector<QIcon>& icons,
+                         ResultPages& pages, ClassificationTreePanel& tree, ErrorGuard guard)
+    : QObject(&window), window_(window), platform_(platform), icons_(icons), pages_(pages), tree_(tree) {
+    // The export button beside the tabs keeps its place on resizes.
+    resultsButton_ = new QPushButton(icons_[4], QString(), host);
+    resultsButton_->setObjectName("bPopUpCopy");
+    resultsButton_->setToolTip("eksportuj wyniki");
+    resultsButton_->setIconSize({22, 22});
+    resultsButton_->setGeometry(395, 93, 36, 31);
+    resultsButton_->raise();
+    notice_ = new Notice(host);
+    CreateMenus(guard);
+}
+
+QMenu* ExportMenus::MakeMenu(const char* name) {
+    auto* menu = new QMenu(&window_);
+    menu->setObjectName(name);
+    return menu;
+}
+
+void ExportMenus::AddItems(QMenu* menu, std::initializer_list<Item> items, const ErrorGuard& guard) {
+    for (Item item : items) {
+        const ItemLook& look = kItems[item];
+        QAction* action = menu->addAction(icons_[look.icon], QString::fromUtf8(look.caption));
+        action->setObjectName(look.name);
+        connect(action, &QAction::triggered, this, guard.Slot([this, item] { Run(item); }));
+        actions_[item] = action;
+    }
+}
+
+void ExportMenus::CreateMenus(const ErrorGuard& guard) {
+    QMenu* results = MakeMenu("PopupCopy");
+    AddItems(results, {CopyTable, CopyReport}, guard);
+    results->addSeparator()->setObjectName("N1");
+    AddItems(results, {SaveTable, SaveReport}, guard);
+    QMenu* tree = MakeMenu("PopupTree");
+    AddItems(tree, {CopyTree, SaveTree}, guard);
+    QMenu* row = MakeMenu("PopupTable");
+    AddItems(row, {CopyRow}, guard);
+    QAction* copyRow = actions_[CopyRow];
+    copyRow->setShortcut(QKeySequence("Ctrl+C"));
+    copyRow->setShortcutContext(Qt::WidgetShortcut);
+    views::TreeControl* table = &pages_.Table().View();
+    table->addAction(copyRow);
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table, &QWidget::customContextMenuRequested, this,
+            [table, row](const QPoint& p) { row->popup(table->viewport()->mapToGlobal(p)); });
+    AttachMenu(resultsButton_, results, guard);
+    AttachMenu(tree_.ExportButton(), tree, guard);
+}
+
+void ExportMenus::AttachMenu(QAbstractButton* button, QMenu* menu, const ErrorGuard& guard) {
+    // The button opens its menu just below itself, and on a right click at
+    // the mouse.
+    connect(button, &QAbstractButton::clicked, this, guard.Slot([this, button, menu] {
+                QPoint p(1, 1);
+                for (QWidget* w = button; w && w != &window_; w = w->parentWidget()) p += w->pos();
+                p.ry() += button->height();
+                menu->popup(window_.mapToGlobal(p));
+            }));
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(button, &QWidget::customContextMenuRequested, this,
+            [button, menu](const QPoint& p) { menu->popup(button->mapToGlobal(p)); });
+}
+
+void ExportMenus::Run(Item item) {
+    switch (item) {
+    case CopyTable: ExportTable(true); break;
+    case SaveTable: ExportTable(false); break;
+    case CopyReport: CopyReportText(); break;
+    case SaveReport: SaveReportText(); break;
+    case CopyTree: ExportTree(true); break;
+    case SaveTree: ExportTree(false); break;
+    case CopyRow: CopyFocusedRow(); break;
+    }
+}
+
+QString ExportMenus::Export(const std::string& text, bool toClipboard) {
+    exporting::ExportServices s;
+    s.setClipboardText = [](const QString& t) { QGuiApplication::clipboard()->setText(t); };
+    s.saveFileName = [this](const QString& start) { return platform_.saveFileName(&window_, start); };
+    s.programFolder = exporting::FolderOf(platform_.programPath());
+    QString saved;
+    lastFolder_ = exporting::ExportLines(text, lastFolder_, toClipboard, s, &saved);
+    return saved;
+}
+
+void ExportMenus::ExportTable(bool toClipboard) {
+    const auto lines = pages_.Table().Lines();
+    const QString saved = Export(exporting::JoinLines(lines, "\r\n"), toClipboard);
+    if (toClipboard) NoticeCopied(static_cast<int>(lines.size()), resultsButton_);
+    else if (!saved.isEmpty()) NoticeSaved(saved, resultsButton_);
+    platform_.beep();
+}
+
+void ExportMenus::ExportTree(bool toClipboard) {
+    const auto lines = tree_.Lines();
+    const QString saved = Export(exporting::JoinLines(lines, "\r\n"), toClipboard);
+    if (toClipboard) NoticeCopied(static_cast<int>(lines.size()), tree_.ExportButton());
+    else if (!saved.isEmpty()) NoticeSaved(saved, tree_.ExportButton());
+    platform_.beep();
+}
+
+void ExportMenus::CopyReportText() {
+    const std::string text = pages_.ReportExport();
+    Export(text, true);
+    NoticeCopied(static_cast<int>(std::count(text.begin(), text.end(), '\n')), resultsButton_);
+    // Afterwards nothing is selected and the caret stands at the start.
+    pages_.MoveReportCaretToStart();
+    platform_.beep();
+}
+
+void ExportMenus::SaveReportText() {
+    const QString saved = Export(pages_.ReportExport(), false);
+    if (!saved.isEmpty()) NoticeSaved(saved, resultsButton_);
+    platform_.beep();
+}
+
+void ExportMenus::CopyFocusedRow() {
+    const std::string line = pages_.Table().FocusedLine();
+    if (line.empty()) return;
+    QGuiApplication::clipboard()->setText(Qs(line));
+    const views::TreeControl& table = pages_.Table().View();
+    NoticeCopied(1, table.viewport(), pages_.Table().FocusedRowRect());
+}
+
+void ExportMenus::NoticeCopied(int lines, const QWidget* anchor, QRect part) {
+    const std::string noun = CountForm(lines, "wiersz", "wiersze", "wierszy");
+    notice_->ShowNear(QStringLiteral("Skopiowano %1 %2").arg(lines).arg(Qs(noun)), anchor, noticeMs_, part);
+}
+
+void ExportMenus::NoticeSaved(const QString& fileName, const QWidget* anchor) {
+    notice_->ShowNear(QStringLiteral("Zapisano: %1").arg(QFileInfo(fileName).fileName()), anchor, noticeMs_);
+}
+
+} // namespace taksor::window

@@ -1,0 +1,75 @@
+// The export menus and what their items do: the results (table or report)
+// and the tree copied to the clipboard or saved to a file, and a row of the
+// table copied. Each copy or save is told by a brief notice beside the
+// control used.
+#pragma once
+
+#include "window/errorguard.h"
+#include "window/platform.h"
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+namespace taksor::window {
+
+class ClassificationTreePanel;
+class Notice;
+class ResultPages;
+
+class ExportMenus : public QObject {
+    Q_OBJECT
+public:
+    enum Item { CopyTable, CopyReport, SaveTable, SaveReport, CopyTree, SaveTree, CopyRow };
+
+    // Makes the results' export button in host (the window's client area)
+    // and the menus, and ties them to the pages and the tree panel.
+    // icons: the window's list of icons, which the items take theirs from.
+    ExportMenus(QWidget& window, QWidget* host, const Platform& platform, const std::vector<QIcon>& icons,
+                ResultPages& pages, ClassificationTreePanel& tree, ErrorGuard guard);
+
+    QAction* Action(Item item) const { return actions_[item]; }
+
+    // The folder the next save dialog opens in.
+    const QString& LastFolder() const { return lastFolder_; }
+    void SetLastFolder(const QString& folder) { lastFolder_ = folder; }
+    // How long a notice stays, in milliseconds.
+    void SetNoticeTime(int milliseconds) { noticeMs_ = milliseconds; }
+
+private:
+    void CreateMenus(const ErrorGuard& guard);
+    QMenu* MakeMenu(const char* name);
+    void AddItems(QMenu* menu, std::initializer_list<Item> items, const ErrorGuard& guard);
+    void AttachMenu(QAbstractButton* button, QMenu* menu, const ErrorGuard& guard);
+    void Run(Item item);
+    void ExportTable(bool toClipboard);
+    void ExportTree(bool toClipboard);
+    void CopyReportText();
+    void SaveReportText();
+    void CopyFocusedRow();
+    QString Export(const std::string& text, bool toClipboard);
+    void NoticeCopied(int lines, const QWidget* anchor, QRect part = {});
+    void NoticeSaved(const QString& fileName, const QWidget* anchor);
+
+    QWidget& window_;
+    const Platform& platform_;
+    const std::vector<QIcon>& icons_;
+    ResultPages& pages_;
+    ClassificationTreePanel& tree_;
+    QPushButton* resultsButton_;
+    Notice* notice_;
+    QAction* actions_[7] = {};
+    QString lastFolder_;
+    int noticeMs_ = 2500;
+};
+
+} // namespace taksor::window

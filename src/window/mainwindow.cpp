@@ -1,0 +1,247 @@
+#include "mainwindow.h"
+
+#include "common/elapsed.h"
+#include "views/treecontrol.h"
+#include "window/aboutpanel.h"
+#include "window/classificationdata.h"
+#include "window/classificationtreepanel.h"
+#include "window/exportmenus.h"
+#include "window/fonts.h"
+#include "window/qtforms.h"
+#include "window/resultpages.h"
+#include "window/searchbar.h"
+#include "window/statusline.h"
+#include "window/text.h"
+#include "window/windowsettings.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace taksor::window {
+
+MainWindow::MainWindow(Platform platform, QWidget* parent, const data::TableImages& images)
+    : MainWindow(std::move(platform), std::make_unique<data::BuiltinTables>(images), parent) {}
+
+MainWindow::MainWindow(Platform platform, std::unique_ptr<data::BuiltinTables> tables, QWidget* parent)
+    : QMainWindow(parent), platform_(std::move(platform)),
+      guard_([this](const QString& message) { platform_.errorBox(this, message); }),
+      data_(std::make_unique<ClassificationData>(std::move(tables))),
+      settings_(std::make_unique<WindowSettings>(platform_)) {
+    // The settings file's section of the window's placement is named after it.
+    setObjectName("FormMain");
+    InitPictures();
+    SetUpIcon();
+    setWindowTitle("Taksor - wyszukiwarka v1.0");
+    setFont(Tahoma(11));
+    resize(672, 343);
+    CreateParts();
+    ConnectParts();
+    AddFocusKeys();
+    data_->Open();
+    LoadSettings();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::SetUpIcon() {
+    // The program gives the application its icon before the window is made;
+    // the pictures are read once. Until the first paint the window has only
+    // the sizes title bars and task bars draw: the large ones are sent to
+    // the window system right after it, not in its way.
+    const QIcon appIcon = QGuiApplication::windowIcon();
+    fullIcon_ = appIcon.isNull() ? ApplicationIcon() : appIcon;
+    QIcon startIcon;
+    for (const QSize& size : fullIcon_.availableSizes())
+        if (size.width() <= 64) startIcon.addPixmap(fullIcon_.pixmap(size));
+    setWindowIcon(startIcon);
+}
+
+void MainWindow::CreateParts() {
+    for (int i = 0; i < 7; ++i) icons_.push_back(PngIcon(QString(":/pictures/icon%1.png").arg(i)));
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    auto* clientLayout = new QVBoxLayout(client);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+    searchBar_ = new SearchBar(client);
+    clientLayout->addWidget(searchBar_);
+
+    // Body: the pages on the left, the tree column on the right.
+    auto* splitter = new QSplitter(Qt::Horizontal, client);
+    splitter->setObjectName("Splitter1");
+    splitter->setHandleWidth(3);
+    splitter->setChildrenCollapsible(false);
+    clientLayout->addWidget(splitter, 1);
+    pages_ = new ResultPages(splitter, icons_);
+    tree_ = new ClassificationTreePanel(splitter, icons_[4], guard_);
+    splitter->addWidget(pages_);
+    splitter->addWidget(tree_);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({672 - 232 - 3, 232});
+
+    status_ = std::make_unique<StatusLine>(*this);
+    exports_ = new ExportMenus(*this, client, platform_, icons_, *pages_, *tree_, guard_);
+    about_ = new AboutPanel(client, platform_.shellOpen, guard_);
+    searchBar_->setFocus();
+}
+
+void MainWindow::ConnectParts() {
+    connect(searchBar_, &SearchBar::searchRequested, this, guard_.Slot([this] { RunSearch(); }));
+    connect(tree_, &ClassificationTreePanel::aboutRequested, this, guard_.Slot([this] { ShowAbout(); }));
+    // A click on a result opens the tree at its code.
+    connect(&pages_->Table().View(), &views::TreeControl::clickedAnywhere, this, guard_.Slot([this] {
+                const std::string code = pages_->Table().FocusedCode();
+                if (!code.empty()) LocateSymbol(code);
+            }));
+}
+
+void MainWindow::AddFocusKeys() {
+    // Keys back to the search box: Ctrl+F and F3 from anywhere in the
+    // window, Esc from the results table and the tree.
+    auto focusSearchBox = [this] { searchBar_->FocusBox(); };
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::Key_F3)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, focusSearchBox);
+    }
+    for (QWidget* view : {static_cast<QWidget*>(&pages_->Table().View()), static_cast<QWidget*>(&tree_->View())}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), view);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, focusSearchBox);
+    }
+}
+
+// ---- start-up and shut-down ----
+
+bool MainWindow::event(QEvent* e) {
+    const bool result = QMainWindow::event(e);
+    switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        TrackPlacement(this);
+        break;
+    case QEvent::WindowActivate:
+        TrackPlacement(this);
+        guard_.Run([this] { Activate(); });
+        break;
+    case QEvent::Paint:
+        // Queued, so that it runs once this paint has reached the screen.
+        if (!firstPainted_) {
+            firstPainted_ = true;
+            QTimer::singleShot(0, this, guard_.Slot([this] { AfterFirstPaint(); }));
+        }
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* e) {
+    // The search button is the window's default button: Enter that no
+    // control used for itself (a check box, a tab, the results table)
+    // presses it. The search box presses it on its own, and a text that
+    // takes new lines keeps its Enter.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (enter && mods == Qt::NoModifier && !searchBar_->BoxHasFocus() && searchBar_->PressSearch()) {
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void MainWindow::Activate() {
+    if (activated_) return;
+    activated_ = true;
+    // Some systems activate a window before they first paint it: the tree
+    // then waits, so that the window shows at once.
+    if (firstPaintDone_) BuildTree();
+    else treePending_ = true;
+}
+
+void MainWindow::AfterFirstPaint() {
+    firstPaintDone_ = true;
+    setWindowIcon(fullIcon_);
+    if (treePending_) {
+        treePending_ = false;
+        BuildTree();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    guard_.Run([this] { SaveSettings(); });
+    // A settings file that cannot be written must not keep the window open:
+    // the error has been shown, and the window closes anyway.
+    e->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    // The about panel stays in the middle.
+    guard_.Run([this] {
+        if (about_->isVisible()) ShowAbout();
+    });
+}
+
+void MainWindow::ShowAbout() { about_->ShowCentred(frameGeometry().size()); }
+
+void MainWindow::ShowElapsed(std::uint32_t startTick) {
+    const std::uint32_t elapsed = ElapsedMs(startTick, platform_.tickCount());
+    status_->Set(ElapsedTag(elapsed, Cp(platform_.decimalSeparator())), smPrepend);
+}
+
+// ---- search and tree ----
+
+void MainWindow::RunSearch() {
+    pages_->Clear();
+    const std::uint32_t startTick = platform_.tickCount();
+    const QString text = searchBar_->TakeTrimmedText();
+    if (text.isEmpty()) return;
+    const search::SearchResult result = pages_->ShowSearch(*data_, text);
+    if (result.count > 0) searchBar_->AddToHistory(text);
+    status_->Set(result.message, smReplace);
+    ShowElapsed(startTick);
+    // The text stays selected, so that the next one typed replaces it.
+    searchBar_->SelectText();
+}
+
+void MainWindow::BuildTree() {
+    const std::uint32_t startTick = platform_.tickCount();
+    tree_->Build(*data_);
+    ShowElapsed(startTick);
+}
+
+void MainWindow::LocateSymbol(const std::string& code) { tree_->Locate(code, pages_->CollapseOthers()); }
+
+// ---- settings ----
+
+void MainWindow::LoadSettings() {
+    SavedValues defaults;
+    defaults.collapseOthers = pages_->CollapseOthers();
+    defaults.ignoreDiacritics = pages_->IgnoreDiacritics();
+    const SavedValues v = settings_->Load(defaults);
+    searchBar_->SetText(v.lastSearch);
+    exports_->SetLastFolder(v.lastFolder);
+    pages_->SetCollapseOthers(v.collapseOthers);
+    pages_->SetIgnoreDiacritics(v.ignoreDiacritics);
+}
+
+void MainWindow::SaveSettings() {
+    SavedValues v;
+    v.lastSearch = searchBar_->Text();
+    v.lastFolder = exports_->LastFolder();
+    v.collapseOthers = pages_->CollapseOthers();
+    v.ignoreDiacritics = pages_->IgnoreDiacritics();
+    settings_->Save(v);
+}
+
+} // namespace taksor::window

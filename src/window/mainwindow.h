@@ -1,0 +1,97 @@
+// The program's one window. It makes its parts (the search bar, the result
+// pages, the classification tree, the export menus, the about panel, the
+// status line), wires them together, and runs the start-up and shut-down
+// steps: the tree built after the first paint, the settings read when the
+// window is made and written when it closes.
+#pragma once
+
+#include "data/builtin.h"
+#include "window/errorguard.h"
+#include "window/platform.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace taksor::window {
+
+class AboutPanel;
+class ClassificationData;
+class ClassificationTreePanel;
+class ExportMenus;
+class ResultPages;
+class SearchBar;
+class StatusLine;
+class WindowSettings;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // The tables are filled from the given images, which must outlive the
+    // window; the default is the program's built-in data.
+    explicit MainWindow(Platform platform, QWidget* parent = nullptr,
+                        const data::TableImages& images = data::BuiltinImages());
+    // The same with the tables already read.
+    MainWindow(Platform platform, std::unique_ptr<data::BuiltinTables> tables, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    SearchBar& Search() const { return *searchBar_; }
+    ResultPages& Results() const { return *pages_; }
+    ClassificationTreePanel& Tree() const { return *tree_; }
+    ExportMenus& Exports() const { return *exports_; }
+    const StatusLine& Status() const { return *status_; }
+
+    // The window has been activated once (the tree is built then).
+    bool Activated() const { return activated_; }
+    // The window has been painted once. The work that would hold up its
+    // first paint (the classification tree, the large icon pictures) waits
+    // for it.
+    bool FirstPaintDone() const { return firstPaintDone_; }
+
+    // Searches for the search box's text, as the search button does.
+    void RunSearch();
+    // Fills the classification tree and tells the time taken.
+    void BuildTree();
+    // Opens the tree at a code, as clicking a result with it does.
+    void LocateSymbol(const std::string& code);
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void SetUpIcon();
+    void CreateParts();
+    void ConnectParts();
+    void AddFocusKeys();
+    void Activate();
+    void AfterFirstPaint();
+    void ShowAbout();
+    void ShowElapsed(std::uint32_t startTick);
+    void LoadSettings();
+    void SaveSettings();
+
+    Platform platform_;
+    ErrorGuard guard_;
+    std::unique_ptr<ClassificationData> data_;
+    std::unique_ptr<WindowSettings> settings_;
+    std::unique_ptr<StatusLine> status_;
+    std::vector<QIcon> icons_; // the pictures of the tabs, menus and export buttons
+    SearchBar* searchBar_ = nullptr;
+    ResultPages* pages_ = nullptr;
+    ClassificationTreePanel* tree_ = nullptr;
+    ExportMenus* exports_ = nullptr;
+    AboutPanel* about_ = nullptr;
+    QIcon fullIcon_;              // every size of the icon
+    bool activated_ = false;
+    bool firstPainted_ = false;   // the first paint event has come
+    bool firstPaintDone_ = false; // ... and the work after it has run
+    bool treePending_ = false;    // activated before the first paint
+};
+
+} // namespace taksor::window

@@ -1,0 +1,161 @@
+#include "resultpages.h"
+
+#include "views/treecontrol.h"
+#include "window/classificationdata.h"
+#include "window/fonts.h"
+#include "window/pagecontrol.h"
+#include "window/text.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace taksor::window {
+namespace {
+
+const char* const kStartupText[] = {
+    "Taksor - wyszukiwarka",
+    "Copyright (c) 2026 zespół Taksor. Dane: Główny Urząd Statystyczny, Eurostat.",
+    "Kontakt: taksor@example.org",
+    "",
+    "https://stat.gov.pl/Klasyfikacje/",
+    "Program bezpłatny, udostępniany bez żadnej gwarancji.",
+};
+
+// Sends search output to the pages: rows straight into the results table,
+// report lines gathered and put into the report in one go.
+class PagesSink : public search::SearchSink {
+public:
+    PagesSink(ResultsTable& table, QPlainTextEdit& report) : table_(table), report_(report) {}
+    ~PagesSink() override { Flush(); }
+    void AddReportLine(const std::string& line) override { lines_ += Qs(line) + QLatin1Char('\n'); }
+    void AddResultRow(const std::string& code2008, const std::string& code2004, const std::string& desc) override {
+        table_.AddRow(code2008, code2004, desc);
+    }
+    void Flush() {
+        if (lines_.isEmpty()) return;
+        lines_.chop(1);
+        report_.setPlainText(lines_);
+        lines_.clear();
+    }
+
+private:
+    ResultsTable& table_;
+    QPlainTextEdit& report_;
+    QString lines_;
+};
+
+QWidget* PageWith(QWidget* content) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(page);
+    layout->addWidget(content);
+    return page;
+}
+
+QPlainTextEdit* MakeReport() {
+    auto* report = new QPlainTextEdit;
+    report->setObjectName("mResults");
+    report->setFont(CourierNew(13));
+    report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    report->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QStringList startup;
+    for (const char* line : kStartupText) startup << QString::fromUtf8(line);
+    report->setPlainText(startup.join('\n'));
+    return report;
+}
+
+QCheckBox* MakeOption(QWidget* page, const char* name, const char* text, int y, int width, bool on) {
+    auto* box = new QCheckBox(QString::fromUtf8(text), page);
+    box->setObjectName(name);
+    box->setGeometry(48, y, width, 17);
+    box->setChecked(on);
+    return box;
+}
+
+} // namespace
+
+ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 3, 0, 0);
+    pages_ = new ButtonPages(this);
+    pages_->setObjectName("PageControl");
+    pages_->SetTabLook({128, 32}, Tahoma(15), {22, 22});
+    layout->addWidget(pages_);
+
+    auto* tablePage = new QWidget;
+    auto* tableLayout = new QVBoxLayout(tablePage);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    table_ = std::make_unique<ResultsTable>(tablePage);
+    tableLayout->addWidget(&table_->View());
+    pages_->addTab(tablePage, icons[1], "tabela");
+
+    report_ = MakeReport();
+    pages_->addTab(PageWith(report_), icons[2], "tekst");
+
+    auto* options = new QWidget;
+    options->setObjectName("OptionsPage");
+    collapseOthers_ = MakeOption(options, "cbCollapseOthers", "Zwijaj pozostałe gałęzie przy lokacji nowej", 24, 313, true);
+    ignoreDiacritics_ = MakeOption(options, "cbIgnoreDiacritics", "Szukaj bez polskich liter („zyto” znajdzie „żyto”)",
+                                   48, 360, false);
+    pages_->addTab(options, icons[3], "ustawienia");
+    pages_->setCurrentIndex(TablePage);
+}
+
+ResultPages::~ResultPages() = default;
+
+void ResultPages::Clear() {
+    report_->clear();
+    table_->Clear();
+}
+
+search::SearchResult ResultPages::ShowSearch(ClassificationData& data, const QString& text) {
+    // One layout of the results table at the end, not one per row.
+    views::TreeControl& view = table_->View();
+    view.BeginUpdate();
+    struct EndUpdate {
+        views::TreeControl& view;
+        ~EndUpdate() { view.EndUpdate(); }
+    } endUpdate{view};
+    search::SearchOptions options;
+    options.ignoreDiacritics = IgnoreDiacritics();
+    search::SearchResult result;
+    {
+        PagesSink sink(*table_, *report_);
+        result = data.Search(Cp(text), sink, options);
+    }
+    table_->SetMatch(search::MatchMarker(Cp(text), options));
+    if (result.count == 0) view.SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(text));
+    return result;
+}
+
+QString ResultPages::ReportText() const { return report_->toPlainText(); }
+
+std::string ResultPages::ReportExport() const {
+    // An empty report has no lines.
+    QString text = report_->toPlainText();
+    if (text.isEmpty()) return {};
+    if (text.endsWith('\n')) text.chop(1);
+    text.replace('\n', QStringLiteral("\r\n"));
+    return Cp(text + QStringLiteral("\r\n"));
+}
+
+void ResultPages::MoveReportCaretToStart() {
+    QTextCursor cursor = report_->textCursor();
+    cursor.setPosition(0);
+    report_->setTextCursor(cursor);
+    report_->ensureCursorVisible();
+}
+
+int ResultPages::CurrentPage() const { return pages_->currentIndex(); }
+void ResultPages::ShowPage(Page page) { pages_->setCurrentIndex(page); }
+
+bool ResultPages::CollapseOthers() const { return collapseOthers_->isChecked(); }
+void ResultPages::SetCollapseOthers(bool on) { collapseOthers_->setChecked(on); }
+bool ResultPages::IgnoreDiacritics() const { return ignoreDiacritics_->isChecked(); }
+void ResultPages::SetIgnoreDiacritics(bool on) { ignoreDiacritics_->setChecked(on); }
+
+} // namespace taksor::window

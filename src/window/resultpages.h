@@ -1,0 +1,64 @@
+// The pages beside the tree: the results table, the text report and the
+// options, each behind a tab button.
+#pragma once
+
+#include "search/search.h"
+#include "window/resultstable.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QPlainTextEdit;
+
+namespace taksor::window {
+
+class ButtonPages;
+class ClassificationData;
+
+class ResultPages : public QWidget {
+    Q_OBJECT
+public:
+    enum Page { TablePage = 0, ReportPage = 1, OptionsPage = 2 };
+
+    ResultPages(QWidget* parent, const std::vector<QIcon>& icons);
+    ~ResultPages() override;
+
+    ResultsTable& Table() { return *table_; }
+    const ResultsTable& Table() const { return *table_; }
+
+    // Empties the table and the report.
+    void Clear();
+    // Runs the search for a trimmed text into the table and the report,
+    // and marks in the table what it matched; a search that finds nothing
+    // says so inside the table.
+    search::SearchResult ShowSearch(ClassificationData& data, const QString& text);
+
+    // The report as shown (lines ended by "\n").
+    QString ReportText() const;
+    // The report as exported: code page 1250, each line ended by CR LF.
+    std::string ReportExport() const;
+    // Leaves the report with nothing selected, the caret at its start.
+    void MoveReportCaretToStart();
+
+    int CurrentPage() const;
+    void ShowPage(Page page);
+
+    // The options: collapsing the other branches when a code is located,
+    // and searching descriptions without Polish letters.
+    bool CollapseOthers() const;
+    void SetCollapseOthers(bool on);
+    bool IgnoreDiacritics() const;
+    void SetIgnoreDiacritics(bool on);
+
+private:
+    ButtonPages* pages_;
+    std::unique_ptr<ResultsTable> table_;
+    QPlainTextEdit* report_;
+    QCheckBox* collapseOthers_;
+    QCheckBox* ignoreDiacritics_;
+};
+
+} // namespace taksor::window

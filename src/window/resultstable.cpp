@@ -1,0 +1,82 @@
+#include "resultstable.h"
+
+#include "export/exporttext.h"
+#include "views/matchdelegate.h"
+#include "views/treecontrol.h"
+#include "window/fonts.h"
+#include "window/text.h"
+
+#include <QHeaderView>
+
+namespace taksor::window {
+
+ResultsTable::ResultsTable(QWidget* parent) : view_(new views::TreeControl(rows_, parent)) {
+    view_->setObjectName("vst2");
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setFont(Tahoma(12));
+    // Rows 20 pixels high; the part of a cell that the search matched is
+    // marked, worked out only for the cells being painted.
+    view_->setItemDelegate(new views::MatchDelegate(
+        [this](const QModelIndex& i) -> std::optional<std::pair<int, int>> {
+            const auto range = marker_.Range(i.column(), CellText(views::TreeModel::NodeOf(i), i.column()));
+            if (!range) return std::nullopt;
+            // One character of the code page is one UTF-16 unit.
+            return std::pair{static_cast<int>(range->begin), static_cast<int>(range->end)};
+        },
+        20, view_));
+    view_->SetColumns({"2008", "2004", "grupowanie"}, {100, 125, 200}, 2);
+    view_->SetGridLines(true);
+    view_->header()->setFont(Tahoma(11));
+    view_->header()->setFixedHeight(22);
+    // The header's background is the button-shadow colour, as the grid lines.
+    view_->header()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; border: none; border-right: 1px solid %2;"
+                       " padding-left: 3px; }")
+            .arg(view_->palette().color(QPalette::Dark).name(), view_->palette().color(QPalette::Shadow).name()));
+    view_->viewport()->setCursor(Qt::PointingHandCursor);
+    view_->OnGetText() = [this](views::Node n, int column) {
+        return column >= 0 && column < 3 ? Qs(CellText(n, column)) : QString();
+    };
+    rows_.OnInitNode = [](views::Node, views::TResultRowData& r) { r.code2008.clear(); };
+    rows_.OnFreeNode = [](views::Node, views::TResultRowData& r) { r = {}; };
+}
+
+const std::string& ResultsTable::CellText(views::Node row, int column) const {
+    const auto& r = rows_.Data(row);
+    return column == 0 ? r.code2008 : column == 1 ? r.code2004 : r.desc;
+}
+
+void ResultsTable::Clear() {
+    view_->Clear(rows_);
+    view_->SetEmptyText({});
+    marker_ = {};
+}
+
+void ResultsTable::AddRow(const std::string& code2008, const std::string& code2004, const std::string& desc) {
+    const views::Node n = view_->AddChild(rows_, views::kNoNode);
+    rows_.InitNode(n);
+    auto& r = rows_.Data(n);
+    r.code2008 = code2008;
+    r.code2004 = code2004;
+    r.desc = desc;
+}
+
+int ResultsTable::RowCount() const { return static_cast<int>(rows_.TotalCount()); }
+
+std::string ResultsTable::FocusedLine() const {
+    const views::Node n = view_->FocusedNode();
+    if (n == views::kNoNode) return {};
+    const auto& r = rows_.Data(n);
+    return r.code2008 + '\t' + r.code2004 + '\t' + r.desc;
+}
+
+std::string ResultsTable::FocusedCode() const {
+    const views::Node n = view_->FocusedNode();
+    return n == views::kNoNode ? std::string() : rows_.Data(n).code2008;
+}
+
+QRect ResultsTable::FocusedRowRect() const { return view_->visualRect(view_->IndexOf(view_->FocusedNode())); }
+
+std::vector<std::string> ResultsTable::Lines() const { return exporting::TableLines(rows_); }
+
+} // namespace taksor::window

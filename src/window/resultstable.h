@@ -1,0 +1,52 @@
+// The results table: one row per position a search found (code 2008, code
+// 2004, description), the part of each that the search matched marked.
+#pragma once
+
+#include "search/search.h"
+#include "views/classtree.h"
+
+#include <string>
+#include <vector>
+
+class QRect;
+class QString;
+class QWidget;
+
+namespace taksor::views { class TreeControl; }
+
+namespace taksor::window {
+
+class ResultsTable {
+public:
+    // Makes the table's view inside the parent.
+    explicit ResultsTable(QWidget* parent);
+    ResultsTable(const ResultsTable&) = delete;
+    ResultsTable& operator=(const ResultsTable&) = delete;
+
+    views::TreeControl& View() const { return *view_; }
+
+    // Takes away every row, the mark and the notice of an empty result.
+    void Clear();
+    void AddRow(const std::string& code2008, const std::string& code2004, const std::string& desc);
+    // Marks in every row what a search for this text matched.
+    void SetMatch(const search::MatchMarker& marker) { marker_ = marker; }
+    const search::MatchMarker& Match() const { return marker_; }
+    int RowCount() const;
+    // The text of a cell of a row (code page 1250).
+    const std::string& CellText(views::Node row, int column) const;
+    // The focused row's line (its cells joined by tabs), empty with none.
+    std::string FocusedLine() const;
+    // The focused row's code 2008, empty with none.
+    std::string FocusedCode() const;
+    // Where the focused row stands, in the view's viewport.
+    QRect FocusedRowRect() const;
+    // The lines of a table export.
+    std::vector<std::string> Lines() const;
+
+private:
+    views::ResultRows rows_;
+    views::TreeControl* view_;
+    search::MatchMarker marker_;
+};
+
+} // namespace taksor::window

@@ -1,0 +1,116 @@
+#include "searchbar.h"
+
+#include "search/search.h"
+#include "window/fonts.h"
+#include "window/platform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace taksor::window {
+namespace {
+
+// Rows of the search box's drop-down list are 45 pixels high.
+class TallItems : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        return {QStyledItemDelegate::sizeHint(o, i).width(), 45};
+    }
+};
+
+} // namespace
+
+SearchBar::SearchBar(QWidget* parent) : QFrame(parent) {
+    setObjectName("PanelTop");
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setFixedHeight(89);
+    auto* prompt = new QLabel("Proszę wpisać fragment grupowania (opisu kategorii) lub początkowy fragment symbolu:", this);
+    prompt->move(6, 7);
+    prompt->adjustSize();
+    // The layout works inside the one-pixel bevel: the search box keeps 3
+    // pixels (25 on top) from the bevel, the button 9 from the panel's edges.
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    box_ = new QComboBox(this);
+    box_->setObjectName("cbSearch");
+    box_->setEditable(true);
+    box_->setInsertPolicy(QComboBox::NoInsert);
+    box_->setDuplicatesEnabled(true);
+    box_->setFont(Tahoma(37));
+    box_->setItemDelegate(new TallItems(box_));
+    box_->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    box_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* boxLayout = new QVBoxLayout;
+    boxLayout->setContentsMargins(3, 25, 3, 3);
+    boxLayout->addWidget(box_);
+    layout->addLayout(boxLayout, 1);
+    button_ = new QPushButton(PngIcon(":/pictures/search.png"), "Szukaj", this);
+    button_->setObjectName("bSearch");
+    button_->setFont(Tahoma(21));
+    button_->setIconSize({22, 22});
+    button_->setDefault(true);
+    button_->setFixedWidth(153);
+    button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    auto* buttonLayout = new QVBoxLayout;
+    const int bevel = frameWidth();
+    buttonLayout->setContentsMargins(9 - 3, 9 - bevel, 9 - bevel, 9 - bevel);
+    buttonLayout->addWidget(button_);
+    layout->addLayout(buttonLayout);
+    setTabOrder(box_, button_);
+    setFocusProxy(box_);
+
+    connect(button_, &QPushButton::clicked, this, &SearchBar::searchRequested);
+    // Enter in the search box presses the button (as the window's default
+    // button); from other controls the window passes it on.
+    connect(box_->lineEdit(), &QLineEdit::returnPressed, button_, &QPushButton::click);
+}
+
+QString SearchBar::Text() const { return box_->currentText(); }
+
+void SearchBar::SetText(const QString& text) { box_->setEditText(text); }
+
+QString SearchBar::TakeTrimmedText() {
+    // Trimmed before any conversion, so that a character code page 1250
+    // cannot hold is never mistaken for a control character.
+    const QString text = QString::fromStdU16String(search::TrimSearchText(box_->currentText().toStdU16String()));
+    box_->setEditText(text);
+    return text;
+}
+
+void SearchBar::AddToHistory(const QString& text) { box_->addItem(text); }
+
+QStringList SearchBar::History() const {
+    QStringList items;
+    for (int i = 0; i < box_->count(); ++i) items << box_->itemText(i);
+    return items;
+}
+
+void SearchBar::SelectText() { box_->lineEdit()->selectAll(); }
+
+void SearchBar::FocusBox() {
+    box_->setFocus(Qt::ShortcutFocusReason);
+    SelectText();
+}
+
+bool SearchBar::BoxHasFocus() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == box_ || box_->isAncestorOf(focus));
+}
+
+bool SearchBar::PressSearch() {
+    if (!button_->isEnabled()) return false;
+    button_->click();
+    return true;
+}
+
+} // namespace taksor::window
