@@ -118,14 +118,18 @@ const char* const kStartupText[] = {
 const QColor kTopLevelColour(32, 32, 160);
 
 // Sends search output to the window: rows straight into the results table,
-// report lines gathered and put into the memo in one go.
+// and through the report printer into lines gathered and put into the memo
+// in one go.
 class WindowSink : public search::SearchSink {
 public:
-    explicit WindowSink(TFormMain& form) : form_(form) {}
+    explicit WindowSink(TFormMain& form)
+        : form_(form),
+          report_(form.tables.Info(), [this](const std::string& line) { lines_ += Qs(line) + QLatin1Char('\n'); }) {}
     ~WindowSink() override { Flush(); }
-    void AddReportLine(const std::string& line) override { lines_ += Qs(line) + QLatin1Char('\n'); }
-    void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
-        form_.AddResultRow(a, b, c);
+    void BeginBlock(int block) override { report_.BeginBlock(block); }
+    void AddResultRow(const std::string& code, const std::string& previousCode, const std::string& desc) override {
+        report_.Row(code, previousCode, desc);
+        form_.AddResultRow(code, previousCode, desc);
     }
     void Flush() {
         if (lines_.isEmpty()) return;
@@ -137,14 +141,15 @@ public:
 private:
     TFormMain& form_;
     QString lines_;
+    exporting::ReportPrinter report_;
 };
 
 } // namespace
 
-TFormMain::TFormMain(Platform platform, QWidget* parent, const data::TableImages& images)
-    : TFormMain(std::move(platform), std::make_unique<data::BuiltinTables>(images), parent) {}
+TFormMain::TFormMain(Platform platform, QWidget* parent, const data::EditionSource& edition)
+    : TFormMain(std::move(platform), std::make_unique<data::Edition>(edition), parent) {}
 
-TFormMain::TFormMain(Platform platform, std::unique_ptr<data::BuiltinTables> readTables, QWidget* parent)
+TFormMain::TFormMain(Platform platform, std::unique_ptr<data::Edition> readTables, QWidget* parent)
     : QMainWindow(parent), tables_(std::move(readTables)), platform_(std::move(platform)) {
     FormMain = this;
     setObjectName("FormMain");
@@ -248,7 +253,7 @@ void TFormMain::CreateControls() {
     vst2->setItemDelegate(new views::MatchDelegate(
         [this](const QModelIndex& i) -> std::optional<std::pair<int, int>> {
             const auto& r = vst2Nodes.Data(views::TreeModel::NodeOf(i));
-            const std::string& text = i.column() == 0 ? r.code2008 : i.column() == 1 ? r.code2004 : r.desc;
+            const std::string& text = i.column() == 0 ? r.code : i.column() == 1 ? r.previousCode : r.desc;
             const auto range = Marker.Range(i.column(), text);
             if (!range) return std::nullopt;
             // One character of the code page is one UTF-16 unit.
@@ -268,13 +273,13 @@ void TFormMain::CreateControls() {
     vst2->OnGetText() = [this](views::Node n, int column) {
         const auto& r = vst2Nodes.Data(n);
         switch (column) {
-        case 0: return Qs(r.code2008);
-        case 1: return Qs(r.code2004);
+        case 0: return Qs(r.code);
+        case 1: return Qs(r.previousCode);
         case 2: return Qs(r.desc);
         default: return QString();
         }
     };
-    vst2Nodes.OnInitNode = [](views::Node, views::TResultRowData& r) { r.code2008.clear(); };
+    vst2Nodes.OnInitNode = [](views::Node, views::TResultRowData& r) { r.code.clear(); };
     vst2Nodes.OnFreeNode = [](views::Node, views::TResultRowData& r) { r = {}; };
     ts1Layout->addWidget(vst2);
     PageControl->addTab(ts1, PngImageList1[1], "tabela");
@@ -680,7 +685,7 @@ void TFormMain::bSearchClick() {
         WindowSink sink(*this);
         search::SearchOptions options;
         options.ignoreDiacritics = cbIgnoreDiacritics->isChecked();
-        result = search::RunSearch(vt1, vt2, Cp(text), sink, options);
+        result = search::RunSearch(tables, Cp(text), sink, options);
         Marker = search::MatchMarker(Cp(text), options);
     }
     if (result.count > 0) cbSearch->addItem(text);
@@ -691,12 +696,12 @@ void TFormMain::bSearchClick() {
     cbSearch->lineEdit()->selectAll();
 }
 
-void TFormMain::AddResultRow(const std::string& code2008, const std::string& code2004, const std::string& desc) {
+void TFormMain::AddResultRow(const std::string& code, const std::string& previousCode, const std::string& desc) {
     const views::Node n = vst2->AddChild(vst2Nodes, views::kNoNode);
     vst2Nodes.InitNode(n);
     auto& r = vst2Nodes.Data(n);
-    r.code2008 = code2008;
-    r.code2004 = code2004;
+    r.code = code;
+    r.previousCode = previousCode;
     r.desc = desc;
 }
 
@@ -704,7 +709,9 @@ void TFormMain::Kopiujdoschowka1Click() {
     const views::Node n = vst2->FocusedNode();
     if (n == views::kNoNode) return;
     const auto& r = vst2Nodes.Data(n);
-    QGuiApplication::clipboard()->setText(Qs(r.code2008 + '\t' + r.code2004 + '\t' + r.desc));
+    std::string line;
+    exporting::FormatTableLine(line, r.code, r.previousCode, r.desc);
+    QGuiApplication::clipboard()->setText(Qs(line));
     NoticeCopied(1, vst2->viewport(), vst2->visualRect(vst2->IndexOf(n)));
 }
 
@@ -730,7 +737,7 @@ void TFormMain::LocateSymbol(const std::string& code) {
 void TFormMain::vst2Click() {
     const views::Node n = vst2->FocusedNode();
     if (n == views::kNoNode) return;
-    LocateSymbol(vst2Nodes.Data(n).code2008);
+    LocateSymbol(vst2Nodes.Data(n).code);
 }
 
 void TFormMain::bExpandClick() {

@@ -41,19 +41,19 @@ public:
     // The tables are filled from the given images, which must outlive the
     // window; the default is the program's built-in data.
     explicit TFormMain(Platform platform, QWidget* parent = nullptr,
-                       const data::TableImages& images = data::BuiltinImages());
+                       const data::EditionSource& edition = data::BuiltinSource());
     // The same with the tables already read.
-    TFormMain(Platform platform, std::unique_ptr<data::BuiltinTables> readTables, QWidget* parent = nullptr);
+    TFormMain(Platform platform, std::unique_ptr<data::Edition> readTables, QWidget* parent = nullptr);
     ~TFormMain() override;
 
 private:
-    std::unique_ptr<data::BuiltinTables> tables_;
+    std::unique_ptr<data::Edition> tables_;
 
 public:
-    // The built-in tables (filled before the controls are made).
-    data::BuiltinTables& tables = *tables_;
-    data::Table& vt1 = tables.vt1;
-    data::Table& vt2 = tables.vt2;
+    // The edition shown, its tables filled before the controls are made.
+    data::Edition& tables = *tables_;
+    data::Table& vt1 = tables.positions;
+    data::Table& vt2 = tables.key;
 
     // Node stores of the two tree controls.
     views::ClassTree VSTNodes;
@@ -148,7 +148,7 @@ public:
     // Puts the keyboard focus in the search box, its text selected.
     void FocusSearchBox();
     void LocateSymbol(const std::string& code);
-    void AddResultRow(const std::string& code2008, const std::string& code2004, const std::string& desc);
+    void AddResultRow(const std::string& code, const std::string& previousCode, const std::string& desc);
     void ExportTable(bool toClipboard);
     void ExportTree(bool toClipboard);
     // Tells of a finished copy (lines copied) or save (the file's name)

@@ -4,6 +4,7 @@
 #include "data/builtin.h"
 #include "data/convert.h"
 #include "export/exporttext.h"
+#include "export/printers.h"
 #include "search/search.h"
 #include "views/classtree.h"
 
@@ -88,25 +89,26 @@ private:
     std::string buffer_;
 };
 
-// Writes the one output the command line asked for, the report or the
-// table rows, as the search hands it over; the other is dropped.
-class WriteSink : public search::SearchSink {
+// Prints the one output the command line asked for, the report or the
+// table rows (the same text as the window's table export), as the search
+// hands it over.
+class PrintSink : public search::SearchSink {
 public:
-    WriteSink(LineWriter& writer, bool table) : writer_(writer), table_(table) {}
-    void AddReportLine(const std::string& line) override {
-        if (!table_) writer_.Line(line);
+    PrintSink(const data::EditionInfo& edition, LineWriter& writer, bool table)
+        : table_(table), report_(edition, [&writer](const std::string& l) { writer.Line(l); }),
+          rows_([&writer](const std::string& l) { writer.Line(l); }) {}
+    void BeginBlock(int block) override {
+        if (!table_) report_.BeginBlock(block);
     }
-    void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
-        if (!table_) return;
-        // The same text as the window's table export ("%s\t%s\t%s").
-        row_.assign(a).append(1, '\t').append(b).append(1, '\t').append(c);
-        writer_.Line(row_);
+    void AddResultRow(const std::string& code, const std::string& previousCode, const std::string& desc) override {
+        if (table_) rows_.Row(code, previousCode, desc);
+        else report_.Row(code, previousCode, desc);
     }
 
 private:
-    LineWriter& writer_;
     bool table_;
-    std::string row_;
+    exporting::ReportPrinter report_;
+    exporting::TablePrinter rows_;
 };
 
 int UsageError(std::ostream& err, const std::string& what) {
@@ -170,38 +172,38 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
     // Data from a folder is converted and checked in full before anything
     // is written.
-    data::Images folderImages;
-    data::TableImages images = data::BuiltinImages();
+    std::vector<data::FolderEdition> folderEditions;
+    data::EditionSource source = data::BuiltinSource();
     if (dataDir) {
         try {
-            folderImages = data::ConvertFolder(PathFromUtf8(*dataDir));
+            folderEditions = data::ConvertFolder(PathFromUtf8(*dataDir));
         } catch (const data::SourceError& e) {
             err << "taksor: " << e.what() << '\n';
             return 1;
         }
-        images = {folderImages.classification, folderImages.correspondence};
+        source = folderEditions.front().Source();
     }
-    data::BuiltinTables tables(images);
-    tables.vt1.Open();
-    tables.vt2.Open();
+    data::Edition edition(source);
+    edition.positions.Open();
+    edition.key.Open();
 
     LineWriter writer(out);
     try {
         if (tree) {
             views::ClassTree classTree;
-            views::FillTree(tables.vt1, classTree);
+            views::FillTree(edition.positions, classTree);
             classTree.FullExpand();
-            for (const std::string& line : exporting::TreeLines(classTree)) writer.Line(line);
+            exporting::PrintTree(classTree, [&writer](const std::string& line) { writer.Line(line); });
             writer.Finish();
             return 0;
         }
 
-        WriteSink sink(writer, table);
+        PrintSink sink(edition.Info(), writer, table);
         // Characters outside code page 1250 match nothing.
         const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(text));
         search::SearchOptions options;
         options.ignoreDiacritics = ignoreDiacritics;
-        const auto result = search::RunSearch(tables.vt1, tables.vt2, trimmed, sink, options);
+        const auto result = search::RunSearch(edition, trimmed, sink, options);
         writer.Finish();
         if (result.ran) err << cp1250::ToUtf8(result.message) << '\n';
     } catch (const OutputError& e) {

@@ -154,11 +154,11 @@ int main(int argc, char** argv) {
 
     // A data folder is read and checked in full before the window opens: bad
     // data gives a message and no window with half a table.
-    std::optional<taksor::data::Images> folderImages;
+    std::vector<taksor::data::FolderEdition> folderEditions;
     std::string dataError;
     if (const auto folder = taksor::app::WindowDataFolder(args)) {
         try {
-            folderImages = taksor::data::ConvertFolder(*folder);
+            folderEditions = taksor::data::ConvertFolder(*folder);
         } catch (const taksor::data::SourceError& e) {
             dataError = e.what();
         }
@@ -178,10 +178,15 @@ int main(int argc, char** argv) {
         std::cerr << "taksor: cannot open the window: " << error << '\n';
         return 1;
     }
-    const taksor::data::TableImages images =
-        folderImages ? taksor::data::TableImages{folderImages->classification, folderImages->correspondence}
-                     : taksor::data::BuiltinImages();
-    const TaksorWindowData data{images.classification.data(), images.classification.size(),
-                                images.correspondence.data(), images.correspondence.size()};
+    // The editions of the data folder, else the built-in ones.
+    std::vector<taksor::data::EditionSource> sources;
+    for (const auto& e : folderEditions) sources.push_back(e.Source());
+    if (sources.empty()) sources = taksor::data::BuiltinEditions();
+    std::vector<TaksorEditionData> editions;
+    for (const auto& e : sources)
+        editions.push_back({e.info->id, e.info->name, e.info->previousName, e.info->codeCaption,
+                            e.info->previousCaption, e.images.positions.data(), e.images.positions.size(),
+                            e.images.key.data(), e.images.key.size()});
+    const TaksorWindowData data{editions.data(), editions.size()};
     return window.run(argc, argv, &data);
 }

@@ -6,13 +6,24 @@
 
 extern "C" {
 
-// The images the window's tables are filled from; they stay valid for the
-// whole run.
+// An edition of the classification and the images its tables are filled
+// from. Texts are ASCII; everything stays valid for the whole run.
+struct TaksorEditionData {
+    const char* id;              // "2008"
+    const char* name;            // "PKWiU 2008"
+    const char* previousName;    // "PKWiU 2004"
+    const char* codeCaption;     // "2008"
+    const char* previousCaption; // "2004"
+    const unsigned char* positions;
+    size_t positionsSize;
+    const unsigned char* key;
+    size_t keySize;
+};
+
+// The editions the window may show, the default one first (at least one).
 struct TaksorWindowData {
-    const unsigned char* classification;
-    size_t classificationSize;
-    const unsigned char* correspondence;
-    size_t correspondenceSize;
+    const TaksorEditionData* editions;
+    size_t editionCount;
 };
 
 // Opens the window and runs it to the end; returns the exit status.
