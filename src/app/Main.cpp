@@ -1,6 +1,6 @@
 #include "Main.h"
 
-#include "app/installlayout.h"
+#include "program/installlayout.h"
 #include "app/linklabel.h"
 #include "app/notice.h"
 #include "app/pagecontrol.h"

@@ -3,7 +3,7 @@
 // starts without loading the GUI toolkit.
 #include "app/Main.h"
 #include "app/earlystart.h"
-#include "app/windowentry.h"
+#include "program/windowentry.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace taksor::app {
+namespace taksor::cli {
 namespace {
 
 const char* const kUsage =
@@ -213,4 +213,4 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     return 0;
 }
 
-} // namespace taksor::app
+} // namespace taksor::cli

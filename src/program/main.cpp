@@ -1,9 +1,9 @@
 // Program entry: the command-line mode when arguments are given, otherwise
 // the window. The command line needs neither a display nor the GUI
 // toolkit; the window's code is loaded only when the window opens.
-#include "app/cli.h"
-#include "app/installlayout.h"
-#include "app/windowentry.h"
+#include "cli/cli.h"
+#include "program/installlayout.h"
+#include "program/windowentry.h"
 #include "data/builtin.h"
 #include "data/convert.h"
 
@@ -142,10 +142,10 @@ WindowLibrary LoadWindow(std::string& error, const char*) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args = Arguments(argc, argv);
-    if (taksor::app::WantsCommandLine(args)) {
+    if (taksor::cli::WantsCommandLine(args)) {
         PrepareConsole();
         try {
-            return taksor::app::RunCommandLine(args, std::cout, std::cerr);
+            return taksor::cli::RunCommandLine(args, std::cout, std::cerr);
         } catch (const std::exception& e) {
             std::cerr << "taksor: " << e.what() << '\n';
             return 1;
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     // data gives a message and no window with half a table.
     std::vector<taksor::data::FolderEdition> folderEditions;
     std::string dataError;
-    if (const auto folder = taksor::app::WindowDataFolder(args)) {
+    if (const auto folder = taksor::cli::WindowDataFolder(args)) {
         try {
             folderEditions = taksor::data::ConvertFolder(*folder);
         } catch (const taksor::data::SourceError& e) {
