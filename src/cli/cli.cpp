@@ -8,6 +8,7 @@
 #include "search/search.h"
 #include "views/classtree.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -15,36 +16,53 @@
 namespace taksor::cli {
 namespace {
 
-const char* const kUsage =
-    "Usage: taksor [--data DIR] [--search TEXT [--table] [--ignore-diacritics] | --tree | --help]\n"
-    "\n"
-    "Without options (or with --data DIR only) Taksor opens its window.\n"
-    "\n"
-    "  --search TEXT  search the PKWiU 2008 classification as the window does and\n"
-    "                 write the text report to standard output; the status message\n"
-    "                 (\"Znaleziono 3 rekordy\") goes to standard error. A TEXT that begins\n"
-    "                 with a digit is a code prefix (it is also looked for among the 2004\n"
-    "                 codes); any other TEXT is a fragment of a description, in any case.\n"
-    "                 \"*\" and \"%\" stand for any run of characters, \"_\" for one character.\n"
-    "  --table        with --search: write the result rows as TAB-separated lines\n"
-    "                 (2008 code, 2004 code, description) instead of the report\n"
-    "  --ignore-diacritics\n"
-    "                 with --search: a description search takes each Polish letter\n"
-    "                 for its base letter, in TEXT and in the descriptions alike\n"
-    "                 (\"zyto\" finds \"\xC5\xBByto\"); code searches stay as they are\n"
-    "  --tree         write the whole classification tree, one position a line,\n"
-    "                 indented by two blanks per level\n"
-    "  --data DIR     use the classification in DIR/pkwiu2008.tsv and its key to\n"
-    "                 PKWiU 2004 in DIR/pkwiu2008-2004.tsv instead of the built-in\n"
-    "                 data, in the window and on the command line alike. The files\n"
-    "                 are UTF-8 text with TAB-separated columns and a header line\n"
-    "                 (\"symbol desc\" and \"n8 n4\"), held to the same rules as the\n"
-    "                 built-in data; a file that breaks one is named with its line\n"
-    "                 and nothing is shown\n"
-    "  --help         show this text\n"
-    "\n"
-    "Output is UTF-8 with one LF after each line. Exit status: 0 on success,\n"
-    "1 for bad data or output that cannot be written, 2 for a wrong command line.\n";
+// The usage text; the lines on editions and data files come from the
+// editions the program knows.
+std::string Usage() {
+    std::string editions, files, headers;
+    for (const data::EditionInfo& e : data::KnownEditions()) {
+        const bool first = &e == &data::DefaultEdition();
+        editions += std::string("                 ") + e.id + ": " + e.name + " with its key to " + e.previousName +
+                    (first ? " (the default)" : "") + "\n";
+        files += std::string("                   DIR/") + e.positionsFile + " with DIR/" + e.keyFile + "\n";
+        headers += std::string(headers.empty() ? "" : ", ") + "\"" + e.keyCodeField + " " + e.keyPreviousField + "\"";
+    }
+    return "Usage: taksor [--data DIR] [--edition ID] [--search TEXT [--table] [--ignore-diacritics] | --tree | --help]\n"
+           "\n"
+           "Without options (or with --data DIR only) Taksor opens its window.\n"
+           "\n"
+           "  --search TEXT  search the classification as the window does and\n"
+           "                 write the text report to standard output; the status message\n"
+           "                 (\"Znaleziono 3 rekordy\") goes to standard error. A TEXT that begins\n"
+           "                 with a digit is a code prefix (it is also looked for among the\n"
+           "                 previous edition's codes); any other TEXT is a fragment of a\n"
+           "                 description, in any case. \"*\" and \"%\" stand for any run of\n"
+           "                 characters, \"_\" for one character.\n"
+           "  --table        with --search: write the result rows as TAB-separated lines\n"
+           "                 (code, previous edition's code, description) instead of the report\n"
+           "  --ignore-diacritics\n"
+           "                 with --search: a description search takes each Polish letter\n"
+           "                 for its base letter, in TEXT and in the descriptions alike\n"
+           "                 (\"zyto\" finds \"\xC5\xBByto\"); code searches stay as they are\n"
+           "  --tree         write the whole classification tree, one position a line,\n"
+           "                 indented by two blanks per level\n"
+           "  --edition ID   with --search or --tree: the edition to use, one of\n" +
+           editions +
+           "                 With --data DIR the default is the first edition DIR holds;\n"
+           "                 an edition DIR does not hold cannot be asked for (exit status 1)\n"
+           "  --data DIR     use the editions whose files DIR holds instead of the built-in\n"
+           "                 data, in the window and on the command line alike:\n" +
+           files +
+           "                 either edition or both. The files are UTF-8 text with\n"
+           "                 TAB-separated columns and a header line (\"symbol desc\" for a\n"
+           "                 classification, " + headers + " for a key), held to the\n"
+           "                 same rules as the built-in data; a file that breaks one is\n"
+           "                 named with its line and nothing is shown\n"
+           "  --help         show this text\n"
+           "\n"
+           "Output is UTF-8 with one LF after each line. Exit status: 0 on success,\n"
+           "1 for bad data or output that cannot be written, 2 for a wrong command line.\n";
+}
 
 // Standard output refused a write.
 class OutputError : public std::runtime_error {
@@ -112,7 +130,7 @@ private:
 };
 
 int UsageError(std::ostream& err, const std::string& what) {
-    err << "taksor: " << what << "\n\n" << kUsage;
+    err << "taksor: " << what << "\n\n" << Usage();
     return 2;
 }
 
@@ -134,7 +152,7 @@ std::filesystem::path PathFromUtf8(const std::string& utf8) {
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool search = false, table = false, tree = false, help = false, ignoreDiacritics = false;
     std::string text;
-    std::optional<std::string> dataDir;
+    std::optional<std::string> dataDir, editionId;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--search") {
@@ -146,6 +164,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             if (dataDir) return UsageError(err, "--data given twice");
             if (i + 1 >= args.size()) return UsageError(err, "--data needs a folder");
             dataDir = args[++i];
+        } else if (a == "--edition") {
+            if (editionId) return UsageError(err, "--edition given twice");
+            if (i + 1 >= args.size()) return UsageError(err, "--edition needs an ID");
+            editionId = args[++i];
         } else if (a == "--table") {
             table = true;
         } else if (a == "--ignore-diacritics") {
@@ -159,7 +181,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         }
     }
     if (help) {
-        out << kUsage;
+        out << Usage();
         if (!out.flush()) {
             err << "taksor: cannot write to standard output\n";
             return 1;
@@ -169,11 +191,17 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (search == tree) return UsageError(err, "give either --search TEXT or --tree");
     if (table && !search) return UsageError(err, "--table goes with --search");
     if (ignoreDiacritics && !search) return UsageError(err, "--ignore-diacritics goes with --search");
+    const data::EditionInfo* asked = editionId ? data::FindEdition(*editionId) : nullptr;
+    if (editionId && !asked) {
+        std::vector<const data::EditionInfo*> known;
+        for (const data::EditionInfo& e : data::KnownEditions()) known.push_back(&e);
+        return UsageError(err, "no edition \"" + *editionId + "\"; the editions are " + data::EditionIds(known));
+    }
 
     // Data from a folder is converted and checked in full before anything
     // is written.
     std::vector<data::FolderEdition> folderEditions;
-    data::EditionSource source = data::BuiltinSource();
+    data::EditionSource source = data::BuiltinSource(asked ? asked->id : data::DefaultEdition().id);
     if (dataDir) {
         try {
             folderEditions = data::ConvertFolder(PathFromUtf8(*dataDir));
@@ -181,7 +209,16 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             err << "taksor: " << e.what() << '\n';
             return 1;
         }
-        source = folderEditions.front().Source();
+        const auto found = std::find_if(folderEditions.begin(), folderEditions.end(),
+                                        [&](const data::FolderEdition& e) { return !asked || e.info == asked; });
+        if (found == folderEditions.end()) {
+            std::vector<const data::EditionInfo*> held;
+            for (const auto& e : folderEditions) held.push_back(e.info);
+            err << "taksor: " << *dataDir << " holds no " << asked->name << " (" << asked->positionsFile << " and "
+                << asked->keyFile << "); it holds " << data::EditionIds(held) << '\n';
+            return 1;
+        }
+        source = found->Source();
     }
     data::Edition edition(source);
     edition.positions.Open();

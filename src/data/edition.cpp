@@ -11,6 +11,8 @@ namespace {
 constexpr std::array kEditions = {
     EditionInfo{"2008", "PKWiU 2008", "PKWiU 2004", "2008", "2004", "pkwiu2008.tsv", "pkwiu2008-2004.tsv", "n8", "n4",
                 "vt1", "vt2"},
+    EditionInfo{"2015", "PKWiU 2015", "PKWiU 2008", "2015", "2008", "pkwiu2015.tsv", "pkwiu2015-2008.tsv", "n15", "n08",
+                "vt1", "vt2"},
 };
 
 } // namespace
