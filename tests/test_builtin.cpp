@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <stdexcept>
+
 using namespace taksor::data;
 namespace cp = taksor::cp1250;
 
@@ -47,6 +50,34 @@ TEST(BuiltinTables, RowCountsAndSections) {
         ASSERT_EQ(t.positions.FieldText("cn"), "");
     }
     EXPECT_EQ(sections, 88);
+}
+
+// Every known edition is built in, in order, with its own key columns.
+TEST(BuiltinTables, EditionsAndTheirRowCounts) {
+    const struct { const char* id; int positions, key, sections; const char* keyFields[2]; } cases[] = {
+        {"2008", 8591, 4181, 88, {"n8", "n4"}},
+        {"2015", 8759, 3349, 88, {"n15", "n08"}},
+    };
+    const auto editions = BuiltinEditions();
+    ASSERT_EQ(editions.size(), std::size(cases));
+    for (std::size_t i = 0; i < editions.size(); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(editions[i].info, FindEdition(c.id)) << c.id;
+        BuiltinEdition e(c.id);
+        e.positions.Open();
+        e.key.Open();
+        EXPECT_EQ(e.positions.RecordCount(), c.positions) << c.id;
+        EXPECT_EQ(e.key.RecordCount(), c.key) << c.id;
+        EXPECT_EQ(e.key.Fields()[0].name, c.keyFields[0]) << c.id;
+        EXPECT_EQ(e.key.Fields()[1].name, c.keyFields[1]) << c.id;
+        int sections = 0;
+        for (e.positions.First(); !e.positions.Eof(); e.positions.Next())
+            if (e.positions.FieldInteger("parent") == 0) ++sections;
+        EXPECT_EQ(sections, c.sections) << c.id;
+    }
+    EXPECT_EQ(&DefaultEdition(), FindEdition("2008"));
+    EXPECT_EQ(FindEdition("2010"), nullptr);
+    EXPECT_THROW(BuiltinSource("2010"), std::out_of_range);
 }
 
 TEST(BuiltinTables, FirstRowsAndParents) {

@@ -286,3 +286,80 @@ TEST_F(SearchTest, MarkerFindsWhatTheSearchMatchedInEachRow) {
         }
     }
 }
+
+// Searches in the 2015 edition, with its key to PKWiU 2008; every row
+// checked by hand against data/pkwiu2015.tsv and data/pkwiu2015-2008.tsv.
+TEST(Search2015, CodesDescriptionsAndTheKeyTo2008) {
+    using Rows = std::vector<std::array<std::string, 3>>;
+    const Rows houses = {
+        {"41.00.11.0", "41.00.10.0*", "Budynki mieszkalne jednorodzinne"},
+        {"41.00.12.0", "41.00.10.0*", "Budynki o dwóch mieszkaniach"},
+        {"41.00.13.0", "41.00.10.0*", "Budynki o trzech i więcej mieszkaniach"},
+        {"41.00.14.0", "41.00.10.0*", "Budynki zbiorowego zamieszkania"},
+    };
+    auto twice = [](Rows rows) {
+        const Rows once = rows;
+        rows.insert(rows.end(), once.begin(), once.end());
+        return rows;
+    };
+    const struct Case {
+        const char* text;
+        Rows rows;
+        bool secondBlockOnly;
+    } cases[] = {
+        // A 2008 code found through the key: the 2015 positions it became,
+        // in the second block only.
+        {"41.00.10", houses, true},
+        // A national position without a 2008 code.
+        {"72.00.11.0",
+         {{"72.00.11.0", "", "Usługi w zakresie badań podstawowych w dziedzinie nauk interdyscyplinarnych"}},
+         false},
+        // Renumbered: 2008 28.92.24.0 is 2015 28.92.23.0; 2015 28.92.24.0
+        // was 2008 28.92.25.0.
+        {"28.92.24.0",
+         {{"28.92.24.0", "28.92.25.0", "Ładowarki czołowe samobieżne"},
+          {"28.92.23.0", "28.92.24.0", "Podbijarki mechaniczne i walce drogowe, samobieżne"}},
+         false},
+        // A code prefix, and a description in any case.
+        {"01.11.11",
+         {{"01.11.11", "", "Pszenica durum"},
+          {"01.11.11.0", "01.11.11.0", "Pszenica durum"},
+          {"01.11.11.0", "01.11.11.0", "Pszenica durum"}},
+         false},
+        {"PSZENICA",
+         {{"01.11.1", "", "PSZENICA"},
+          {"01.11.11", "", "Pszenica durum"},
+          {"01.11.11.0", "01.11.11.0", "Pszenica durum"},
+          {"01.11.12", "", "Pozostała pszenica"},
+          {"01.11.12.0", "01.11.12.0", "Pozostała pszenica"}},
+         false},
+        // Wildcards: "_" in a code matches in both blocks, "*" in a description.
+        {"41.00.1_.0", twice(houses), false},
+        {"budynki*dwóch",
+         {{"41.00.12", "", "Budynki o dwóch mieszkaniach"},
+          {"41.00.12.0", "41.00.10.0*", "Budynki o dwóch mieszkaniach"}},
+         false},
+    };
+    data::BuiltinEdition edition("2015");
+    EXPECT_EQ(edition.Info().name, std::string("PKWiU 2015"));
+    edition.positions.Open();
+    edition.key.Open();
+    const std::string header = exporting::ReportHeader(edition.Info());
+    EXPECT_EQ(header, "2015         2008             grupowanie");
+    for (const Case& c : cases) {
+        Recorder out;
+        out.report = exporting::ReportPrinter(edition.Info(), [&out](const std::string& l) { out.lines.push_back(l); });
+        const auto r = search::RunSearch(edition, cp1250::FromUtf8(c.text), out);
+        Rows rows;
+        for (const auto& row : out.rows) rows.push_back({U8(row[0]), U8(row[1]), U8(row[2])});
+        EXPECT_EQ(rows, c.rows) << c.text;
+        EXPECT_EQ(r.count, static_cast<int>(c.rows.size())) << c.text;
+        // The report opens each block with the 2015 header; a second block
+        // after an empty line.
+        ASSERT_FALSE(out.lines.empty()) << c.text;
+        const std::size_t at = c.secondBlockOnly ? 1 : 0;
+        if (at) EXPECT_EQ(out.lines[0], "") << c.text;
+        EXPECT_EQ(out.lines[at], header) << c.text;
+        EXPECT_EQ(out.lines[at + 1], exporting::ReportRule()) << c.text;
+    }
+}
