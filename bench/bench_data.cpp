@@ -116,3 +116,60 @@ BENCHMARK_CAPTURE(Search, stars_100000_pszenica, Repeat("*", 100000) + "pszenica
 BENCHMARK_CAPTURE(Search, stars_around_letters_32767, Repeat("*a*_%e", 5461))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Search, code_then_stars_32767, std::string("0").append(32766, '*'))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Search, underscores_then_x_200, Repeat("_", 200) + "x")->Unit(benchmark::kMicrosecond);
+
+// Switching editions at 1×: the same searches in the other edition (2015)
+// on its tables already loaded, to set beside Search/... above; loading an
+// edition's tables from its built-in images (done when the edition is
+// chosen: the command line loads only the one it was asked for); and the
+// two together, as a switch followed by its first search.
+namespace {
+
+void SearchInEdition(benchmark::State& state, const char* id, const char* utf8Text) {
+    BuiltinEdition edition(id);
+    edition.positions.Open();
+    edition.key.Open();
+    const std::string text = taksor::cp1250::FromUtf8(utf8Text);
+    int count = 0;
+    for (auto _ : state) {
+        Discard sink;
+        count = taksor::search::RunSearch(edition, text, sink).count;
+        benchmark::DoNotOptimize(sink.bytes);
+    }
+    state.counters["rows"] = count;
+}
+
+void LoadEdition(benchmark::State& state, const char* id) {
+    for (auto _ : state) {
+        BuiltinEdition edition(id);
+        edition.positions.Open();
+        edition.key.Open();
+        benchmark::DoNotOptimize(edition.positions.RowCount() + edition.key.RowCount());
+    }
+}
+
+void SwitchAndSearch(benchmark::State& state, const char* id, const char* utf8Text) {
+    const std::string text = taksor::cp1250::FromUtf8(utf8Text);
+    int count = 0;
+    for (auto _ : state) {
+        BuiltinEdition edition(id);
+        edition.positions.Open();
+        edition.key.Open();
+        Discard sink;
+        count = taksor::search::RunSearch(edition, text, sink).count;
+        benchmark::DoNotOptimize(sink.bytes);
+    }
+    state.counters["rows"] = count;
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(SearchInEdition, e2008_pszenica, "2008", "pszenica")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SearchInEdition, e2015_pszenica, "2015", "pszenica")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SearchInEdition, e2008_code_01_11, "2008", "01.11")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SearchInEdition, e2015_code_01_11, "2015", "01.11")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SearchInEdition, e2008_star, "2008", "*")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SearchInEdition, e2015_star, "2015", "*")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LoadEdition, e2008, "2008")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LoadEdition, e2015, "2015")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SwitchAndSearch, e2015_pszenica, "2015", "pszenica")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SwitchAndSearch, e2015_code_01_11, "2015", "01.11")->Unit(benchmark::kMicrosecond);
