@@ -29,7 +29,6 @@ public:
 std::string TrimSearchText(std::string_view text);
 std::u16string TrimSearchText(std::u16string_view text);
 
-
 struct SearchResult {
     bool ran = false; // false for an empty text: nothing was searched
     int count = 0;
@@ -48,7 +47,7 @@ struct SearchOptions {
 // is a fragment of the descriptions.
 struct SearchQuery {
     bool codeSearch = false;
-    data::FilterQuery positions;                 // block 0
+    data::FilterQuery positions;                    // block 0
     std::optional<data::FilterQuery> previousCodes; // block 1, for a code search
 };
 SearchQuery MakeQuery(const data::Edition& edition, const std::string& text, const SearchOptions& options = {});
