@@ -76,7 +76,9 @@ TEST(SearchText, QueriesTakeTheTextAsItIs) {
         EXPECT_EQ(q.positions, c.positions) << c.text;
         EXPECT_EQ(q.codeSearch, c.positions.field == "symbol") << c.text;
         EXPECT_EQ(q.previousCodes.has_value(), q.codeSearch) << c.text;
-        if (q.previousCodes) EXPECT_EQ(*q.previousCodes, Codes2004(c.positions.pattern)) << c.text;
+        if (q.previousCodes) {
+            EXPECT_EQ(*q.previousCodes, Codes2004(c.positions.pattern)) << c.text;
+        }
     }
 }
 
@@ -358,7 +360,9 @@ TEST(Search2015, CodesDescriptionsAndTheKeyTo2008) {
         // after an empty line.
         ASSERT_FALSE(out.lines.empty()) << c.text;
         const std::size_t at = c.secondBlockOnly ? 1 : 0;
-        if (at) EXPECT_EQ(out.lines[0], "") << c.text;
+        if (at) {
+            EXPECT_EQ(out.lines[0], "") << c.text;
+        }
         EXPECT_EQ(out.lines[at], header) << c.text;
         EXPECT_EQ(out.lines[at + 1], exporting::ReportRule()) << c.text;
     }
