@@ -3,10 +3,11 @@
 // files and a C++ source that takes them into the program as they are (the
 // assembler's .incbin), so the compiler never sees the bytes as a list of
 // numbers.
-//   mkimages OUTPUT.cpp DATA_DIR EDITION...
-// Each EDITION (an id: 2008) is read from its files in DATA_DIR
-// (pkwiu2008.tsv, pkwiu2008-2004.tsv); its images go beside OUTPUT.cpp
-// under the same names with .img for .tsv.
+//   mkimages OUTPUT.cpp DATA_DIR [EDITION...]
+// Each EDITION (an id: 2008; every edition the program knows when none is
+// named) is read from its files in DATA_DIR (pkwiu2008.tsv,
+// pkwiu2008-2004.tsv); its images go beside OUTPUT.cpp under the same names
+// with .img for .tsv. OUTPUT.cpp is always written anew.
 #include "data/convert.h"
 
 #include <cstdio>
@@ -122,19 +123,24 @@ fs::path ImageFile(const fs::path& folder, const char* tsvName) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::cerr << "usage: mkimages OUTPUT.cpp DATA_DIR EDITION...\n";
+    if (argc < 3) {
+        std::cerr << "usage: mkimages OUTPUT.cpp DATA_DIR [EDITION...]\n";
         return 2;
     }
     try {
         const fs::path source = argv[1], dataDir = argv[2];
-        std::vector<EditionFiles> editions;
+        std::vector<const taksor::data::EditionInfo*> chosen;
         for (int i = 3; i < argc; ++i) {
-            const taksor::data::EditionInfo* info = taksor::data::FindEdition(argv[i]);
-            if (!info) {
+            chosen.push_back(taksor::data::FindEdition(argv[i]));
+            if (!chosen.back()) {
                 std::cerr << "error: no edition " << argv[i] << '\n';
                 return 2;
             }
+        }
+        if (chosen.empty())
+            for (const taksor::data::EditionInfo& e : taksor::data::KnownEditions()) chosen.push_back(&e);
+        std::vector<EditionFiles> editions;
+        for (const taksor::data::EditionInfo* info : chosen) {
             const auto images = taksor::data::ConvertFiles(dataDir / info->positionsFile, dataDir / info->keyFile, *info);
             EditionFiles files{info->id, ImageFile(source.parent_path(), info->positionsFile),
                                ImageFile(source.parent_path(), info->keyFile), images.positions.size(),

@@ -6,8 +6,8 @@ namespace taksor::data {
 
 namespace {
 
-// Adding an edition: its data files in data/, one line here, and its
-// files named to the build (src/CMakeLists.txt).
+// Adding an edition: its two files in data/ and one line here; the build
+// makes its images, and the command line and the window offer it.
 constexpr std::array kEditions = {
     EditionInfo{"2008", "PKWiU 2008", "PKWiU 2004", "2008", "2004", "pkwiu2008.tsv", "pkwiu2008-2004.tsv", "n8", "n4",
                 "vt1", "vt2"},
