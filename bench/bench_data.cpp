@@ -2,6 +2,7 @@
 // way a search does.
 #include "common/cp1250.h"
 #include "data/builtin.h"
+#include "export/printers.h"
 #include "search/search.h"
 
 #include <benchmark/benchmark.h>
@@ -10,10 +11,10 @@ using namespace taksor::data;
 
 static void LoadBothImages(benchmark::State& state) {
     for (auto _ : state) {
-        Table vt1("vt1", ClassificationFields());
-        Table vt2("vt2", CorrespondenceFields());
-        vt1.LoadFromImage(ClassificationImage(), Table::Storage::Borrow);
-        vt2.LoadFromImage(CorrespondenceImage(), Table::Storage::Borrow);
+        Table vt1("vt1", PositionFields());
+        Table vt2("vt2", KeyFields(DefaultEdition()));
+        vt1.LoadFromImage(BuiltinSource().images.positions, Table::Storage::Borrow);
+        vt2.LoadFromImage(BuiltinSource().images.key, Table::Storage::Borrow);
         benchmark::DoNotOptimize(vt1.RowCount() + vt2.RowCount());
     }
 }
@@ -21,26 +22,26 @@ BENCHMARK(LoadBothImages)->Unit(benchmark::kMillisecond);
 
 // Block 1 of a search: filter vt1, walk it and look up each 2004 code.
 static void FilterWalkLookup(benchmark::State& state, const char* utf8Text) {
-    BuiltinTables t;
-    t.vt1.Open();
-    t.vt2.Open();
+    BuiltinEdition t;
+    t.positions.Open();
+    t.key.Open();
     const std::string text = taksor::cp1250::FromUtf8(utf8Text);
     const bool symbol = text[0] >= '0' && text[0] <= '9';
     const std::string expr = symbol ? "symbol = '" + text + "*'" : "desc = '*" + text + "*'";
     int rows = 0;
     for (auto _ : state) {
-        t.vt1.SetFilter(expr);
-        t.vt1.SetFiltered(true);
-        const int n = t.vt1.RecordCount();
-        t.vt1.First();
+        t.positions.SetFilter(expr);
+        t.positions.SetFiltered(true);
+        const int n = t.positions.RecordCount();
+        t.positions.First();
         for (int i = 0; i < n; ++i) {
-            auto code = t.vt1.FieldText("symbol");
-            benchmark::DoNotOptimize(t.vt2.Lookup("n8", code, "n4"));
-            benchmark::DoNotOptimize(t.vt1.FieldText("desc"));
-            t.vt1.Next();
+            auto code = t.positions.FieldText("symbol");
+            benchmark::DoNotOptimize(t.key.Lookup("n8", code, "n4"));
+            benchmark::DoNotOptimize(t.positions.FieldText("desc"));
+            t.positions.Next();
         }
-        t.vt1.SetFiltered(false);
-        t.vt1.SetFilter(""); // the next round filters afresh
+        t.positions.SetFiltered(false);
+        t.positions.SetFilter(""); // the next round filters afresh
         rows = n;
     }
     state.counters["rows"] = rows;
@@ -60,10 +61,13 @@ BENCHMARK_CAPTURE(FilterWalkLookup, no_match, "qqqxyzzy")->Unit(benchmark::kMicr
 // measured in the same run.
 namespace {
 
+// The report's lines are printed and counted, the rows counted.
 struct Discard : taksor::search::SearchSink {
     std::size_t bytes = 0;
-    void AddReportLine(const std::string& line) override { bytes += line.size(); }
+    taksor::exporting::ReportPrinter report{DefaultEdition(), [this](const std::string& line) { bytes += line.size(); }};
+    void BeginBlock(int block) override { report.BeginBlock(block); }
     void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
+        report.Row(a, b, c);
         bytes += a.size() + b.size() + c.size();
     }
 };
@@ -75,13 +79,13 @@ std::string Repeat(const std::string& piece, std::size_t times) {
 }
 
 void Search(benchmark::State& state, std::string text) {
-    BuiltinTables t;
-    t.vt1.Open();
-    t.vt2.Open();
+    BuiltinEdition t;
+    t.positions.Open();
+    t.key.Open();
     int count = 0;
     for (auto _ : state) {
         Discard sink;
-        count = taksor::search::RunSearch(t.vt1, t.vt2, text, sink).count;
+        count = taksor::search::RunSearch(t, text, sink).count;
         benchmark::DoNotOptimize(sink.bytes);
     }
     state.counters["rows"] = count;
@@ -89,7 +93,7 @@ void Search(benchmark::State& state, std::string text) {
 }
 
 void PeerScanImage(benchmark::State& state) {
-    const auto image = ClassificationImage();
+    const auto image = BuiltinSource().images.positions;
     const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
     for (auto _ : state) benchmark::DoNotOptimize(bytes.find("PSZENICA DURUM"));
 }
@@ -112,3 +116,60 @@ BENCHMARK_CAPTURE(Search, stars_100000_pszenica, Repeat("*", 100000) + "pszenica
 BENCHMARK_CAPTURE(Search, stars_around_letters_32767, Repeat("*a*_%e", 5461))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Search, code_then_stars_32767, std::string("0").append(32766, '*'))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Search, underscores_then_x_200, Repeat("_", 200) + "x")->Unit(benchmark::kMicrosecond);
+
+// Switching editions at 1×: the same searches in the other edition (2015)
+// on its tables already loaded, to set beside Search/... above; loading an
+// edition's tables from its built-in images (done when the edition is
+// chosen: the command line loads only the one it was asked for); and the
+// two together, as a switch followed by its first search.
+namespace {
+
+void SearchInEdition(benchmark::State& state, const char* id, const char* utf8Text) {
+    BuiltinEdition edition(id);
+    edition.positions.Open();
+    edition.key.Open();
+    const std::string text = taksor::cp1250::FromUtf8(utf8Text);
+    int count = 0;
+    for (auto _ : state) {
+        Discard sink;
+        count = taksor::search::RunSearch(edition, text, sink).count;
+        benchmark::DoNotOptimize(sink.bytes);
+    }
+    state.counters["rows"] = count;
+}
+
+void LoadEdition(benchmark::State& state, const char* id) {
+    for (auto _ : state) {
+        BuiltinEdition edition(id);
+        edition.positions.Open();
+        edition.key.Open();
+        benchmark::DoNotOptimize(edition.positions.RowCount() + edition.key.RowCount());
+    }
+}
+
+void SwitchAndSearch(benchmark::State& state, const char* id, const char* utf8Text) {
+    const std::string text = taksor::cp1250::FromUtf8(utf8Text);
+    int count = 0;
+    for (auto _ : state) {
+        BuiltinEdition edition(id);
+        edition.positions.Open();
+        edition.key.Open();
+        Discard sink;
+        count = taksor::search::RunSearch(edition, text, sink).count;
+        benchmark::DoNotOptimize(sink.bytes);
+    }
+    state.counters["rows"] = count;
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(SearchInEdition, e2008_pszenica, "2008", "pszenica")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SearchInEdition, e2015_pszenica, "2015", "pszenica")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SearchInEdition, e2008_code_01_11, "2008", "01.11")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SearchInEdition, e2015_code_01_11, "2015", "01.11")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SearchInEdition, e2008_star, "2008", "*")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SearchInEdition, e2015_star, "2015", "*")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LoadEdition, e2008, "2008")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LoadEdition, e2015, "2015")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SwitchAndSearch, e2015_pszenica, "2015", "pszenica")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SwitchAndSearch, e2015_code_01_11, "2015", "01.11")->Unit(benchmark::kMicrosecond);

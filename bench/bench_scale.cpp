@@ -12,6 +12,7 @@
 #include "common/cp1250.h"
 #include "data/builtin.h"
 #include "data/convert.h"
+#include "export/printers.h"
 #include "search/search.h"
 
 #include <algorithm>
@@ -32,13 +33,14 @@ namespace {
 struct Utf8Sink : search::SearchSink {
     std::string out;
     std::size_t bytes = 0;
+    exporting::ReportPrinter report{data::DefaultEdition(), [this](const std::string& line) {
+                                        cp1250::AppendUtf8(out, line);
+                                        out += '\n';
+                                        if (out.size() >= kPiece) Hand();
+                                    }};
     Utf8Sink() { out.reserve(kPiece + 4096); }
-    void AddReportLine(const std::string& line) override {
-        cp1250::AppendUtf8(out, line);
-        out += '\n';
-        if (out.size() >= kPiece) Hand();
-    }
-    void AddResultRow(const std::string&, const std::string&, const std::string&) override {}
+    void BeginBlock(int block) override { report.BeginBlock(block); }
+    void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override { report.Row(a, b, c); }
     void Hand() {
         bytes += out.size();
         out.clear();
@@ -48,11 +50,10 @@ struct Utf8Sink : search::SearchSink {
 
 // The program's two tables on converted images, open, as a run of the
 // program has them.
-struct OpenTables : data::BuiltinTables {
-    explicit OpenTables(const data::Images& images)
-        : BuiltinTables(data::TableImages{images.classification, images.correspondence}) {
-        vt1.Open();
-        vt2.Open();
+struct OpenTables : data::Edition {
+    explicit OpenTables(const data::Images& images) : Edition({&data::DefaultEdition(), images.View()}) {
+        positions.Open();
+        key.Open();
     }
 };
 
@@ -85,10 +86,10 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::string(argv[1]) == "--once") {
         const std::string dir = argv[3];
-        const auto images = data::ConvertFolder(dir);
+        const auto images = data::ConvertFolder(dir).front().images;
         OpenTables t(images);
         Utf8Sink sink;
-        const auto r = search::RunSearch(t.vt1, t.vt2, cp1250::FromUtf8(argv[2]), sink);
+        const auto r = search::RunSearch(t, cp1250::FromUtf8(argv[2]), sink);
         sink.Hand();
         std::printf("%d rows, %zu bytes\n", r.count, sink.bytes);
         return 0;
@@ -99,8 +100,8 @@ int main(int argc, char** argv) {
     for (int d = 1; d < argc; ++d) {
         const std::string dir = argv[d];
         const std::string c = data::ReadSourceFile(dir + "/pkwiu2008.tsv");
-        const auto images = data::ConvertFolder(dir);
-        rows[d - 1] = OpenTables(images).vt1.RowCount();
+        const auto images = data::ConvertFolder(dir).front().images;
+        rows[d - 1] = OpenTables(images).positions.RowCount();
         for (const char* text : texts) {
             const std::string t = cp1250::FromUtf8(text);
             // The first search of a run pays for the folded copy; every
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
                 OpenTables tables(images);
                 const double t0 = CpuMs();
                 Utf8Sink sink;
-                search::RunSearch(tables.vt1, tables.vt2, t, sink);
+                search::RunSearch(tables, t, sink);
                 return CpuMs() - t0;
             }));
             peer[d - 1].push_back(MedianMs([&] {

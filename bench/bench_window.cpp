@@ -23,7 +23,7 @@ namespace {
 
 QTemporaryDir* folder = nullptr;
 
-std::unique_ptr<MainWindow> OpenWindow(const taksor::data::TableImages& images = taksor::data::BuiltinImages()) {
+std::unique_ptr<MainWindow> OpenWindow(const taksor::data::EditionSource& images = taksor::data::BuiltinSource()) {
     taksor::window::Platform p = taksor::window::Platform::System();
     p.programPath = [] { return folder->filePath("taksor"); };
     p.errorBox = [](QWidget*, const QString& m) { qFatal("%s", qPrintable(m)); };
@@ -56,7 +56,7 @@ BENCHMARK_CAPTURE(WindowSearch, code_01_1, "01.1")->Unit(benchmark::kMillisecond
 
 // The tree fill with its repaint: the time from the window's first paint
 // until the tree is shown.
-void TreeFill(benchmark::State& state, const taksor::data::TableImages& images) {
+void TreeFill(benchmark::State& state, const taksor::data::EditionSource& images) {
     auto w = OpenWindow(images);
     for (auto _ : state) {
         state.PauseTiming();
@@ -68,7 +68,7 @@ void TreeFill(benchmark::State& state, const taksor::data::TableImages& images) 
     }
     state.counters["nodes"] = w->Tree().Nodes().TotalCount();
 }
-BENCHMARK_CAPTURE(TreeFill, builtin, taksor::data::BuiltinImages())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TreeFill, builtin, taksor::data::BuiltinSource())->Unit(benchmark::kMillisecond);
 
 void LocateLastNode(benchmark::State& state) {
     auto w = OpenWindow();
@@ -89,11 +89,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
     folder = &dir;
-    taksor::data::Images folderImages;
+    std::vector<taksor::data::FolderEdition> folderEditions;
     if (const QByteArray dir = qgetenv("TAKSOR_BENCH_DATA"); !dir.isEmpty()) {
-        folderImages = taksor::data::ConvertFolder(dir.toStdString());
+        folderEditions = taksor::data::ConvertFolder(dir.toStdString());
         benchmark::RegisterBenchmark("TreeFill/data_folder", [&](benchmark::State& state) {
-            TreeFill(state, {folderImages.classification, folderImages.correspondence});
+            TreeFill(state, folderEditions.front().Source());
         })->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);

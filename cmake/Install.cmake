@@ -11,7 +11,7 @@
 #   share/metainfo/org.example.Taksor.metainfo.xml the software-centre description
 #   share/man/man1/taksor.1                        the manual page
 # The program finds its window library through a path relative to its own
-# folder (src/app/installlayout.h), so the tree can be moved as a whole.
+# folder (src/program/installlayout.h), so the tree can be moved as a whole.
 include(GNUInstallDirs)
 
 set(TAKSOR_APP_ID org.example.Taksor)

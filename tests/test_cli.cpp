@@ -103,6 +103,7 @@ struct DataFolder {
         Write("pkwiu2008.tsv", vt1);
         Write("pkwiu2008-2004.tsv", vt2);
     }
+    DataFolder() = default;
     void Write(const QString& name, const QByteArray& text) {
         QFile f(dir.filePath(name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -172,4 +173,110 @@ TEST(CommandLine, IgnoringDiacriticsFindsPolishWordsTypedWithoutTheirLetters) {
     }
     EXPECT_EQ(Taksor({"--search", "welna", "--ignore-diacritics"}).out, Taksor({"--search", "wełna"}).out);
     EXPECT_EQ(Taksor({"--tree", "--ignore-diacritics"}).status, 2);
+}
+
+TEST(CommandLine, EditionChoosesTheTablesAndTheCaptions) {
+    const Outcome r = Taksor({"--edition", "2015", "--search", "41.00.10"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "\n"
+                     "2015         2008             grupowanie\n"
+                     "----------------------------------------\n"
+                     "41.00.11.0   41.00.10.0*      Budynki mieszkalne jednorodzinne\n"
+                     "41.00.12.0   41.00.10.0*      Budynki o dwóch mieszkaniach\n"
+                     "41.00.13.0   41.00.10.0*      Budynki o trzech i więcej mieszkaniach\n"
+                     "41.00.14.0   41.00.10.0*      Budynki zbiorowego zamieszkania\n");
+    EXPECT_EQ(r.err, "Znaleziono 4 rekordy\n");
+    const Outcome table = Taksor({"--search", "28.92.23", "--table", "--edition", "2015"});
+    EXPECT_EQ(table.out, "28.92.23\t\tPodbijarki mechaniczne i walce drogowe, samobieżne\n"
+                         "28.92.23.0\t28.92.24.0\tPodbijarki mechaniczne i walce drogowe, samobieżne\n"
+                         "28.92.22.0\t28.92.23.0*\tRówniarki i niwelatory samobieżne; zgarniarki samobieżne\n");
+    const Outcome tree = Taksor({"--edition", "2015", "--tree"});
+    EXPECT_EQ(tree.status, 0);
+    EXPECT_EQ(tree.out.count('\n'), 8759);
+    EXPECT_TRUE(tree.out.contains("\n        72.00.11\tUsługi w zakresie badań podstawowych")) << "levels as in 2008";
+    // 2008 is the default.
+    for (const QStringList& args : {QStringList{"--search", "01.11"}, QStringList{"--tree"}})
+        EXPECT_EQ(Taksor(args + QStringList{"--edition", "2008"}).out, Taksor(args).out) << args.join(' ').toStdString();
+}
+
+TEST(CommandLine, WrongEditionsAreUsageErrors) {
+    const std::vector<std::pair<QStringList, QByteArray>> cases = {
+        {{"--edition", "2010", "--search", "x"}, "taksor: no edition \"2010\"; the editions are 2008, 2015\n"},
+        {{"--tree", "--edition", ""}, "taksor: no edition \"\"; the editions are 2008, 2015\n"},
+        {{"--tree", "--edition"}, "taksor: --edition needs an ID\n"},
+        {{"--tree", "--edition", "2008", "--edition", "2015"}, "taksor: --edition given twice\n"},
+        {{"--edition", "2015"}, "taksor: give either --search TEXT or --tree\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Outcome r = Taksor(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(message)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Usage: taksor")) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_TRUE(Taksor({"--help"}).out.contains("--edition ID"));
+}
+
+TEST(CommandLine, DataFolderOffersTheEditionsItHolds) {
+    const QByteArray k2015 = "symbol\tdesc\n01\tPRODUKTY\n01.1\tROŚLINY\n01.11\tZboża\n";
+    const QByteArray k2015Key = "n15\tn08\n01.11\t01.11*\n01.11\t01.12\n";
+    DataFolder only2015;
+    only2015.Write("pkwiu2015.tsv", k2015);
+    only2015.Write("pkwiu2015-2008.tsv", k2015Key);
+    DataFolder only2008(kVt1, kVt2);
+    DataFolder both(kVt1, kVt2);
+    both.Write("pkwiu2015.tsv", k2015);
+    both.Write("pkwiu2015-2008.tsv", k2015Key);
+
+    const QByteArray report2015 = "2015         2008             grupowanie\n"
+                                  "----------------------------------------\n"
+                                  "01.1                          ROŚLINY\n"
+                                  "01.11        01.11*           Zboża\n"
+                                  "\n"
+                                  "2015         2008             grupowanie\n"
+                                  "----------------------------------------\n"
+                                  "01.11        01.11*           Zboża\n"
+                                  "01.11        01.12            Zboża\n";
+    // The folder's only edition is the default; an edition asked for is used.
+    EXPECT_EQ(Taksor({"--data", only2015.Path(), "--search", "01.1"}).out, report2015);
+    EXPECT_EQ(Taksor({"--data", both.Path(), "--search", "01.1", "--edition", "2015"}).out, report2015);
+    EXPECT_EQ(Taksor({"--data", both.Path(), "--search", "01", "--table"}).out,
+              Taksor({"--data", only2008.Path(), "--search", "01", "--table"}).out);
+    EXPECT_EQ(Taksor({"--data", only2015.Path(), "--tree", "--edition", "2015"}).out,
+              "01\tPRODUKTY\n  01.1\tROŚLINY\n    01.11\tZboża\n");
+
+    // An edition the folder does not hold: an error naming its files and
+    // what the folder holds.
+    const std::vector<std::pair<QStringList, QString>> missing = {
+        {{"--data", only2015.Path(), "--edition", "2008", "--tree"},
+         only2015.Path() + " holds no PKWiU 2008 (pkwiu2008.tsv and pkwiu2008-2004.tsv); it holds 2015\n"},
+        {{"--data", only2008.Path(), "--edition", "2015", "--search", "01"},
+         only2008.Path() + " holds no PKWiU 2015 (pkwiu2015.tsv and pkwiu2015-2008.tsv); it holds 2008\n"},
+    };
+    for (const auto& [args, message] : missing) {
+        const Outcome r = Taksor(args);
+        EXPECT_EQ(r.status, 1) << args.join(' ').toStdString();
+        EXPECT_EQ(r.err, ("taksor: " + message).toUtf8());
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+
+    // Each file is held to the rules, whichever edition is asked for; the
+    // 2015 key's codes are 2015 and 2008 codes.
+    DataFolder badKey(kVt1, kVt2);
+    badKey.Write("pkwiu2015.tsv", k2015);
+    badKey.Write("pkwiu2015-2008.tsv", k2015Key + "01.12\t01.13\n");
+    DataFolder halfEdition(kVt1, kVt2);
+    halfEdition.Write("pkwiu2015.tsv", k2015);
+    const std::vector<std::pair<QStringList, QString>> bad = {
+        {{"--data", badKey.Path(), "--search", "01"},
+         badKey.File("pkwiu2015-2008.tsv") + ":4: the 2015 code \"01.12\" is not a symbol of the classification\n"},
+        {{"--data", badKey.Path(), "--search", "01", "--edition", "2015"}, badKey.File("pkwiu2015-2008.tsv") + ":4: "},
+        {{"--data", halfEdition.Path(), "--tree"}, halfEdition.File("pkwiu2015-2008.tsv") + ": no such file\n"},
+    };
+    for (const auto& [args, message] : bad) {
+        const Outcome r = Taksor(args);
+        EXPECT_EQ(r.status, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(("taksor: " + message).toUtf8())) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
 }

@@ -32,8 +32,8 @@ std::string ErrorOf(const std::string& vt1, const std::string& vt2) {
 
 TEST(Converter, GoodSourcesGiveLoadableImages) {
     const auto images = ConvertSources(kVt1 + "\n", "a.tsv", kVt2, "b.tsv");
-    taksor::data::Table t("vt1", taksor::data::ClassificationFields());
-    t.LoadFromImage(images.classification);
+    taksor::data::Table t("vt1", taksor::data::PositionFields());
+    t.LoadFromImage(images.positions);
     t.Open();
     EXPECT_EQ(t.RecordCount(), 5);
     EXPECT_EQ(t.Lookup("symbol", "01.11.1", "parent"), "3");
@@ -64,8 +64,8 @@ TEST(Converter, BadSourcesNameFileAndLine) {
 TEST(Converter, RowsWithBothCodesEmptyMayStandAnywhereAndKeepTheirPlace) {
     const std::string vt2 = "n8\tn4\n\t\n01.11.1\t01.11.11*\n\t\n01.11.1\t01.11.12\n02\t02.1\n\t\n";
     const auto images = ConvertSources(kVt1, "a.tsv", vt2, "b.tsv");
-    taksor::data::Table t("vt2", taksor::data::CorrespondenceFields());
-    t.LoadFromImage(images.correspondence);
+    taksor::data::Table t("vt2", taksor::data::KeyFields(taksor::data::DefaultEdition()));
+    t.LoadFromImage(images.key);
     t.Open();
     std::vector<std::string> rows;
     for (t.First(); !t.Eof(); t.Next()) rows.push_back(t.FieldText("n8") + "|" + t.FieldText("n4"));
@@ -125,8 +125,10 @@ TEST(Converter, FolderFaultsNameTheFile) {
     std::ofstream(vt1, std::ios::binary) << kVt1;
     std::ofstream(vt2, std::ios::binary) << kVt2;
     EXPECT_EQ(message(dir / "pkwiu2008.tsv"), vt1 + ": not a folder");
-    const auto images = ConvertFolder(dir);
-    EXPECT_EQ(images.classification, ConvertSources(kVt1, "", kVt2, "").classification);
+    const auto editions = ConvertFolder(dir);
+    ASSERT_EQ(editions.size(), 1u);
+    EXPECT_EQ(editions[0].info, &taksor::data::DefaultEdition());
+    EXPECT_EQ(editions[0].images.positions, ConvertSources(kVt1, "", kVt2, "").positions);
     fs::remove_all(dir);
 }
 

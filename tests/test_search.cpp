@@ -2,6 +2,7 @@
 // what it gets.
 #include "common/cp1250.h"
 #include "data/builtin.h"
+#include "export/printers.h"
 #include "search/search.h"
 
 #include <gtest/gtest.h>
@@ -10,25 +11,38 @@ using namespace taksor;
 
 namespace {
 
+// The rows as handed over, and the report printed from them.
 struct Recorder : search::SearchSink {
     std::vector<std::string> lines;
     std::vector<std::array<std::string, 3>> rows;
-    void AddReportLine(const std::string& line) override { lines.push_back(line); }
+    exporting::ReportPrinter report{data::DefaultEdition(), [this](const std::string& l) { lines.push_back(l); }};
+    void BeginBlock(int block) override { report.BeginBlock(block); }
     void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
+        report.Row(a, b, c);
         rows.push_back({a, b, c});
+    }
+    void Clear() {
+        lines.clear();
+        rows.clear();
     }
 };
 
+// The queries a search applies: to the positions, and to the key's 2004 codes.
+data::FilterQuery Positions(const std::string& field, const std::string& pattern) {
+    return {field, pattern, data::foCaseInsensitive};
+}
+data::FilterQuery Codes2004(const std::string& pattern) { return {"n4", pattern, data::foCaseInsensitive}; }
+
 struct SearchTest : ::testing::Test {
-    data::BuiltinTables tables;
+    data::BuiltinEdition tables;
     Recorder out;
     SearchTest() {
-        tables.vt1.Open();
-        tables.vt2.Open();
+        tables.positions.Open();
+        tables.key.Open();
     }
     search::SearchResult Run(const std::string& utf8) {
-        out = {};
-        return search::RunSearch(tables.vt1, tables.vt2, cp1250::FromUtf8(utf8), out);
+        out.Clear();
+        return search::RunSearch(tables, cp1250::FromUtf8(utf8), out);
     }
 };
 
@@ -45,18 +59,37 @@ TEST(SearchText, TrimsControlCharactersAndBlanksOnly) {
     EXPECT_EQ(search::TrimSearchText(std::u16string_view(u"\u00A0\u017Cyto ")), u"\u00A0\u017Cyto");
 }
 
-TEST(SearchText, QuoteDoublesApostrophes) {
-    EXPECT_EQ(search::Quote("01.1*"), "'01.1*'");
-    EXPECT_EQ(search::Quote("a'b''"), "'a''b'''''");
+TEST(SearchText, QueriesTakeTheTextAsItIs) {
+    // Apostrophes and pattern characters go into the pattern unchanged; no
+    // filter expression is written and read back.
+    data::BuiltinEdition tables;
+    const struct { const char* text; bool ignore; data::FilterQuery positions; } cases[] = {
+        {"01.1", false, {"symbol", "01.1*", data::foCaseInsensitive}},
+        {"a'b''", false, {"desc", "*a'b''*", data::foCaseInsensitive}},
+        {"a'b''", true, {"desc", "*a'b''*", data::foCaseInsensitive | data::foIgnoreDiacritics}},
+        {"9%_'", true, {"symbol", "9%_'*", data::foCaseInsensitive}}, // code searches keep their letters
+    };
+    for (const auto& c : cases) {
+        search::SearchOptions options;
+        options.ignoreDiacritics = c.ignore;
+        const auto q = search::MakeQuery(tables, c.text, options);
+        EXPECT_EQ(q.positions, c.positions) << c.text;
+        EXPECT_EQ(q.codeSearch, c.positions.field == "symbol") << c.text;
+        EXPECT_EQ(q.previousCodes.has_value(), q.codeSearch) << c.text;
+        if (q.previousCodes) {
+            EXPECT_EQ(*q.previousCodes, Codes2004(c.positions.pattern)) << c.text;
+        }
+    }
 }
 
 TEST(SearchText, ReportLinesHaveFixedColumns) {
-    EXPECT_EQ(search::HeaderLine(), "2008         2004             grupowanie");
-    EXPECT_EQ(search::HeaderLine().size(), 40u);
-    EXPECT_EQ(search::RuleLine(), std::string(40, '-'));
-    EXPECT_EQ(search::ReportLine("01", "", "X"), "01                            X");
+    const std::string header = exporting::ReportHeader(data::DefaultEdition());
+    EXPECT_EQ(header, "2008         2004             grupowanie");
+    EXPECT_EQ(header.size(), 40u);
+    EXPECT_EQ(exporting::ReportRule(), std::string(40, '-'));
+    EXPECT_EQ(exporting::ReportLine("01", "", "X"), "01                            X");
     // Longer texts are not cut; they push the rest to the right.
-    EXPECT_EQ(search::ReportLine("0123456789ABC", "", "X"), "0123456789ABC                  X");
+    EXPECT_EQ(exporting::ReportLine("0123456789ABC", "", "X"), "0123456789ABC                  X");
 }
 
 TEST_F(SearchTest, SymbolSearchListsBothBlocksInOrder) {
@@ -65,13 +98,13 @@ TEST_F(SearchTest, SymbolSearchListsBothBlocksInOrder) {
     EXPECT_EQ(r.count, 4);
     EXPECT_EQ(U8(r.message), "Znaleziono 4 rekordy");
     const std::vector<std::string> expected = {
-        search::HeaderLine(),
-        search::RuleLine(),
+        exporting::ReportHeader(data::DefaultEdition()),
+        exporting::ReportRule(),
         "01.11.11                      Pszenica durum",
         "01.11.11.0   01.11.11*        Pszenica durum",
         "",
-        search::HeaderLine(),
-        search::RuleLine(),
+        exporting::ReportHeader(data::DefaultEdition()),
+        exporting::ReportRule(),
         "01.11.11.0   01.11.11*        Pszenica durum",
         cp1250::FromUtf8("01.64.10.0   01.11.11*        Usługi związane z obróbką nasion dla celów rozmnażania roślin"),
     };
@@ -79,10 +112,10 @@ TEST_F(SearchTest, SymbolSearchListsBothBlocksInOrder) {
     ASSERT_EQ(out.rows.size(), 4u);
     EXPECT_EQ(out.rows[0], (std::array<std::string, 3>{"01.11.11", "", "Pszenica durum"}));
     EXPECT_EQ(out.rows[3][0], "01.64.10.0");
-    // vt1 ends unfiltered, vt2 filtered by block 2.
-    EXPECT_FALSE(tables.vt1.Filtered());
-    EXPECT_TRUE(tables.vt2.Filtered());
-    EXPECT_EQ(tables.vt2.Filter(), "n4 = '01.11.11*'");
+    // The positions end unfiltered, the key filtered by block 2.
+    EXPECT_FALSE(tables.positions.Filtered());
+    EXPECT_TRUE(tables.key.Filtered());
+    EXPECT_EQ(tables.key.Query(), Codes2004("01.11.11*"));
 }
 
 TEST_F(SearchTest, HitOnlyInBlockTwoStartsWithEmptyLine) {
@@ -90,8 +123,8 @@ TEST_F(SearchTest, HitOnlyInBlockTwoStartsWithEmptyLine) {
     EXPECT_EQ(r.count, 2);
     ASSERT_EQ(out.lines.size(), 5u);
     EXPECT_EQ(out.lines[0], "");
-    EXPECT_EQ(out.lines[1], search::HeaderLine());
-    EXPECT_EQ(out.lines[2], search::RuleLine());
+    EXPECT_EQ(out.lines[1], exporting::ReportHeader(data::DefaultEdition()));
+    EXPECT_EQ(out.lines[2], exporting::ReportRule());
 }
 
 TEST_F(SearchTest, HitOnlyInBlockOneHasNoTrailingEmptyLine) {
@@ -107,8 +140,8 @@ TEST_F(SearchTest, TextsBeginningWithNineSearchCodes) {
     for (const auto& c : cases) {
         const auto r = Run(c.text);
         EXPECT_EQ(r.count, c.count) << c.text;
-        EXPECT_EQ(tables.vt1.Filter(), std::string("symbol = '") + c.text + "*'") << c.text;
-        EXPECT_TRUE(tables.vt2.Filtered()) << c.text;
+        EXPECT_EQ(tables.positions.Query(), Positions("symbol", std::string(c.text) + "*")) << c.text;
+        EXPECT_TRUE(tables.key.Filtered()) << c.text;
     }
 }
 
@@ -117,11 +150,11 @@ TEST_F(SearchTest, KindFollowsTheFirstCharacter) {
     // else searches descriptions and never reaches the 2004 codes.
     Run("1zboża");
     EXPECT_TRUE(out.lines.empty());
-    EXPECT_EQ(tables.vt1.Filter(), cp1250::FromUtf8("symbol = '1zboża*'"));
-    EXPECT_EQ(tables.vt2.Filter(), cp1250::FromUtf8("n4 = '1zboża*'"));
+    EXPECT_EQ(tables.positions.Query(), Positions("symbol", cp1250::FromUtf8("1zboża*")));
+    EXPECT_EQ(tables.key.Query(), Codes2004(cp1250::FromUtf8("1zboża*")));
     const auto r = Run(".11.11");
-    EXPECT_FALSE(tables.vt2.Filtered());
-    EXPECT_EQ(tables.vt1.Filter(), "desc = '*.11.11*'");
+    EXPECT_FALSE(tables.key.Filtered());
+    EXPECT_EQ(tables.positions.Query(), Positions("desc", "*.11.11*"));
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(U8(r.message), "Znaleziono 0 rekordów");
 }
@@ -139,7 +172,7 @@ TEST_F(SearchTest, DescriptionSearchIgnoresCase) {
 TEST_F(SearchTest, QuotesAndStarsInTheText) {
     // An apostrophe gives a well-formed expression (and finds nothing here).
     EXPECT_EQ(Run("o'brien").count, 0);
-    EXPECT_EQ(tables.vt1.Filter(), "desc = '*o''brien*'");
+    EXPECT_EQ(tables.positions.Query(), Positions("desc", "*o'brien*"));
     // A star keeps its meaning as a pattern character.
     EXPECT_EQ(Run("ma_a").count, 155);
     EXPECT_EQ(Run("*").count, 8591);
@@ -151,7 +184,7 @@ TEST_F(SearchTest, QuotesAndStarsInTheText) {
     // "%" keeps acting as a star when the text also holds "_".
     const auto r = Run("psz_nica%durum");
     EXPECT_EQ(r.count, 2);
-    EXPECT_EQ(tables.vt1.Filter(), "desc = '*psz_nica%durum*'");
+    EXPECT_EQ(tables.positions.Query(), Positions("desc", "*psz_nica%durum*"));
 }
 
 TEST_F(SearchTest, PatternCharactersAndLeadingDigitsInTheText) {
@@ -186,20 +219,20 @@ TEST_F(SearchTest, LongestSearchTextsGiveTheSameRowsAsShortOnes) {
 TEST_F(SearchTest, CharacterOutsideTheCodePageMatchesNothing) {
     // "漢" cannot be held in code page 1250; it must not act as a wildcard or
     // as another letter.
-    const auto r = search::RunSearch(tables.vt1, tables.vt2,
+    const auto r = search::RunSearch(tables,
                                      cp1250::FromUtf16(u"pszeni\u6F22a"), out);
     EXPECT_EQ(r.count, 0);
-    EXPECT_EQ(search::RunSearch(tables.vt1, tables.vt2, cp1250::FromUtf16(u"\u6F22"), out).count, 0);
+    EXPECT_EQ(search::RunSearch(tables, cp1250::FromUtf16(u"\u6F22"), out).count, 0);
 }
 
 TEST_F(SearchTest, EmptyTextSearchesNothing) {
     Run("01");
-    const std::string filter = tables.vt2.Filter();
+    const auto filter = tables.key.Query();
     const auto r = Run("");
     EXPECT_FALSE(r.ran);
     EXPECT_TRUE(out.lines.empty());
-    EXPECT_TRUE(tables.vt2.Filtered());
-    EXPECT_EQ(tables.vt2.Filter(), filter);
+    EXPECT_TRUE(tables.key.Filtered());
+    EXPECT_EQ(tables.key.Query(), filter);
 }
 
 TEST_F(SearchTest, BlockOneSeesEveryCorrespondenceRowAfterAnEarlierCodeSearch) {
@@ -253,5 +286,84 @@ TEST_F(SearchTest, MarkerFindsWhatTheSearchMatchedInEachRow) {
             else
                 EXPECT_TRUE(marker.Range(2, row[2])) << text << " " << U8(row[2]);
         }
+    }
+}
+
+// Searches in the 2015 edition, with its key to PKWiU 2008; every row
+// checked by hand against data/pkwiu2015.tsv and data/pkwiu2015-2008.tsv.
+TEST(Search2015, CodesDescriptionsAndTheKeyTo2008) {
+    using Rows = std::vector<std::array<std::string, 3>>;
+    const Rows houses = {
+        {"41.00.11.0", "41.00.10.0*", "Budynki mieszkalne jednorodzinne"},
+        {"41.00.12.0", "41.00.10.0*", "Budynki o dwóch mieszkaniach"},
+        {"41.00.13.0", "41.00.10.0*", "Budynki o trzech i więcej mieszkaniach"},
+        {"41.00.14.0", "41.00.10.0*", "Budynki zbiorowego zamieszkania"},
+    };
+    auto twice = [](Rows rows) {
+        const Rows once = rows;
+        rows.insert(rows.end(), once.begin(), once.end());
+        return rows;
+    };
+    const struct Case {
+        const char* text;
+        Rows rows;
+        bool secondBlockOnly;
+    } cases[] = {
+        // A 2008 code found through the key: the 2015 positions it became,
+        // in the second block only.
+        {"41.00.10", houses, true},
+        // A national position without a 2008 code.
+        {"72.00.11.0",
+         {{"72.00.11.0", "", "Usługi w zakresie badań podstawowych w dziedzinie nauk interdyscyplinarnych"}},
+         false},
+        // Renumbered: 2008 28.92.24.0 is 2015 28.92.23.0; 2015 28.92.24.0
+        // was 2008 28.92.25.0.
+        {"28.92.24.0",
+         {{"28.92.24.0", "28.92.25.0", "Ładowarki czołowe samobieżne"},
+          {"28.92.23.0", "28.92.24.0", "Podbijarki mechaniczne i walce drogowe, samobieżne"}},
+         false},
+        // A code prefix, and a description in any case.
+        {"01.11.11",
+         {{"01.11.11", "", "Pszenica durum"},
+          {"01.11.11.0", "01.11.11.0", "Pszenica durum"},
+          {"01.11.11.0", "01.11.11.0", "Pszenica durum"}},
+         false},
+        {"PSZENICA",
+         {{"01.11.1", "", "PSZENICA"},
+          {"01.11.11", "", "Pszenica durum"},
+          {"01.11.11.0", "01.11.11.0", "Pszenica durum"},
+          {"01.11.12", "", "Pozostała pszenica"},
+          {"01.11.12.0", "01.11.12.0", "Pozostała pszenica"}},
+         false},
+        // Wildcards: "_" in a code matches in both blocks, "*" in a description.
+        {"41.00.1_.0", twice(houses), false},
+        {"budynki*dwóch",
+         {{"41.00.12", "", "Budynki o dwóch mieszkaniach"},
+          {"41.00.12.0", "41.00.10.0*", "Budynki o dwóch mieszkaniach"}},
+         false},
+    };
+    data::BuiltinEdition edition("2015");
+    EXPECT_EQ(edition.Info().name, std::string("PKWiU 2015"));
+    edition.positions.Open();
+    edition.key.Open();
+    const std::string header = exporting::ReportHeader(edition.Info());
+    EXPECT_EQ(header, "2015         2008             grupowanie");
+    for (const Case& c : cases) {
+        Recorder out;
+        out.report = exporting::ReportPrinter(edition.Info(), [&out](const std::string& l) { out.lines.push_back(l); });
+        const auto r = search::RunSearch(edition, cp1250::FromUtf8(c.text), out);
+        Rows rows;
+        for (const auto& row : out.rows) rows.push_back({U8(row[0]), U8(row[1]), U8(row[2])});
+        EXPECT_EQ(rows, c.rows) << c.text;
+        EXPECT_EQ(r.count, static_cast<int>(c.rows.size())) << c.text;
+        // The report opens each block with the 2015 header; a second block
+        // after an empty line.
+        ASSERT_FALSE(out.lines.empty()) << c.text;
+        const std::size_t at = c.secondBlockOnly ? 1 : 0;
+        if (at) {
+            EXPECT_EQ(out.lines[0], "") << c.text;
+        }
+        EXPECT_EQ(out.lines[at], header) << c.text;
+        EXPECT_EQ(out.lines[at + 1], exporting::ReportRule()) << c.text;
     }
 }

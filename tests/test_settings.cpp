@@ -1,6 +1,6 @@
 // INI files and the window placement memory, on real files in a scratch
 // folder and a form that records what is done to it.
-#include "app/installlayout.h"
+#include "program/installlayout.h"
 #include "settings/FormStatesINI.h"
 #include "settings/inifile.h"
 #include "scratchfiles.h"

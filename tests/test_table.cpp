@@ -218,6 +218,26 @@ TEST(TableLoad, RecordCountIsBoundedByTheBytesThatHoldTheRecords) {
         t.Open();
         EXPECT_EQ(t.RecordCount(), 0) << c.what;
     }
+    // Two fields and 2^30 + 1 records: count × fields × length width is
+    // 2^33 + 8, which held in 32 bits would be 8 and seem to fit the 34
+    // bytes left. Refused at once, with nothing allocated for the records.
+    {
+        const std::vector<FieldDef> two = {{"n8", FieldType::String, 16}, {"n4", FieldType::String, 16}};
+        auto img = W(3, two).Finish();
+        const std::size_t countAt = img.size() - 4;
+        img[countAt + 0] = 0x01;
+        img[countAt + 3] = 0x40;
+        img.resize(68, 0);
+        ASSERT_EQ(countAt, 30u);
+        Table t("vt2", two);
+        try {
+            t.LoadFromImage(img);
+            ADD_FAILURE() << "loaded";
+        } catch (const ImageError& e) {
+            EXPECT_NE(std::string(e.what()).find("1073741825 records but holds 34 bytes"), std::string::npos)
+                << e.what();
+        }
+    }
     // No fields and no records is an empty table.
     Table t("vt1", Fields());
     t.LoadFromImage(std::vector<unsigned char>{0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0});

@@ -16,9 +16,9 @@ namespace {
 
 // A table of (id, parent, symbol) rows with the classification's fields.
 struct RowsTable {
-    data::Table t{"vt1", data::ClassificationFields()};
+    data::Table t{"vt1", data::PositionFields()};
     RowsTable(std::initializer_list<std::tuple<int, int, const char*>> rows) {
-        W w(3, data::ClassificationFields());
+        W w(3, data::PositionFields());
         for (auto [id, parent, symbol] : rows)
             w.AddRecord({W::Integer(id), W::Integer(parent), W::Text(symbol), W::Text(std::string("d") + symbol), W::Text("")});
         const auto img = w.Finish();
@@ -161,10 +161,10 @@ TEST(ExportText, TableLinesAndTheirLineEnds) {
 }
 
 TEST(ExportText, BuiltinTreeCollapsedAndExpanded) {
-    data::BuiltinTables tables;
-    tables.vt1.Open();
+    data::BuiltinEdition tables;
+    tables.positions.Open();
     views::ClassTree tree;
-    views::FillTree(tables.vt1, tree);
+    views::FillTree(tables.positions, tree);
     EXPECT_EQ(tree.TotalCount(), 8591);
     EXPECT_EQ(tree.ChildCount(kNoNode), 88);
     const auto collapsed = exporting::TreeLines(tree);
@@ -184,7 +184,7 @@ TEST(ClassTree, FillByIdAgreesWithTheBackwardWalkOnRandomRows) {
     std::uint32_t seed = 12345;
     auto next = [&](std::uint32_t n) { seed = seed * 1103515245u + 12345u; return (seed >> 16) % n; };
     for (int round = 0; round < 20; ++round) {
-        W w(3, data::ClassificationFields());
+        W w(3, data::PositionFields());
         std::vector<std::pair<int, int>> rows;
         for (int i = 0; i < 200; ++i) {
             const int id = 1 + static_cast<int>(next(round % 2 ? 60 : 400));
@@ -193,7 +193,7 @@ TEST(ClassTree, FillByIdAgreesWithTheBackwardWalkOnRandomRows) {
             w.AddRecord({W::Integer(id), W::Integer(parent), W::Text(std::to_string(i)), W::Text("d"), W::Text("")});
         }
         const auto img = w.Finish();
-        data::Table t{"vt1", data::ClassificationFields()};
+        data::Table t{"vt1", data::PositionFields()};
         t.LoadFromImage(img);
         t.Open();
         views::ClassTree tree;

@@ -9,6 +9,7 @@
 #include "common/cp1250.h"
 #include "data/convert.h"
 #include "offscreen.h"
+#include "export/printers.h"
 #include "search/search.h"
 #include "views/matchdelegate.h"
 #include "views/treecontrol.h"
@@ -281,13 +282,18 @@ TEST_F(WindowTest, SearchFillsReportTableAndStatusAlike) {
     // The report is what the search command writes, line for line.
     struct Lines : search::SearchSink {
         QStringList lines;
-        void AddReportLine(const std::string& l) override { lines << QString::fromStdU16String(cp1250::ToUtf16(l)); }
-        void AddResultRow(const std::string&, const std::string&, const std::string&) override {}
+        exporting::ReportPrinter report{data::DefaultEdition(), [this](const std::string& l) {
+                                            lines << QString::fromStdU16String(cp1250::ToUtf16(l));
+                                        }};
+        void BeginBlock(int block) override { report.BeginBlock(block); }
+        void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
+            report.Row(a, b, c);
+        }
     } expected;
-    data::BuiltinTables tables;
-    tables.vt1.Open();
-    tables.vt2.Open();
-    search::RunSearch(tables.vt1, tables.vt2, "01.11.11", expected);
+    data::BuiltinEdition tables;
+    tables.positions.Open();
+    tables.key.Open();
+    search::RunSearch(tables, "01.11.11", expected);
     EXPECT_EQ(Report(), expected.lines);
     ASSERT_EQ(Rows(), 4);
     auto* model = Table()->Model();
@@ -868,16 +874,16 @@ TEST(SaveDialog, AllFilesListsNamesWithoutADotToo) {
 }
 
 TEST(Start, TablesReadBesideTheToolkitsStartAreTheSameAndKeepTheirErrors) {
-    window::EarlyStart early(data::BuiltinImages());
+    window::EarlyStart early(data::BuiltinSource());
     const auto tables = early.TakeTables();
-    data::BuiltinTables direct;
-    ASSERT_EQ(tables->vt1.RowCount(), direct.vt1.RowCount());
-    ASSERT_EQ(tables->vt2.RowCount(), direct.vt2.RowCount());
-    for (std::size_t row : {std::size_t{0}, direct.vt1.RowCount() / 2, direct.vt1.RowCount() - 1})
-        EXPECT_EQ(tables->vt1.TextAt(3, row), direct.vt1.TextAt(3, row)) << row;
+    data::BuiltinEdition direct;
+    ASSERT_EQ(tables->positions.RowCount(), direct.positions.RowCount());
+    ASSERT_EQ(tables->key.RowCount(), direct.key.RowCount());
+    for (std::size_t row : {std::size_t{0}, direct.positions.RowCount() / 2, direct.positions.RowCount() - 1})
+        EXPECT_EQ(tables->positions.TextAt(3, row), direct.positions.TextAt(3, row)) << row;
     // A damaged image: the error reaches the window's start as it was thrown.
     const unsigned char cut[] = {3, 0, 1, 0, 5};
-    window::EarlyStart broken(data::TableImages{{cut, sizeof cut}, data::BuiltinImages().correspondence});
+    window::EarlyStart broken(data::EditionSource{&data::DefaultEdition(), {{cut, sizeof cut}, data::BuiltinSource().images.key}});
     EXPECT_THROW(broken.TakeTables(), data::ImageError);
 }
 
@@ -927,7 +933,7 @@ TEST_F(WindowTest, ShowsTheTablesItIsGiven) {
         "symbol\tdesc\n01\tROŚLINY\n01.1\tZBOŻA\n01.11\tPszenica orkisz\n02\tLASY\n", "a.tsv",
         "n8\tn4\n\t\n01.11\t01.11.1*\n", "b.tsv");
     w = std::make_unique<MainWindow>(sys.Platform(), nullptr,
-                                    taksor::data::TableImages{images.classification, images.correspondence});
+                                    taksor::data::EditionSource{&taksor::data::DefaultEdition(), images.View()});
     Show();
     EXPECT_EQ(Nodes().TotalCount(), 4);
     EXPECT_NE(TreeNode("01.11"), kNoNode);

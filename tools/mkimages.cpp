@@ -1,9 +1,13 @@
-// Build step: converts the classification TSV files into the program's
-// built-in table images. It writes the two images as binary files and a
-// C++ source that takes them into the program as they are (the assembler's
-// .incbin), so the compiler never sees the bytes as a list of numbers.
-//   mkimages CLASSIFICATION.tsv CORRESPONDENCE.tsv OUTPUT.cpp
-// The images go beside OUTPUT.cpp as vt1.img and vt2.img.
+// Build step: converts the TSV files of the built-in editions into the
+// program's table images. It writes each edition's two images as binary
+// files and a C++ source that takes them into the program as they are (the
+// assembler's .incbin), so the compiler never sees the bytes as a list of
+// numbers.
+//   mkimages OUTPUT.cpp DATA_DIR [EDITION...]
+// Each EDITION (an id: 2008; every edition the program knows when none is
+// named) is read from its files in DATA_DIR (pkwiu2008.tsv,
+// pkwiu2008-2004.tsv); its images go beside OUTPUT.cpp under the same names
+// with .img for .tsv. OUTPUT.cpp is always written anew.
 #include "data/convert.h"
 
 #include <cstdio>
@@ -49,7 +53,14 @@ std::string AsmString(const fs::path& path) {
     return out + "\\\"";
 }
 
-std::string ImagesSource(const fs::path& vt1, std::size_t vt1Size, const fs::path& vt2, std::size_t vt2Size) {
+// An edition's two image files and their sizes.
+struct EditionFiles {
+    std::string id;
+    fs::path positions, key;
+    std::size_t positionsSize, keySize;
+};
+
+std::string ImagesSource(const std::vector<EditionFiles>& editions) {
     std::ostringstream out;
     out << "// Generated at build time from the classification data. Do not edit.\n"
            "#include <cstddef>\n\n"
@@ -70,50 +81,77 @@ std::string ImagesSource(const fs::path& vt1, std::size_t vt1Size, const fs::pat
            "#define TAKSOR_POP \".popsection\"\n"
            "#endif\n\n"
            "__asm__(TAKSOR_PUSH \"\\n\"\n";
-    auto image = [&](const char* symbol, const fs::path& file) {
+    auto image = [&](const std::string& symbol, const fs::path& file) {
         out << "        \".balign 8\\n\"\n"
                "        \".globl \" TAKSOR_SYM("
             << symbol << ") \"\\n\"\n        TAKSOR_SYM(" << symbol << ") \":\\n\"\n"
             << "        \".incbin " << AsmString(file) << "\\n\"\n";
     };
-    image("taksor_classification_image", vt1);
-    image("taksor_correspondence_image", vt2);
-    out << "        TAKSOR_POP \"\\n\");\n\n"
-           "extern \"C\" const unsigned char taksor_classification_image[];\n"
-           "extern \"C\" const unsigned char taksor_correspondence_image[];\n\n"
-           "namespace taksor::data::generated {\n"
-           "extern const unsigned char* const kClassificationImage;\n"
-           "extern const std::size_t kClassificationImageSize;\n"
-           "extern const unsigned char* const kCorrespondenceImage;\n"
-           "extern const std::size_t kCorrespondenceImageSize;\n"
-           "const unsigned char* const kClassificationImage = taksor_classification_image;\n"
-           "const std::size_t kClassificationImageSize = "
-        << vt1Size
-        << ";\n"
-           "const unsigned char* const kCorrespondenceImage = taksor_correspondence_image;\n"
-           "const std::size_t kCorrespondenceImageSize = "
-        << vt2Size << ";\n} // namespace taksor::data::generated\n";
+    for (const EditionFiles& e : editions) {
+        image("taksor_positions_" + e.id, e.positions);
+        image("taksor_key_" + e.id, e.key);
+    }
+    out << "        TAKSOR_POP \"\\n\");\n\n";
+    for (const EditionFiles& e : editions)
+        out << "extern \"C\" const unsigned char taksor_positions_" << e.id << "[];\n"
+            << "extern \"C\" const unsigned char taksor_key_" << e.id << "[];\n";
+    out << "\nnamespace taksor::data::generated {\n"
+           "struct BuiltinImages {\n"
+           "    const char* edition;\n"
+           "    const unsigned char* positions;\n"
+           "    std::size_t positionsSize;\n"
+           "    const unsigned char* key;\n"
+           "    std::size_t keySize;\n"
+           "};\n"
+           "extern const BuiltinImages kBuiltinImages[];\n"
+           "extern const std::size_t kBuiltinImageCount;\n"
+           "const BuiltinImages kBuiltinImages[] = {\n";
+    for (const EditionFiles& e : editions)
+        out << "    {\"" << e.id << "\", taksor_positions_" << e.id << ", " << e.positionsSize << ", taksor_key_" << e.id
+            << ", " << e.keySize << "},\n";
+    out << "};\n"
+           "const std::size_t kBuiltinImageCount = "
+        << editions.size() << ";\n} // namespace taksor::data::generated\n";
     return out.str();
+}
+
+// The image file for a TSV file: its name with .img for .tsv.
+fs::path ImageFile(const fs::path& folder, const char* tsvName) {
+    return folder / fs::path(tsvName).replace_extension(".img");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: mkimages CLASSIFICATION.tsv CORRESPONDENCE.tsv OUTPUT.cpp\n";
+    if (argc < 3) {
+        std::cerr << "usage: mkimages OUTPUT.cpp DATA_DIR [EDITION...]\n";
         return 2;
     }
     try {
-        const auto images = taksor::data::ConvertFiles(argv[1], argv[2]);
-        const fs::path source = argv[3];
-        const fs::path vt1 = source.parent_path() / "vt1.img", vt2 = source.parent_path() / "vt2.img";
-        const auto& a = images.classification;
-        const auto& b = images.correspondence;
-        const std::string text = ImagesSource(vt1, a.size(), vt2, b.size());
-        if (!WriteFile(vt1, reinterpret_cast<const char*>(a.data()), a.size()) ||
-            !WriteFile(vt2, reinterpret_cast<const char*>(b.data()), b.size()) ||
-            !WriteFile(source, text.data(), text.size()))
-            return 1;
+        const fs::path source = argv[1], dataDir = argv[2];
+        std::vector<const taksor::data::EditionInfo*> chosen;
+        for (int i = 3; i < argc; ++i) {
+            chosen.push_back(taksor::data::FindEdition(argv[i]));
+            if (!chosen.back()) {
+                std::cerr << "error: no edition " << argv[i] << '\n';
+                return 2;
+            }
+        }
+        if (chosen.empty())
+            for (const taksor::data::EditionInfo& e : taksor::data::KnownEditions()) chosen.push_back(&e);
+        std::vector<EditionFiles> editions;
+        for (const taksor::data::EditionInfo* info : chosen) {
+            const auto images = taksor::data::ConvertFiles(dataDir / info->positionsFile, dataDir / info->keyFile, *info);
+            EditionFiles files{info->id, ImageFile(source.parent_path(), info->positionsFile),
+                               ImageFile(source.parent_path(), info->keyFile), images.positions.size(),
+                               images.key.size()};
+            if (!WriteFile(files.positions, reinterpret_cast<const char*>(images.positions.data()), files.positionsSize) ||
+                !WriteFile(files.key, reinterpret_cast<const char*>(images.key.data()), files.keySize))
+                return 1;
+            editions.push_back(std::move(files));
+        }
+        const std::string text = ImagesSource(editions);
+        if (!WriteFile(source, text.data(), text.size())) return 1;
     } catch (const taksor::data::SourceError& e) {
         std::cerr << "error: " << e.what() << '\n';
         return 1;

@@ -1,25 +1,38 @@
 #include "builtin.h"
 
 #include <cstddef>
+#include <stdexcept>
+#include <string>
 
 namespace taksor::data {
 namespace generated {
-extern const unsigned char* const kClassificationImage;
-extern const std::size_t kClassificationImageSize;
-extern const unsigned char* const kCorrespondenceImage;
-extern const std::size_t kCorrespondenceImageSize;
+// One per built-in edition, written by the image maker (tools/mkimages.cpp).
+struct BuiltinImages {
+    const char* edition;
+    const unsigned char* positions;
+    std::size_t positionsSize;
+    const unsigned char* key;
+    std::size_t keySize;
+};
+extern const BuiltinImages kBuiltinImages[];
+extern const std::size_t kBuiltinImageCount;
 } // namespace generated
 
-std::span<const unsigned char> ClassificationImage() {
-    return {generated::kClassificationImage, generated::kClassificationImageSize};
+std::vector<EditionSource> BuiltinEditions() {
+    std::vector<EditionSource> editions;
+    for (const EditionInfo& info : KnownEditions())
+        for (std::size_t i = 0; i < generated::kBuiltinImageCount; ++i) {
+            const auto& g = generated::kBuiltinImages[i];
+            if (std::string_view(g.edition) == info.id)
+                editions.push_back({&info, {{g.positions, g.positionsSize}, {g.key, g.keySize}}});
+        }
+    return editions;
 }
 
-std::span<const unsigned char> CorrespondenceImage() {
-    return {generated::kCorrespondenceImage, generated::kCorrespondenceImageSize};
+EditionSource BuiltinSource(std::string_view id) {
+    for (const EditionSource& e : BuiltinEditions())
+        if (id == e.info->id) return e;
+    throw std::out_of_range("no built-in edition " + std::string(id));
 }
-
-TableImages BuiltinImages() { return {ClassificationImage(), CorrespondenceImage()}; }
-
-BuiltinTables::BuiltinTables() : BuiltinTables(BuiltinImages()) {}
 
 } // namespace taksor::data

@@ -1,7 +1,7 @@
 #include "convert.h"
 
 #include "common/cp1250.h"
-#include "data/builtin.h"
+#include "data/edition.h"
 #include "data/image.h"
 
 #include <algorithm>
@@ -177,10 +177,10 @@ std::size_t FieldSize(const std::vector<data::FieldDef>& fields, const std::stri
 
 } // namespace
 
-Images ConvertSources(const std::string& classificationTsv, const std::string& classificationName,
-                      const std::string& correspondenceTsv, const std::string& correspondenceName) {
-    const auto vt1Fields = data::ClassificationFields();
-    const auto vt2Fields = data::CorrespondenceFields();
+Images ConvertSources(const std::string& positionsTsv, const std::string& positionsName, const std::string& keyTsv,
+                      const std::string& keyName, const EditionInfo& edition) {
+    const auto positionFields = data::PositionFields();
+    const auto keyFields = data::KeyFields(edition);
     Images images;
 
     // The classification: ids in stored order, parents from the symbols.
@@ -189,19 +189,19 @@ Images ConvertSources(const std::string& classificationTsv, const std::string& c
     // sorted for the key's look-ups.
     std::vector<std::string> symbols;
     {
-        const std::string& file = classificationName;
-        ImageWriter w(data::kImageVersion, vt1Fields);
+        const std::string& file = positionsName;
+        ImageWriter w(data::kImageVersion, positionFields);
         // A record takes at most its line's bytes and 32 more (five lengths,
         // two numbers, the empty text of cn and of an empty value).
-        w.Reserve(classificationTsv.size() + 32 * LineCount(classificationTsv));
+        w.Reserve(positionsTsv.size() + 32 * LineCount(positionsTsv));
         struct Ancestor { std::string symbol; std::int32_t id = 0; };
         Ancestor chain[7]; // by level
         std::int32_t id = 0;
-        ReadTsv(classificationTsv, file, {"symbol", "desc"}, [&](std::size_t line, std::vector<std::string>& cells) {
+        ReadTsv(positionsTsv, file, {"symbol", "desc"}, [&](std::size_t line, std::vector<std::string>& cells) {
             const std::string& symbol = cells[0];
             const std::string& desc = cells[1];
-            CheckLength(file, line, "symbol", symbol, FieldSize(vt1Fields, "symbol"));
-            CheckLength(file, line, "description", desc, FieldSize(vt1Fields, "desc"));
+            CheckLength(file, line, "symbol", symbol, FieldSize(positionFields, "symbol"));
+            CheckLength(file, line, "description", desc, FieldSize(positionFields, "desc"));
             if (desc.empty()) Fail(file, line, "the description of symbol \"" + symbol + "\" is empty");
             if (!IsSymbolShape(symbol)) Fail(file, line, "the symbol \"" + symbol + "\" has no known shape");
             if (!symbols.empty() && symbol == symbols.back()) Fail(file, line, "duplicate symbol \"" + symbol + "\"");
@@ -225,44 +225,48 @@ Images ConvertSources(const std::string& classificationTsv, const std::string& c
             w.EndRecord();
             symbols.push_back(symbol);
         });
-        images.classification = std::move(w).Finish();
+        images.positions = std::move(w).Finish();
     }
     auto isSymbol = [&](const std::string& code) { return std::binary_search(symbols.begin(), symbols.end(), code); };
 
-    // The key to the 2004 edition, sorted by 2008 code, then 2004 code.
+    // The key to the previous edition, sorted by this edition's code, then
+    // the previous one's.
     {
-        const std::string& file = correspondenceName;
-        ImageWriter w(data::kImageVersion, vt2Fields);
+        const std::string& file = keyName;
+        const std::string codeName = std::string(edition.codeCaption) + " code";
+        const std::string previousName = std::string(edition.previousCaption) + " code";
+        ImageWriter w(data::kImageVersion, keyFields);
         // Two lengths and at most two empty texts more than the line.
-        w.Reserve(correspondenceTsv.size() + 10 * LineCount(correspondenceTsv));
+        w.Reserve(keyTsv.size() + 10 * LineCount(keyTsv));
         std::pair<std::string, std::string> previous;
         bool first = true;
-        ReadTsv(correspondenceTsv, file, {"n8", "n4"}, [&](std::size_t line, std::vector<std::string>& cells) {
-            const std::string& n8 = cells[0];
-            const std::string& n4 = cells[1];
-            CheckLength(file, line, "2008 code", n8, FieldSize(vt2Fields, "n8"));
-            CheckLength(file, line, "2004 code", n4, FieldSize(vt2Fields, "n4"));
-            if (!n8.empty() && !isSymbol(n8))
-                Fail(file, line, "the 2008 code \"" + n8 + "\" is not a symbol of the classification");
-            // A 2004 code belongs to a position: without its 2008 code it
+        ReadTsv(keyTsv, file, {edition.keyCodeField, edition.keyPreviousField},
+                [&](std::size_t line, std::vector<std::string>& cells) {
+            const std::string& code = cells[0];
+            const std::string& previousCode = cells[1];
+            CheckLength(file, line, codeName, code, keyFields[0].size);
+            CheckLength(file, line, previousName, previousCode, keyFields[1].size);
+            if (!code.empty() && !isSymbol(code))
+                Fail(file, line, "the " + codeName + " \"" + code + "\" is not a symbol of the classification");
+            // A previous code belongs to a position: without this edition's code it
             // would be listed by code searches with no position at all.
-            if (n8.empty() && !n4.empty()) Fail(file, line, "the 2004 code \"" + n4 + "\" has no 2008 code");
+            if (code.empty() && !previousCode.empty()) Fail(file, line, "the " + previousName + " \"" + previousCode + "\" has no " + codeName);
             w.BeginRecord();
-            w.PutText(n8);
-            w.PutText(n4);
+            w.PutText(code);
+            w.PutText(previousCode);
             w.EndRecord();
             // A row with both codes empty stands for no pair and may stand
             // anywhere; it keeps its place and takes no part in the order.
-            if (n8.empty() && n4.empty()) return;
-            const auto key = std::tie(n8, n4);
+            if (code.empty() && previousCode.empty()) return;
+            const auto key = std::tie(code, previousCode);
             const auto last = std::tie(previous.first, previous.second);
-            if (!first && key == last) Fail(file, line, "duplicate pair \"" + n8 + "\", \"" + n4 + "\"");
-            if (!first && key < last) Fail(file, line, "pair \"" + n8 + "\", \"" + n4 + "\" is out of order");
-            previous.first = n8;
-            previous.second = n4;
+            if (!first && key == last) Fail(file, line, "duplicate pair \"" + code + "\", \"" + previousCode + "\"");
+            if (!first && key < last) Fail(file, line, "pair \"" + code + "\", \"" + previousCode + "\" is out of order");
+            previous.first = code;
+            previous.second = previousCode;
             first = false;
         });
-        images.correspondence = std::move(w).Finish();
+        images.key = std::move(w).Finish();
     }
     return images;
 }
@@ -289,17 +293,28 @@ std::string ReadSourceFile(const std::filesystem::path& path) {
     return text;
 }
 
-Images ConvertFiles(const std::filesystem::path& classification, const std::filesystem::path& correspondence) {
-    const std::string vt1 = ReadSourceFile(classification);
-    const std::string vt2 = ReadSourceFile(correspondence);
-    return ConvertSources(vt1, classification.string(), vt2, correspondence.string());
+Images ConvertFiles(const std::filesystem::path& positions, const std::filesystem::path& key,
+                    const EditionInfo& edition) {
+    const std::string positionsTsv = ReadSourceFile(positions);
+    const std::string keyTsv = ReadSourceFile(key);
+    return ConvertSources(positionsTsv, positions.string(), keyTsv, key.string(), edition);
 }
 
-Images ConvertFolder(const std::filesystem::path& folder) {
+std::vector<FolderEdition> ConvertFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
         throw SourceError(folder.string() + (std::filesystem::exists(folder, ec) ? ": not a folder" : ": no such folder"));
-    return ConvertFiles(folder / kClassificationFile, folder / kCorrespondenceFile);
+    std::vector<FolderEdition> editions;
+    for (const EditionInfo& edition : KnownEditions()) {
+        const auto positions = folder / edition.positionsFile, key = folder / edition.keyFile;
+        if (!std::filesystem::exists(positions, ec) && !std::filesystem::exists(key, ec)) continue;
+        editions.push_back({&edition, ConvertFiles(positions, key, edition)});
+    }
+    // No edition at all: the default edition's files are missing.
+    if (editions.empty())
+        editions.push_back({&DefaultEdition(), ConvertFiles(folder / DefaultEdition().positionsFile,
+                                                            folder / DefaultEdition().keyFile)});
+    return editions;
 }
 
 } // namespace taksor::data

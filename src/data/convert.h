@@ -1,7 +1,9 @@
-// Turns the classification's UTF-8 TSV files into the two table images.
+// Turns an edition's UTF-8 TSV files into its two table images.
 // The build uses it to make the built-in tables, and the program uses it to
 // read a data folder given at run time: both apply the same rules.
 #pragma once
+
+#include "edition.h"
 
 #include <filesystem>
 #include <span>
@@ -18,28 +20,39 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An edition's two images, as converted.
 struct Images {
-    std::vector<unsigned char> classification;  // vt1
-    std::vector<unsigned char> correspondence;  // vt2
+    std::vector<unsigned char> positions;
+    std::vector<unsigned char> key;
+    EditionImages View() const { return {positions, key}; }
 };
 
-// The names of the two files in a data folder.
-inline constexpr const char* kClassificationFile = "pkwiu2008.tsv";
-inline constexpr const char* kCorrespondenceFile = "pkwiu2008-2004.tsv";
-
-// Builds both images from the text of the two TSV files. The file names are
-// used only in messages.
-Images ConvertSources(const std::string& classificationTsv, const std::string& classificationName,
-                      const std::string& correspondenceTsv, const std::string& correspondenceName);
+// Builds both images of an edition from the text of its two TSV files (the
+// key's header names the edition's key columns). The file names are used
+// only in messages.
+Images ConvertSources(const std::string& positionsTsv, const std::string& positionsName, const std::string& keyTsv,
+                      const std::string& keyName, const EditionInfo& edition = DefaultEdition());
 
 // Reads the whole file; a missing file, a folder or a read error throws
 // SourceError naming the file.
 std::string ReadSourceFile(const std::filesystem::path& path);
 
 // Reads and converts the two files.
-Images ConvertFiles(const std::filesystem::path& classification, const std::filesystem::path& correspondence);
+Images ConvertFiles(const std::filesystem::path& positions, const std::filesystem::path& key,
+                    const EditionInfo& edition = DefaultEdition());
 
-// Reads and converts kClassificationFile and kCorrespondenceFile of a folder.
-Images ConvertFolder(const std::filesystem::path& folder);
+// An edition read from a data folder.
+struct FolderEdition {
+    const EditionInfo* info;
+    Images images;
+    EditionSource Source() const { return {info, images.View()}; }
+};
+
+// Reads and converts every known edition of which the folder holds a file
+// (an edition's positionsFile and keyFile), in the order of KnownEditions().
+// An edition with one of its two files missing, or a folder with no
+// edition's files at all, throws SourceError naming the missing file (for
+// an empty folder, the default edition's).
+std::vector<FolderEdition> ConvertFolder(const std::filesystem::path& folder);
 
 } // namespace taksor::data

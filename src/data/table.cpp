@@ -405,9 +405,13 @@ Table::Condition Table::ParseFilter(const std::string& e) const {
     while (i < e.size() && isBlank(e[i])) ++i;
     if (i != e.size()) throw illegal;
 
+    return {RequireFilterField(name), std::move(value)};
+}
+
+int Table::RequireFilterField(std::string_view name) const {
     const int f = FindField(name);
     if (f < 0) throw TableError(Format("Field %s not found", name));
-    return {f, std::move(value)};
+    return f;
 }
 
 const Table::Folded& Table::FoldedColumn(int field, bool base) const {
@@ -437,15 +441,15 @@ const Table::Folded& Table::FoldedColumn(int field, bool base) const {
     return *folded;
 }
 
-void Table::ApplyFilter(const Condition* cond) {
+void Table::ApplyFilter(const Condition* cond, unsigned options) {
     pass_.assign(rowCount_, 1);
     passCount_ = static_cast<int>(rowCount_);
     if (cond) {
         const Column& col = *columns_[cond->field];
         const bool isInt = fields_[cond->field].type == FieldType::Integer;
-        const bool base = filterOptions_ & foIgnoreDiacritics;
-        const bool noCase = base || (filterOptions_ & foCaseInsensitive);
-        const bool exact = filterOptions_ & foNoPartialCompare;
+        const bool base = options & foIgnoreDiacritics;
+        const bool noCase = base || (options & foCaseInsensitive);
+        const bool exact = options & foNoPartialCompare;
         const std::string patternText = base     ? BaseUpperCase1250(cond->pattern)
                                         : noCase ? UpperCase1250(cond->pattern)
                                                  : cond->pattern;
@@ -519,11 +523,13 @@ void Table::SetFiltered(bool on) {
     if (on == filtered_) return;
     if (on) {
         const bool blank = filter_.find_first_not_of(" \t\r\n") == std::string::npos;
-        if (blank) {
-            ApplyFilter(nullptr);
+        if (query_) {
+            ApplyQuery(*query_);
+        } else if (blank) {
+            ApplyFilter(nullptr, filterOptions_);
         } else {
             const Condition cond = ParseFilter(filter_); // throws; the filter stays off
-            ApplyFilter(&cond);
+            ApplyFilter(&cond, filterOptions_);
         }
     } else {
         filtered_ = false;
@@ -535,9 +541,10 @@ void Table::SetFiltered(bool on) {
 }
 
 void Table::SetFilter(const std::string& expression) {
-    if (expression == filter_) return;
+    if (expression == filter_ && !query_) return;
     if (!filtered_) {
         filter_ = expression;
+        query_.reset();
         return;
     }
     // While the filter is on, the new expression replaces the old one at
@@ -545,12 +552,20 @@ void Table::SetFilter(const std::string& expression) {
     const bool blank = expression.find_first_not_of(" \t\r\n") == std::string::npos;
     if (blank) {
         filter_ = expression;
-        ApplyFilter(nullptr);
+        query_.reset();
+        ApplyFilter(nullptr, filterOptions_);
         return;
     }
     const Condition cond = ParseFilter(expression);
     filter_ = expression;
-    ApplyFilter(&cond);
+    query_.reset();
+    ApplyFilter(&cond, filterOptions_);
+}
+
+void Table::ApplyQuery(const FilterQuery& query) {
+    const Condition cond{RequireFilterField(query.field), query.pattern};
+    ApplyFilter(&cond, query.options);
+    if (!query_ || &query != &*query_) query_ = query;
 }
 
 void Table::SetFilterOptions(unsigned options) {

@@ -35,6 +35,16 @@ enum FilterOption : unsigned {
     foIgnoreDiacritics = 1u << 2,
 };
 
+// A filter as a value: the rows whose field matches the pattern (as the
+// filter language's "field = 'pattern'" selects them), compared with these
+// filter options.
+struct FilterQuery {
+    std::string field;
+    std::string pattern;
+    unsigned options = foCaseInsensitive;
+    bool operator==(const FilterQuery&) const = default;
+};
+
 class Table {
 public:
     Table(std::string name, std::vector<FieldDef> fields, unsigned filterOptions = foCaseInsensitive);
@@ -83,6 +93,14 @@ public:
     unsigned FilterOptions() const { return filterOptions_; }
     void SetFilterOptions(unsigned options);
 
+    // Filters by the query at once, with the query's options (the table's
+    // own stay as they are), without going through the filter language.
+    // The query stays the table's filter, also for SetFiltered, until
+    // SetFilter gives an expression. An unknown field raises as SetFilter does.
+    void ApplyQuery(const FilterQuery& query);
+    // The query last applied, while it is the table's filter.
+    const std::optional<FilterQuery>& Query() const { return query_; }
+
     // Value of resultField in the first visible row whose keyField equals
     // keyValue exactly; nothing when no row matches or the value is NULL.
     std::optional<std::string> Lookup(std::string_view keyField, std::string_view keyValue,
@@ -103,7 +121,8 @@ private:
     int FindField(std::string_view name) const;            // -1 when absent
     int RequireField(std::string_view name) const;         // "%s: Field '%s' not found"
     Condition ParseFilter(const std::string& expression) const;
-    void ApplyFilter(const Condition* condition);
+    int RequireFilterField(std::string_view name) const;   // "Field %s not found"
+    void ApplyFilter(const Condition* condition, unsigned options);
     bool Visible(std::size_t row) const { return !filtered_ || pass_[row]; }
     int FirstVisibleFrom(std::size_t row) const;
     const Folded& FoldedColumn(int field, bool base) const;
@@ -120,6 +139,7 @@ private:
     int cursor_ = -1;
     bool eof_ = true;
     std::string filter_;
+    std::optional<FilterQuery> query_;
     bool filtered_ = false;
     std::vector<unsigned char> pass_;
     int passCount_ = 0;

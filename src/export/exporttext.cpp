@@ -1,26 +1,35 @@
 #include "exporttext.h"
 
+#include "printers.h"
+
 namespace taksor::exporting {
 
 std::vector<std::string> TableLines(const views::ResultRows& rows) {
     std::vector<std::string> lines;
     lines.reserve(rows.TotalCount());
+    TablePrinter printer([&](const std::string& line) { lines.push_back(line); });
     for (views::Node n = rows.GetFirst(); n != views::kNoNode; n = rows.GetNext(n)) {
         const auto& r = rows.Data(n);
-        lines.push_back(r.code2008 + '\t' + r.code2004 + '\t' + r.desc);
+        printer.Row(r.code, r.previousCode, r.desc);
     }
     return lines;
 }
 
 std::vector<std::string> TreeLines(const views::ClassTree& tree) {
     std::vector<std::string> lines;
+    PrintTree(tree, [&](const std::string& line) { lines.push_back(line); });
+    return lines;
+}
+
+void PrintTree(const views::ClassTree& tree, const LineOut& out) {
+    std::string line;
     for (views::Node n = tree.GetFirst(); n != views::kNoNode; n = tree.GetNext(n)) {
         const views::Node parent = tree.Parent(n);
         if (parent != views::kNoNode && !tree.Expanded(parent)) continue;
         const auto& r = tree.Data(n);
-        lines.push_back(std::string(2 * tree.GetNodeLevel(n), ' ') + r.symbol + '\t' + r.desc);
+        FormatTreeLine(line, tree.GetNodeLevel(n), r.symbol, r.desc);
+        out(line);
     }
-    return lines;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineEnd) {

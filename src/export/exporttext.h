@@ -1,6 +1,7 @@
 // The texts of the table and tree exports.
 #pragma once
 
+#include "printers.h"
 #include "views/classtree.h"
 
 #include <string>
@@ -16,6 +17,8 @@ std::vector<std::string> TableLines(const views::ResultRows& rows);
 // whose parent is marked open; top-level nodes always. Only the parent's
 // mark counts, not whether the node can be seen.
 std::vector<std::string> TreeLines(const views::ClassTree& tree);
+// The same lines, handed out one by one.
+void PrintTree(const views::ClassTree& tree, const LineOut& out);
 
 // Every line followed by the line end, the last one included.
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineEnd);

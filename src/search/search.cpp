@@ -1,6 +1,7 @@
 #include "search.h"
 
 #include "common/countphrase.h"
+#include "data/edition.h"
 #include "data/pattern.h"
 #include "data/table.h"
 
@@ -25,65 +26,11 @@ std::basic_string<Char> Trim(std::basic_string_view<Char> text) {
 std::string TrimSearchText(std::string_view text) { return Trim(text); }
 std::u16string TrimSearchText(std::u16string_view text) { return Trim(text); }
 
-std::string Quote(std::string_view text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
-
 namespace {
 
-// "%-12s %-16s %s" into a line that is reused from row to row.
-void FormatReportLine(std::string& line, std::string_view code2008, std::string_view code2004,
-                      std::string_view desc) {
-    // Widths count bytes, which are characters in code page 1250.
-    line.assign(code2008);
-    if (code2008.size() < 12) line.append(12 - code2008.size(), ' ');
-    line += ' ';
-    line += code2004;
-    if (code2004.size() < 16) line.append(16 - code2004.size(), ' ');
-    line += ' ';
-    line += desc;
-}
-
-} // namespace
-
-std::string ReportLine(const std::string& code2008, const std::string& code2004, const std::string& desc) {
-    std::string line;
-    FormatReportLine(line, code2008, code2004, desc);
-    return line;
-}
-
-const std::string& HeaderLine() {
-    static const std::string line = ReportLine("2008", "2004", "grupowanie");
-    return line;
-}
-
-const std::string& RuleLine() {
-    static const std::string line(40, '-');
-    return line;
-}
-
-namespace {
-
-// The fields a search reads, found once by name; the loops read them by
-// column. The texts of a row go to the sink from buffers that keep their
-// room from row to row.
-struct Row {
-    std::string code2008, code2004, desc, line;
-
-    void Send(SearchSink& sink) {
-        FormatReportLine(line, code2008, code2004, desc);
-        sink.AddReportLine(line);
-        sink.AddResultRow(code2008, code2004, desc);
-    }
-};
-
-// The lookups of Lookup2004Code and LookupDescription: the result field of
-// the first row whose key is the code, the empty text for none or NULL.
+// The lookups of a row's previous code and of a code's description: the
+// result field of the first row whose key is the code, the empty text for
+// none or NULL.
 std::string_view LookupText(const data::Table& table, int keyField, std::string_view code, int resultField) {
     const int r = table.LookupRow(keyField, code);
     return r < 0 ? std::string_view() : table.TextAt(resultField, static_cast<std::size_t>(r));
@@ -91,63 +38,69 @@ std::string_view LookupText(const data::Table& table, int keyField, std::string_
 
 } // namespace
 
-SearchResult RunSearch(data::Table& vt1, data::Table& vt2, const std::string& text, SearchSink& sink,
+SearchQuery MakeQuery(const data::Edition& edition, const std::string& text, const SearchOptions& options) {
+    SearchQuery query;
+    query.codeSearch = !text.empty() && text[0] >= '0' && text[0] <= '9';
+    const unsigned tableOptions = edition.positions.FilterOptions();
+    if (query.codeSearch) {
+        query.positions = {"symbol", text + "*", tableOptions};
+        query.previousCodes = data::FilterQuery{edition.Info().keyPreviousField, text + "*", edition.key.FilterOptions()};
+    } else {
+        // The option holds for this query only.
+        query.positions = {"desc", "*" + text + "*",
+                           options.ignoreDiacritics ? tableOptions | data::foIgnoreDiacritics : tableOptions};
+    }
+    return query;
+}
+
+SearchResult RunSearch(data::Edition& edition, const std::string& text, SearchSink& sink,
                        const SearchOptions& options) {
     SearchResult result;
     if (text.empty()) return result;
     result.ran = true;
-    const bool symbolSearch = text[0] >= '0' && text[0] <= '9';
-    const int symbol = vt1.FieldIndex("symbol"), desc = vt1.FieldIndex("desc");
-    const int n8 = vt2.FieldIndex("n8"), n4 = vt2.FieldIndex("n4");
-    Row row;
+    data::Table& positions = edition.positions;
+    data::Table& key = edition.key;
+    const SearchQuery query = MakeQuery(edition, text, options);
+    // The fields a search reads, found once by name; the loops read them by
+    // column. The texts of a row go to the sink from buffers that keep
+    // their room from row to row.
+    const int symbol = positions.FieldIndex("symbol"), desc = positions.FieldIndex("desc");
+    const int keyCode = key.FieldIndex(edition.Info().keyCodeField);
+    const int keyPrevious = key.FieldIndex(edition.Info().keyPreviousField);
+    std::string code, previousCode, description;
 
-    // Block 1 looks up in the whole of vt2, which the previous code search
+    // Block 0 looks up in the whole key, which the previous code search
     // may have left filtered.
-    vt2.SetFiltered(false);
-    vt1.SetFilter(symbolSearch ? "symbol = " + Quote(text + "*") : "desc = " + Quote("*" + text + "*"));
-    {
-        // The option holds for this filter only.
-        const unsigned before = vt1.FilterOptions();
-        if (options.ignoreDiacritics && !symbolSearch) vt1.SetFilterOptions(before | data::foIgnoreDiacritics);
-        struct Restore {
-            data::Table& t;
-            unsigned options;
-            ~Restore() { t.SetFilterOptions(options); }
-        } restore{vt1, before};
-        vt1.SetFiltered(true);
-    }
-    const int count1 = vt1.RecordCount();
+    key.SetFiltered(false);
+    positions.ApplyQuery(query.positions);
+    const int count1 = positions.RecordCount();
     if (count1 > 0) {
         result.count = count1;
-        vt1.First();
-        sink.AddReportLine(HeaderLine());
-        sink.AddReportLine(RuleLine());
+        positions.First();
+        sink.BeginBlock(0);
         for (int i = 0; i < count1; ++i) {
-            row.code2008.assign(vt1.FieldView(symbol));
-            row.code2004.assign(LookupText(vt2, n8, row.code2008, n4));
-            row.desc.assign(vt1.FieldView(desc));
-            row.Send(sink);
-            vt1.Next();
+            code.assign(positions.FieldView(symbol));
+            previousCode.assign(LookupText(key, keyCode, code, keyPrevious));
+            description.assign(positions.FieldView(desc));
+            sink.AddResultRow(code, previousCode, description);
+            positions.Next();
         }
     }
-    vt1.SetFiltered(false);
+    positions.SetFiltered(false);
 
-    if (symbolSearch) {
-        vt2.SetFilter("n4 = " + Quote(text + "*"));
-        vt2.SetFiltered(true);
-        const int count2 = vt2.RecordCount();
+    if (query.previousCodes) {
+        key.ApplyQuery(*query.previousCodes);
+        const int count2 = key.RecordCount();
         if (count2 > 0) {
             result.count += count2;
-            vt2.First();
-            sink.AddReportLine("");
-            sink.AddReportLine(HeaderLine());
-            sink.AddReportLine(RuleLine());
+            key.First();
+            sink.BeginBlock(1);
             for (int i = 0; i < count2; ++i) {
-                row.code2008.assign(vt2.FieldView(n8));
-                row.desc.assign(LookupText(vt1, symbol, row.code2008, desc));
-                row.code2004.assign(vt2.FieldView(n4));
-                row.Send(sink);
-                vt2.Next();
+                code.assign(key.FieldView(keyCode));
+                description.assign(LookupText(positions, symbol, code, desc));
+                previousCode.assign(key.FieldView(keyPrevious));
+                sink.AddResultRow(code, previousCode, description);
+                key.Next();
             }
         }
     }

@@ -14,10 +14,11 @@ struct TTreeNodeData {
     std::string desc;
 };
 
-// A row of the results table (texts in code page 1250).
+// A row of the results table (texts in code page 1250): a code of the
+// edition searched, the previous edition's code, the description.
 struct TResultRowData {
-    std::string code2008;
-    std::string code2004;
+    std::string code;
+    std::string previousCode;
     std::string desc;
 };
 

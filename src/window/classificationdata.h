@@ -2,7 +2,7 @@
 // tables. Its parts search it and build the tree from it through here.
 #pragma once
 
-#include "data/builtin.h"
+#include "data/edition.h"
 #include "search/search.h"
 #include "views/classtree.h"
 
@@ -13,22 +13,25 @@ namespace taksor::window {
 
 class ClassificationData {
 public:
-    explicit ClassificationData(std::unique_ptr<data::BuiltinTables> tables) : tables_(std::move(tables)) {}
+    explicit ClassificationData(std::unique_ptr<data::Edition> edition) : edition_(std::move(edition)) {}
+
+    // What the edition is called and the captions of its results.
+    const data::EditionInfo& Info() const { return edition_->Info(); }
 
     // Makes the tables ready to be searched and read.
     void Open() {
-        tables_->vt1.Open();
-        tables_->vt2.Open();
+        edition_->positions.Open();
+        edition_->key.Open();
     }
     // Runs the search for a trimmed text (code page 1250) into the sink.
     search::SearchResult Search(const std::string& text, search::SearchSink& sink, const search::SearchOptions& options) {
-        return search::RunSearch(tables_->vt1, tables_->vt2, text, sink, options);
+        return search::RunSearch(*edition_, text, sink, options);
     }
     // Fills the tree with every position of the classification.
-    void FillTree(views::ClassTree& tree) { views::FillTree(tables_->vt1, tree); }
+    void FillTree(views::ClassTree& tree) { views::FillTree(edition_->positions, tree); }
 
 private:
-    std::unique_ptr<data::BuiltinTables> tables_;
+    std::unique_ptr<data::Edition> edition_;
 };
 
 } // namespace taksor::window

@@ -11,7 +11,7 @@
 
 namespace taksor::window {
 
-EarlyStart::EarlyStart(std::optional<data::TableImages> tableImages) : tableImages_(tableImages) {
+EarlyStart::EarlyStart(std::optional<data::EditionSource> editionSource) : editionSource_(editionSource) {
     InitPictures();
     try {
         thread_ = std::thread([this] {
@@ -27,9 +27,9 @@ EarlyStart::EarlyStart(std::optional<data::TableImages> tableImages) : tableImag
                 // Nothing is lost: the window reads the icon itself.
                 iconPictures_.clear();
             }
-            if (tableImages_) {
+            if (editionSource_) {
                 try {
-                    tables_ = std::make_unique<data::BuiltinTables>(*tableImages_);
+                    tables_ = std::make_unique<data::Edition>(*editionSource_);
                 } catch (...) {
                     tablesError_ = std::current_exception();
                 }
@@ -51,10 +51,10 @@ QIcon EarlyStart::ApplicationIcon() {
     return iconPictures_.empty() ? window::ApplicationIcon() : window::ApplicationIcon(iconPictures_);
 }
 
-std::unique_ptr<data::BuiltinTables> EarlyStart::TakeTables() {
+std::unique_ptr<data::Edition> EarlyStart::TakeTables() {
     Wait();
     if (tablesError_) std::rethrow_exception(std::exchange(tablesError_, nullptr));
-    if (!tables_ && tableImages_) return std::make_unique<data::BuiltinTables>(*tableImages_);
+    if (!tables_ && editionSource_) return std::make_unique<data::Edition>(*editionSource_);
     return std::move(tables_);
 }
 

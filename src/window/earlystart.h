@@ -5,7 +5,7 @@
 // them ready.
 #pragma once
 
-#include "data/builtin.h"
+#include "data/edition.h"
 
 #include <QIcon>
 #include <QImage>
@@ -22,7 +22,7 @@ class EarlyStart {
 public:
     // Starts the work; made before the application object. The tables are
     // read when their images are given; the images must outlive the tables.
-    explicit EarlyStart(std::optional<data::TableImages> tableImages = std::nullopt);
+    explicit EarlyStart(std::optional<data::EditionSource> editionSource = std::nullopt);
     ~EarlyStart();
     EarlyStart(const EarlyStart&) = delete;
     EarlyStart& operator=(const EarlyStart&) = delete;
@@ -34,13 +34,13 @@ public:
     QIcon ApplicationIcon();
     // The tables read from the images given (once); throws what reading
     // them threw.
-    std::unique_ptr<data::BuiltinTables> TakeTables();
+    std::unique_ptr<data::Edition> TakeTables();
 
 private:
-    std::optional<data::TableImages> tableImages_;
+    std::optional<data::EditionSource> editionSource_;
     std::thread thread_;
     std::vector<QImage> iconPictures_;
-    std::unique_ptr<data::BuiltinTables> tables_;
+    std::unique_ptr<data::Edition> tables_;
     std::exception_ptr tablesError_;
 };
 

@@ -24,10 +24,10 @@
 
 namespace taksor::window {
 
-MainWindow::MainWindow(Platform platform, QWidget* parent, const data::TableImages& images)
-    : MainWindow(std::move(platform), std::make_unique<data::BuiltinTables>(images), parent) {}
+MainWindow::MainWindow(Platform platform, QWidget* parent, const data::EditionSource& edition)
+    : MainWindow(std::move(platform), std::make_unique<data::Edition>(edition), parent) {}
 
-MainWindow::MainWindow(Platform platform, std::unique_ptr<data::BuiltinTables> tables, QWidget* parent)
+MainWindow::MainWindow(Platform platform, std::unique_ptr<data::Edition> tables, QWidget* parent)
     : QMainWindow(parent), platform_(std::move(platform)),
       guard_([this](const QString& message) { platform_.errorBox(this, message); }),
       data_(std::make_unique<ClassificationData>(std::move(tables))),

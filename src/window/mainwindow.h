@@ -6,6 +6,7 @@
 #pragma once
 
 #include "data/builtin.h"
+#include "data/edition.h"
 #include "window/errorguard.h"
 #include "window/platform.h"
 
@@ -33,9 +34,9 @@ public:
     // The tables are filled from the given images, which must outlive the
     // window; the default is the program's built-in data.
     explicit MainWindow(Platform platform, QWidget* parent = nullptr,
-                        const data::TableImages& images = data::BuiltinImages());
+                        const data::EditionSource& edition = data::BuiltinSource());
     // The same with the tables already read.
-    MainWindow(Platform platform, std::unique_ptr<data::BuiltinTables> tables, QWidget* parent = nullptr);
+    MainWindow(Platform platform, std::unique_ptr<data::Edition> edition, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     SearchBar& Search() const { return *searchBar_; }

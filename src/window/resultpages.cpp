@@ -1,5 +1,6 @@
 #include "resultpages.h"
 
+#include "export/printers.h"
 #include "views/treecontrol.h"
 #include "window/classificationdata.h"
 #include "window/fonts.h"
@@ -24,14 +25,18 @@ const char* const kStartupText[] = {
 };
 
 // Sends search output to the pages: rows straight into the results table,
-// report lines gathered and put into the report in one go.
+// and through the report printer into lines gathered and put into the
+// report in one go.
 class PagesSink : public search::SearchSink {
 public:
-    PagesSink(ResultsTable& table, QPlainTextEdit& report) : table_(table), report_(report) {}
+    PagesSink(const data::EditionInfo& edition, ResultsTable& table, QPlainTextEdit& report)
+        : table_(table), report_(report),
+          printer_(edition, [this](const std::string& line) { lines_ += Qs(line) + QLatin1Char('\n'); }) {}
     ~PagesSink() override { Flush(); }
-    void AddReportLine(const std::string& line) override { lines_ += Qs(line) + QLatin1Char('\n'); }
-    void AddResultRow(const std::string& code2008, const std::string& code2004, const std::string& desc) override {
-        table_.AddRow(code2008, code2004, desc);
+    void BeginBlock(int block) override { printer_.BeginBlock(block); }
+    void AddResultRow(const std::string& code, const std::string& previousCode, const std::string& desc) override {
+        printer_.Row(code, previousCode, desc);
+        table_.AddRow(code, previousCode, desc);
     }
     void Flush() {
         if (lines_.isEmpty()) return;
@@ -44,6 +49,7 @@ private:
     ResultsTable& table_;
     QPlainTextEdit& report_;
     QString lines_;
+    exporting::ReportPrinter printer_;
 };
 
 QWidget* PageWith(QWidget* content) {
@@ -124,7 +130,7 @@ search::SearchResult ResultPages::ShowSearch(ClassificationData& data, const QSt
     options.ignoreDiacritics = IgnoreDiacritics();
     search::SearchResult result;
     {
-        PagesSink sink(*table_, *report_);
+        PagesSink sink(data.Info(), *table_, *report_);
         result = data.Search(Cp(text), sink, options);
     }
     table_->SetMatch(search::MatchMarker(Cp(text), options));

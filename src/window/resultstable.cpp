@@ -1,6 +1,7 @@
 #include "resultstable.h"
 
 #include "export/exporttext.h"
+#include "export/printers.h"
 #include "views/matchdelegate.h"
 #include "views/treecontrol.h"
 #include "window/fonts.h"
@@ -37,13 +38,13 @@ ResultsTable::ResultsTable(QWidget* parent) : view_(new views::TreeControl(rows_
     view_->OnGetText() = [this](views::Node n, int column) {
         return column >= 0 && column < 3 ? Qs(CellText(n, column)) : QString();
     };
-    rows_.OnInitNode = [](views::Node, views::TResultRowData& r) { r.code2008.clear(); };
+    rows_.OnInitNode = [](views::Node, views::TResultRowData& r) { r.code.clear(); };
     rows_.OnFreeNode = [](views::Node, views::TResultRowData& r) { r = {}; };
 }
 
 const std::string& ResultsTable::CellText(views::Node row, int column) const {
     const auto& r = rows_.Data(row);
-    return column == 0 ? r.code2008 : column == 1 ? r.code2004 : r.desc;
+    return column == 0 ? r.code : column == 1 ? r.previousCode : r.desc;
 }
 
 void ResultsTable::Clear() {
@@ -52,12 +53,12 @@ void ResultsTable::Clear() {
     marker_ = {};
 }
 
-void ResultsTable::AddRow(const std::string& code2008, const std::string& code2004, const std::string& desc) {
+void ResultsTable::AddRow(const std::string& code, const std::string& previousCode, const std::string& desc) {
     const views::Node n = view_->AddChild(rows_, views::kNoNode);
     rows_.InitNode(n);
     auto& r = rows_.Data(n);
-    r.code2008 = code2008;
-    r.code2004 = code2004;
+    r.code = code;
+    r.previousCode = previousCode;
     r.desc = desc;
 }
 
@@ -67,12 +68,14 @@ std::string ResultsTable::FocusedLine() const {
     const views::Node n = view_->FocusedNode();
     if (n == views::kNoNode) return {};
     const auto& r = rows_.Data(n);
-    return r.code2008 + '\t' + r.code2004 + '\t' + r.desc;
+    std::string line;
+    exporting::FormatTableLine(line, r.code, r.previousCode, r.desc);
+    return line;
 }
 
 std::string ResultsTable::FocusedCode() const {
     const views::Node n = view_->FocusedNode();
-    return n == views::kNoNode ? std::string() : rows_.Data(n).code2008;
+    return n == views::kNoNode ? std::string() : rows_.Data(n).code;
 }
 
 QRect ResultsTable::FocusedRowRect() const { return view_->visualRect(view_->IndexOf(view_->FocusedNode())); }

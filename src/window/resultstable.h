@@ -27,7 +27,7 @@ public:
 
     // Takes away every row, the mark and the notice of an empty result.
     void Clear();
-    void AddRow(const std::string& code2008, const std::string& code2004, const std::string& desc);
+    void AddRow(const std::string& code, const std::string& previousCode, const std::string& desc);
     // Marks in every row what a search for this text matched.
     void SetMatch(const search::MatchMarker& marker) { marker_ = marker; }
     const search::MatchMarker& Match() const { return marker_; }
@@ -36,7 +36,7 @@ public:
     const std::string& CellText(views::Node row, int column) const;
     // The focused row's line (its cells joined by tabs), empty with none.
     std::string FocusedLine() const;
-    // The focused row's code 2008, empty with none.
+    // The focused row's code, empty with none.
     std::string FocusedCode() const;
     // Where the focused row stands, in the view's viewport.
     QRect FocusedRowRect() const;

@@ -3,11 +3,13 @@
 // starts without loading the GUI toolkit.
 #include "window/mainwindow.h"
 #include "window/earlystart.h"
-#include "app/windowentry.h"
+#include "program/windowentry.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTranslator>
+
+#include <vector>
 
 #ifdef _WIN32
 #define TAKSOR_GUI_EXPORT __declspec(dllexport)
@@ -34,12 +36,25 @@ public:
     }
 };
 
+// The editions handed over by the program, each matched with the window's
+// own description of it (an edition the window does not know is left out).
+std::vector<taksor::data::EditionSource> Editions(const TaksorWindowData& data) {
+    std::vector<taksor::data::EditionSource> editions;
+    for (size_t i = 0; i < data.editionCount; ++i) {
+        const TaksorEditionData& e = data.editions[i];
+        if (const taksor::data::EditionInfo* info = taksor::data::FindEdition(e.id))
+            editions.push_back({info, {{e.positions, e.positionsSize}, {e.key, e.keySize}}});
+    }
+    return editions;
+}
+
 } // namespace
 
 extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const TaksorWindowData* data) {
-    const taksor::data::TableImages images{{data->classification, data->classificationSize},
-                                           {data->correspondence, data->correspondenceSize}};
-    taksor::window::EarlyStart early(images);
+    const std::vector<taksor::data::EditionSource> editions = Editions(*data);
+    if (editions.empty()) return 1;
+    // The window shows the first edition.
+    taksor::window::EarlyStart early(editions.front());
     TaksorApplication app(argc, argv);
     QApplication::setApplicationName("Taksor");
     // The toolkit's own texts in Polish where its translation is installed;

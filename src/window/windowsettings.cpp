@@ -1,6 +1,6 @@
 #include "windowsettings.h"
 
-#include "app/installlayout.h"
+#include "program/installlayout.h"
 #include "settings/FormStatesINI.h"
 #include "settings/inifile.h"
 #include "window/qtforms.h"

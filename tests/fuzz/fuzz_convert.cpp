@@ -28,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    data::Table vt1("vt1", data::ClassificationFields());
-    data::Table vt2("vt2", data::CorrespondenceFields());
-    vt1.LoadFromImage(images.classification); // a damaged image throws: a finding
-    vt2.LoadFromImage(images.correspondence);
+    data::Table vt1("vt1", data::PositionFields());
+    data::Table vt2("vt2", data::KeyFields(data::DefaultEdition()));
+    vt1.LoadFromImage(images.positions); // a damaged image throws: a finding
+    vt2.LoadFromImage(images.key);
     vt1.Open();
     vt2.Open();
 

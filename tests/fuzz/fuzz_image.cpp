@@ -14,8 +14,8 @@ namespace {
 
 std::vector<FieldDef> FieldSet(unsigned which) {
     switch (which % 3) {
-    case 0: return ClassificationFields();
-    case 1: return CorrespondenceFields();
+    case 0: return PositionFields();
+    case 1: return KeyFields(DefaultEdition());
     default: return {{"id", FieldType::Integer, 0}, {"code", FieldType::String, 4}, {"name", FieldType::String, 8}};
     }
 }

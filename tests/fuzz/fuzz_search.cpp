@@ -10,6 +10,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <utility>
 
 using namespace taksor;
 using fuzz::RefUpper;
@@ -19,21 +20,21 @@ namespace {
 struct Row { std::string a, b, upper; }; // upper: the text that the search matches, in capitals
 
 struct Data {
-    data::BuiltinTables tables;
+    data::BuiltinEdition tables;
     std::vector<Row> codes, descs, codes2004;                // vt1 by symbol, vt1 by desc, vt2 (n8, n4)
     std::unordered_map<std::string, std::string> first2004; // n8 -> its first n4
     std::unordered_map<std::string, std::string> descOf;    // symbol -> desc
     Data() {
-        tables.vt1.Open();
-        tables.vt2.Open();
-        for (tables.vt1.First(); !tables.vt1.Eof(); tables.vt1.Next()) {
-            const std::string symbol = tables.vt1.FieldText("symbol"), desc = tables.vt1.FieldText("desc");
+        tables.positions.Open();
+        tables.key.Open();
+        for (tables.positions.First(); !tables.positions.Eof(); tables.positions.Next()) {
+            const std::string symbol = tables.positions.FieldText("symbol"), desc = tables.positions.FieldText("desc");
             codes.push_back({symbol, desc, RefUpper(symbol)});
             descs.push_back({symbol, desc, RefUpper(desc)});
             descOf.emplace(symbol, desc);
         }
-        for (tables.vt2.First(); !tables.vt2.Eof(); tables.vt2.Next()) {
-            const std::string n8 = tables.vt2.FieldText("n8"), n4 = tables.vt2.FieldText("n4");
+        for (tables.key.First(); !tables.key.Eof(); tables.key.Next()) {
+            const std::string n8 = tables.key.FieldText("n8"), n4 = tables.key.FieldText("n4");
             codes2004.push_back({n8, n4, RefUpper(n4)});
             first2004.emplace(n8, n4);
         }
@@ -88,12 +89,13 @@ private:
 };
 
 // Compares each row the search hands over with the next one expected, as
-// it comes, and counts the report lines.
+// it comes, and notes where each block begins (block, rows before it).
 struct Checker : search::SearchSink {
     using Expected = std::array<const std::string*, 3>;
     std::vector<Expected> want;
-    std::size_t rows = 0, lines = 0;
-    void AddReportLine(const std::string&) override { ++lines; }
+    std::size_t rows = 0;
+    std::vector<std::pair<int, std::size_t>> blocks;
+    void BeginBlock(int block) override { blocks.emplace_back(block, rows); }
     void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
         FUZZ_CHECK(rows < want.size(), "row %zu ('%s') beyond the %zu the rules give", rows + 1, a.c_str(), want.size());
         const Expected& e = want[rows++];
@@ -130,19 +132,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size)
             }
     const std::size_t block2 = out.want.size() - block1;
 
-    const auto r = search::RunSearch(d.tables.vt1, d.tables.vt2, text, out);
-    FUZZ_CHECK(!d.tables.vt1.Filtered(), "vt1 left filtered");
+    const auto r = search::RunSearch(d.tables, text, out);
+    FUZZ_CHECK(!d.tables.positions.Filtered(), "vt1 left filtered");
     if (text.empty()) {
-        FUZZ_CHECK(!r.ran && out.lines == 0 && out.rows == 0, "an empty text searched");
+        FUZZ_CHECK(!r.ran && out.blocks.empty() && out.rows == 0, "an empty text searched");
         return 0;
     }
-    FUZZ_CHECK(!code || d.tables.vt2.Filtered(), "vt2 not filtered after a code search");
+    FUZZ_CHECK(!code || d.tables.key.Filtered(), "vt2 not filtered after a code search");
     FUZZ_CHECK(out.rows == out.want.size(), "%zu rows, the rules give %zu for '%s'", out.rows, out.want.size(),
                cp1250::ToUtf8(text).c_str());
     FUZZ_CHECK(r.ran && r.count == static_cast<int>(out.rows), "count %d, %zu rows", r.count, out.rows);
     FUZZ_CHECK(r.message.starts_with("Znaleziono " + std::to_string(r.count) + " "), "message");
-    // Report: a header and a rule before each block, an empty line between.
-    const std::size_t lines = (block1 ? block1 + 2 : 0) + (block2 ? block2 + 3 : 0);
-    FUZZ_CHECK(out.lines == lines, "%zu report lines, expected %zu", out.lines, lines);
+    // Each block that has rows is begun before its first row.
+    std::vector<std::pair<int, std::size_t>> blocks;
+    if (block1) blocks.emplace_back(0, 0);
+    if (block2) blocks.emplace_back(1, block1);
+    FUZZ_CHECK(out.blocks == blocks, "%zu blocks begun, expected %zu", out.blocks.size(), blocks.size());
     return 0;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace taksor::app {
+namespace taksor::cli {
 
 // True when the arguments (UTF-8, program name excluded) ask for the
 // command-line mode: anything but nothing or "--data DIR" alone, which open
@@ -24,4 +24,4 @@ std::filesystem::path PathFromUtf8(const std::string& utf8);
 // Runs it on UTF-8 arguments (program name excluded); returns the exit status.
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-} // namespace taksor::app
+} // namespace taksor::cli

@@ -1,9 +1,9 @@
 // Program entry: the command-line mode when arguments are given, otherwise
 // the window. The command line needs neither a display nor the GUI
 // toolkit; the window's code is loaded only when the window opens.
-#include "app/cli.h"
-#include "app/installlayout.h"
-#include "app/windowentry.h"
+#include "cli/cli.h"
+#include "program/installlayout.h"
+#include "program/windowentry.h"
 #include "data/builtin.h"
 #include "data/convert.h"
 
@@ -142,10 +142,10 @@ WindowLibrary LoadWindow(std::string& error, const char*) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args = Arguments(argc, argv);
-    if (taksor::app::WantsCommandLine(args)) {
+    if (taksor::cli::WantsCommandLine(args)) {
         PrepareConsole();
         try {
-            return taksor::app::RunCommandLine(args, std::cout, std::cerr);
+            return taksor::cli::RunCommandLine(args, std::cout, std::cerr);
         } catch (const std::exception& e) {
             std::cerr << "taksor: " << e.what() << '\n';
             return 1;
@@ -154,11 +154,11 @@ int main(int argc, char** argv) {
 
     // A data folder is read and checked in full before the window opens: bad
     // data gives a message and no window with half a table.
-    std::optional<taksor::data::Images> folderImages;
+    std::vector<taksor::data::FolderEdition> folderEditions;
     std::string dataError;
-    if (const auto folder = taksor::app::WindowDataFolder(args)) {
+    if (const auto folder = taksor::cli::WindowDataFolder(args)) {
         try {
-            folderImages = taksor::data::ConvertFolder(*folder);
+            folderEditions = taksor::data::ConvertFolder(*folder);
         } catch (const taksor::data::SourceError& e) {
             dataError = e.what();
         }
@@ -178,10 +178,15 @@ int main(int argc, char** argv) {
         std::cerr << "taksor: cannot open the window: " << error << '\n';
         return 1;
     }
-    const taksor::data::TableImages images =
-        folderImages ? taksor::data::TableImages{folderImages->classification, folderImages->correspondence}
-                     : taksor::data::BuiltinImages();
-    const TaksorWindowData data{images.classification.data(), images.classification.size(),
-                                images.correspondence.data(), images.correspondence.size()};
+    // The editions of the data folder, else the built-in ones.
+    std::vector<taksor::data::EditionSource> sources;
+    for (const auto& e : folderEditions) sources.push_back(e.Source());
+    if (sources.empty()) sources = taksor::data::BuiltinEditions();
+    std::vector<TaksorEditionData> editions;
+    for (const auto& e : sources)
+        editions.push_back({e.info->id, e.info->name, e.info->previousName, e.info->codeCaption,
+                            e.info->previousCaption, e.images.positions.data(), e.images.positions.size(),
+                            e.images.key.data(), e.images.key.size()});
+    const TaksorWindowData data{editions.data(), editions.size()};
     return window.run(argc, argv, &data);
 }

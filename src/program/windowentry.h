@@ -1,0 +1,35 @@
+// The plain C interface between the program file and the window's library.
+// Only C types cross it: the two sides need not share a C++ runtime.
+#pragma once
+
+#include <stddef.h>
+
+extern "C" {
+
+// An edition of the classification and the images its tables are filled
+// from. Texts are ASCII; everything stays valid for the whole run.
+struct TaksorEditionData {
+    const char* id;              // "2008"
+    const char* name;            // "PKWiU 2008"
+    const char* previousName;    // "PKWiU 2004"
+    const char* codeCaption;     // "2008"
+    const char* previousCaption; // "2004"
+    const unsigned char* positions;
+    size_t positionsSize;
+    const unsigned char* key;
+    size_t keySize;
+};
+
+// The editions the window may show, the default one first (at least one).
+struct TaksorWindowData {
+    const TaksorEditionData* editions;
+    size_t editionCount;
+};
+
+// Opens the window and runs it to the end; returns the exit status.
+typedef int (*TaksorRunWindowFn)(int argc, char** argv, const TaksorWindowData* data);
+
+// Shows a UTF-8 error message in a message box, where a display can be had.
+typedef void (*TaksorShowErrorFn)(const char* message);
+
+} // extern "C"
