@@ -12,6 +12,7 @@
 #include "search/search.h"
 #include "settings/FormStatesINI.h"
 #include "settings/inifile.h"
+#include "settings/windowsettings.h"
 #include "app/qtforms.h"
 #include "views/matchdelegate.h"
 #include "views/treecontrol.h"
@@ -832,28 +833,31 @@ std::filesystem::path TFormMain::SettingsProgramPath() const {
 
 void TFormMain::LoadSettings() {
     const auto program = SettingsProgramPath();
-    const settings::IniFile ini(program.parent_path() / "taksor.ini");
-    cbSearch->setEditText(Qs(ini.ReadText("Main", "Last", "")));
-    LastFolder = Qs(ini.ReadText("Main", "LastFolder", ""));
-    cbCollapseOthers->setChecked(ini.ReadBool("Options", "cbCollapseOthers", cbCollapseOthers->isChecked()));
-    cbIgnoreDiacritics->setChecked(ini.ReadBool("Options", "cbIgnoreDiacritics", cbIgnoreDiacritics->isChecked()));
+    settings::SettingsFiles files(program.parent_path() / "taksor.ini");
+    const settings::MainWindowSettings values = settings::ReadMainWindowSettings(
+        files.Settings(), cbCollapseOthers->isChecked(), cbIgnoreDiacritics->isChecked());
+    cbSearch->setEditText(Qs(values.lastSearch));
+    LastFolder = Qs(values.lastFolder);
+    cbCollapseOthers->setChecked(values.collapseOthers);
+    cbIgnoreDiacritics->setChecked(values.ignoreDiacritics);
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());
-    states.LoadStates("");
+    states.LoadStates(files.For(states.FileNameFor("")));
 }
 
 void TFormMain::SaveSettings() {
     const auto program = SettingsProgramPath();
-    settings::IniFile ini(program.parent_path() / "taksor.ini");
-    ini.WriteText("Main", "Last", Cp(cbSearch->currentText()));
-    ini.WriteText("Main", "LastFolder", Cp(LastFolder));
-    ini.WriteBool("Options", "cbCollapseOthers", cbCollapseOthers->isChecked());
-    ini.WriteBool("Options", "cbIgnoreDiacritics", cbIgnoreDiacritics->isChecked());
+    settings::SettingsFiles files(program.parent_path() / "taksor.ini");
+    settings::WriteMainWindowSettings(files.Settings(), {.lastSearch = Cp(cbSearch->currentText()),
+                                                         .lastFolder = Cp(LastFolder),
+                                                         .collapseOthers = cbCollapseOthers->isChecked(),
+                                                         .ignoreDiacritics = cbIgnoreDiacritics->isChecked()});
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());
-    states.SaveStates("");
+    states.SaveStates(files.For(states.FileNameFor("")));
+    files.Save();
 }
 
 } // namespace taksor::app
