@@ -12,6 +12,11 @@
 # build/bench/taksor_paint_probe.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The rounds run on a display of their own (tools/on_xvfb.sh).
+if [ "${1:-}" != --on-display ]; then
+  exec tools/on_xvfb.sh --screen 1600x1200x24 "$PWD/bench/first_paint.sh" --on-display "$@"
+fi
+shift
 rounds=${1:-20}
 shift || true
 [ "${1:-}" = "--" ] && shift
@@ -24,17 +29,7 @@ taksor_args=("$@")
 work=$(mktemp -d)
 # A copy beside its window library, so that its settings file stays here.
 cp build/src/taksor build/src/libtaksor_gui.so "$work/"
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() { kill "$xvfb" ${wm:-} 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-unset QT_QPA_PLATFORM
+trap 'rm -rf "$work"' EXIT
 
 # Microseconds from the start of the program until its first paint, and the
 # processor time it used until then.

@@ -9,10 +9,3 @@ endif()
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${TAKSOR_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-
-# Listing a test program's cases would start the emulator (Wine) once at
-# build time and each case would start it again; one test per program runs
-# each program once and still reports every failing case in its output.
-function(gtest_discover_tests target)
-  add_test(NAME ${target} COMMAND ${target})
-endfunction()

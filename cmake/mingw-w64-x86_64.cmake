@@ -33,10 +33,12 @@ if(NOT DEFINED TAKSOR_WITH_WINDOW)
   set(TAKSOR_WITH_WINDOW OFF CACHE BOOL "Build the window (needs Qt 6 for Windows)")
 endif()
 
-# Build-time tools and tests run under Wine.
+# Build-time tools and tests run under Wine, through tools/wine.sh: in a
+# Wine prefix of the build folder's own, without a display or dialogs.
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
-  find_program(TAKSOR_WINE NAMES wine64 wine)
+  find_program(TAKSOR_WINE NAMES wine wine64)
   if(TAKSOR_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${TAKSOR_WINE})
+    get_filename_component(_wine_run "${CMAKE_CURRENT_LIST_DIR}/../tools/wine.sh" ABSOLUTE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${_wine_run})
   endif()
 endif()

@@ -3,11 +3,13 @@
 #include "program/installlayout.h"
 #include "settings/FormStatesINI.h"
 #include "settings/inifile.h"
+#include "settings/mainwindowsettings.h"
 #include "scratchfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 using namespace taksor::settings;
 namespace fs = std::filesystem;
@@ -33,6 +35,11 @@ TEST(IniFile, MissingFileReadsDefaultsAndTheFirstWriteCreatesIt) {
     ini.WriteText("Main", "Last", "zbo\xBF" "a"); // "zboża" in code page 1250
     ini.WriteText("Main", "LastFolder", "");
     ini.WriteBool("Options", "cbCollapseOthers", true);
+    // Written in memory only, until the one write of the whole file.
+    EXPECT_FALSE(fs::exists(s.dir / "taksor.ini"));
+    EXPECT_TRUE(ini.Unsaved());
+    ini.Save();
+    EXPECT_FALSE(ini.Unsaved());
     EXPECT_EQ(ReadBytes(s.dir / "taksor.ini"),
               "[Main]\r\nLast=zbo\xBF" "a\r\nLastFolder=\r\n\r\n[Options]\r\ncbCollapseOthers=1\r\n");
     EXPECT_EQ(ini.ReadText("Main", "Last", ""), "zbo\xBF" "a");
@@ -61,6 +68,8 @@ TEST(IniFile, HandWrittenWindowsFileKeepsEverythingElse) {
     ini.WriteText("Main", "Last", "new");
     ini.WriteText("Main", "LastFolder", "/tmp/x/");
     ini.WriteInteger("Options", "Count", -12);
+    EXPECT_EQ(ReadBytes(s.dir / "taksor.ini"), before);
+    ini.Save();
     EXPECT_EQ(ReadBytes(s.dir / "taksor.ini"),
               "; settings written by hand\r\n"
               "[other]\r\n"
@@ -116,10 +125,16 @@ TEST(IniFile, LongTextsAreCutTo2047Characters) {
     const std::string longText(5000, 'x');
     ini.WriteText("Main", "Last", longText);
     EXPECT_EQ(ini.ReadText("Main", "Last", ""), std::string(2047, 'x'));
+    ini.Save();
+    EXPECT_EQ(IniFile(s.dir / "taksor.ini").ReadText("Main", "Last", ""), std::string(2047, 'x'));
     // A value cannot break its line: line ends inside become blanks.
     ini.WriteText("Main", "Last", "a\r\n[Evil]\r\nb");
     EXPECT_FALSE(ini.SectionExists("Evil"));
     EXPECT_EQ(ini.ReadText("Main", "Last", ""), "a  [Evil]  b");
+    ini.Save();
+    const IniFile reread(s.dir / "taksor.ini");
+    EXPECT_FALSE(reread.SectionExists("Evil"));
+    EXPECT_EQ(reread.ReadText("Main", "Last", ""), "a  [Evil]  b");
 }
 
 TEST(IniFile, MalformedFilesReadWhatTheyCan) {
@@ -135,7 +150,8 @@ TEST(IniFile, MalformedFilesReadWhatTheyCan) {
     EXPECT_FALSE(ini.SectionExists("Main"));
     EXPECT_FALSE(ini.ReadBool("Options", "cbCollapseOthers", true));
     ini.WriteBool("Options", "cbCollapseOthers", true);
-    EXPECT_TRUE(ini.ReadBool("Options", "cbCollapseOthers", false));
+    ini.Save();
+    EXPECT_TRUE(IniFile(s.dir / "taksor.ini").ReadBool("Options", "cbCollapseOthers", false));
     EXPECT_NE(ReadBytes(s.dir / "taksor.ini").find(std::string(100000, 'q')), std::string::npos);
 }
 
@@ -145,15 +161,23 @@ TEST(IniFile, RefusedWritesRaiseTheErrorAndLeaveTheFileAlone) {
     WriteBytes(file, "[Main]\r\nLast=keep\r\n");
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     IniFile ini(file);
+    ini.WriteText("Main", "Last", "new");
     try {
-        ini.WriteText("Main", "Last", "new");
+        ini.Save();
         FAIL() << "no error";
     } catch (const IniError& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + file.string());
     }
     EXPECT_EQ(ReadBytes(file), "[Main]\r\nLast=keep\r\n");
+    // The write stays in memory for another try, which succeeds once the
+    // file may be written.
+    EXPECT_TRUE(ini.Unsaved());
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ini.Save();
+    EXPECT_EQ(ReadBytes(file), "[Main]\r\nLast=new\r\n");
     IniFile nowhere(s.dir / "missing-folder" / "taksor.ini");
-    EXPECT_THROW(nowhere.WriteText("Main", "Last", "x"), IniError);
+    nowhere.WriteText("Main", "Last", "x");
+    EXPECT_THROW(nowhere.Save(), IniError);
 }
 
 TEST(IniFile, ByteOrderMarkIsNoPartOfTheFirstLineAndIsKept) {
@@ -166,11 +190,12 @@ TEST(IniFile, ByteOrderMarkIsNoPartOfTheFirstLineAndIsKept) {
     EXPECT_TRUE(ini.SectionExists("Main"));
     ini.WriteText("Main", "Last", "new");
     ini.WriteBool("Options", "cbCollapseOthers", true);
+    ini.Save();
     // The section is found again, not added a second time; the mark stays.
     EXPECT_EQ(ReadBytes(file), bom + "[Main]\r\nLast=new\r\n[Options]\r\ncbCollapseOthers=1\r\n");
     // Only at the very start is it a mark; elsewhere it is text of its line.
     WriteBytes(file, "[Main]\r\n" + bom + "Last=x\r\n");
-    EXPECT_EQ(ini.ReadText("Main", "Last", "none"), "none");
+    EXPECT_EQ(IniFile(file).ReadText("Main", "Last", "none"), "none");
 }
 
 TEST(IniFile, SymbolicLinkIsWrittenThroughToItsTarget) {
@@ -189,6 +214,7 @@ TEST(IniFile, SymbolicLinkIsWrittenThroughToItsTarget) {
     EXPECT_EQ(ini.ReadText("Main", "Last", ""), "old");
     for (const char* value : {"first", "second"}) {
         ini.WriteText("Main", "Last", value);
+        ini.Save();
         EXPECT_TRUE(fs::is_symlink(s.dir / "taksor.ini"));
         EXPECT_TRUE(fs::is_symlink(s.dir / "link.ini"));
         EXPECT_EQ(ReadBytes(target), std::string("; kept\r\n[Main]\r\nLast=") + value + "\r\n");
@@ -202,12 +228,14 @@ TEST(IniFile, SymbolicLinkIsWrittenThroughToItsTarget) {
     fs::create_symlink(s.dir / "real" / "new.ini", s.dir / "dangling.ini");
     IniFile fresh(s.dir / "dangling.ini");
     fresh.WriteText("Main", "Last", "x");
+    fresh.Save();
     EXPECT_TRUE(fs::is_symlink(s.dir / "dangling.ini"));
     EXPECT_EQ(ReadBytes(s.dir / "real" / "new.ini"), "[Main]\r\nLast=x\r\n");
 
     // A read-only target refuses the write through the link and stays.
     fs::permissions(target, fs::perms::owner_read);
-    EXPECT_THROW(ini.WriteText("Main", "Last", "refused"), IniError);
+    ini.WriteText("Main", "Last", "refused");
+    EXPECT_THROW(ini.Save(), IniError);
     EXPECT_EQ(ReadBytes(target), "; kept\r\n[Main]\r\nLast=second\r\n");
     EXPECT_TRUE(fs::is_symlink(s.dir / "taksor.ini"));
     fs::permissions(target, fs::perms::owner_all);
@@ -253,6 +281,15 @@ struct Placement {
         return TFormStatesINI([this] { return std::vector<Form*>(forms.begin(), forms.end()); }, s.dir / "taksor", 1920, 1080);
     }
     fs::path File() const { return s.dir / "taksor.ini"; }
+    void Load() {
+        const IniFile ini(File());
+        States().LoadStates(ini);
+    }
+    void Save() {
+        IniFile ini(File());
+        States().SaveStates(ini);
+        ini.Save();
+    }
     void Section(const std::string& body) { WriteBytes(File(), "[FormMain]\r\n" + body); }
 };
 
@@ -273,7 +310,7 @@ TEST(Placement, NoSectionOrAnEmptyOneCentresTheWindow) {
     for (const char* body : {"", "; nothing here\r\n"}) {
         Placement p;
         if (*body) p.Section(body);
-        p.States().LoadStates("");
+        p.Load();
         EXPECT_TRUE(p.main.centred) << body;
         EXPECT_EQ(p.main.width, 688);
         EXPECT_EQ(p.main.top, 100);
@@ -295,7 +332,7 @@ TEST(Placement, TopsLeftsAndSizesAreBroughtOntoTheScreen) {
         Placement p;
         p.Section("Top=" + std::to_string(c.top) + "\r\nLeft=" + std::to_string(c.left) + "\r\nWidth=" +
                   std::to_string(c.width) + "\r\nHeight=" + std::to_string(c.height) + "\r\nState=normal\r\n");
-        p.States().LoadStates("");
+        p.Load();
         EXPECT_FALSE(p.main.centred);
         EXPECT_EQ(p.main.top, c.wantTop) << c.top;
         EXPECT_EQ(p.main.left, c.wantLeft) << c.left;
@@ -309,7 +346,7 @@ TEST(Placement, FixedBorderStylesKeepTheirDesignedSize) {
         Placement p;
         p.main.border = border;
         p.Section("Top=1\r\nLeft=2\r\nWidth=300\r\nHeight=200\r\n");
-        p.States().LoadStates("");
+        p.Load();
         EXPECT_EQ(p.main.top, 1);
         EXPECT_EQ(p.main.width, 688) << border;
         EXPECT_EQ(p.main.height, 382) << border;
@@ -326,7 +363,7 @@ TEST(Placement, StateTexts) {
         Placement p;
         p.main.state = WindowState::Minimized; // shows whether the state was set
         p.Section(std::string("State=") + text + "\r\n");
-        p.States().LoadStates("");
+        p.Load();
         EXPECT_EQ(p.main.state, want) << text;
         // Only State: the designed bounds stay.
         EXPECT_EQ(p.main.top, 100);
@@ -347,7 +384,7 @@ TEST(Placement, MaximizedWindowIsSavedWithItsNormalBounds) {
     form.SetState(WindowState::Maximized);
     form.log.clear();
     p.forms = {&form};
-    p.States().SaveStates("");
+    p.Save();
     EXPECT_EQ(ReadBytes(p.File()), "[FormMain]\r\nTop=100\r\nLeft=200\r\nWidth=688\r\nHeight=382\r\nState=maximized\r\n");
     EXPECT_EQ(form.log, (std::vector<std::string>{"normal", "maximized"}));
     EXPECT_EQ(form.state, WindowState::Maximized);
@@ -363,7 +400,7 @@ TEST(Placement, FormThatKnowsItsNormalBoundsIsSavedWithoutChangingState) {
     } form;
     form.state = WindowState::Maximized;
     p.forms = {&form};
-    p.States().SaveStates("");
+    p.Save();
     EXPECT_EQ(ReadBytes(p.File()), "[FormMain]\r\nTop=100\r\nLeft=200\r\nWidth=688\r\nHeight=382\r\nState=maximized\r\n");
     EXPECT_TRUE(form.log.empty());
     EXPECT_EQ(form.state, WindowState::Maximized);
@@ -378,10 +415,12 @@ TEST(Placement, Tag227StaysOutAndNamesMatchWithoutCase) {
     auto states = p.States();
     states.CollectForms();
     EXPECT_EQ(states.FormNames, (std::vector<std::string>{"FormMain"}));
-    states.SaveStates("");
+    IniFile ini(p.File());
+    states.SaveStates(ini);
+    ini.Save();
     EXPECT_EQ(ReadBytes(p.File()).find("FormHelper"), std::string::npos);
     WriteBytes(p.File(), "[formmain]\r\nTop=5\r\n");
-    p.States().LoadStates("");
+    p.Load();
     EXPECT_EQ(p.main.top, 5);
 }
 
@@ -399,6 +438,229 @@ TEST(Placement, InstalledProgramUsesTheUserFolderEvenWhereItsFolderIsWritable) {
     EXPECT_TRUE(fs::is_directory(s.dir / "user"));
     // Without a user folder to go to, the program's own folder is all there is.
     EXPECT_EQ(EffectiveProgramPath(s.dir / "taksor", "", true), s.dir / "taksor");
+}
+
+// ---- the window's settings at its start and close ----
+
+namespace {
+
+// The window's close, as the window does it: its options and its placement
+// into one settings file, then one write. The values are those of a window
+// closed maximized after a search for "zboża".
+void CloseWindow(const fs::path& program) {
+    struct ClosingForm : FakeForm {
+        bool ReportsNormalBounds() const override { return true; }
+    } form;
+    form.state = WindowState::Maximized;
+    SettingsFiles files(program.parent_path() / "taksor.ini");
+    WriteMainWindowSettings(files.Settings(), {.lastSearch = "zbo\xBF" "a",
+                                               .lastFolder = "/home/u/wyniki/",
+                                               .collapseOthers = true,
+                                               .ignoreDiacritics = false});
+    TFormStatesINI states([&form] { return std::vector<Form*>{&form}; }, program, 1920, 1080);
+    states.SaveStates(files.For(states.FileNameFor("")));
+    files.Save();
+}
+
+} // namespace
+
+// The bytes expected here are those the program wrote at its close while it
+// still wrote the file once for each value: nine writes, each of the whole
+// file. One write of the same changes must leave the same bytes.
+TEST(WindowSettings, CloseWritesTheSameBytesAsOneWriteForEachValue) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> before; // nothing: no file
+        std::string after;
+    };
+    const std::string fresh = "[Main]\r\n"
+                              "Last=zbo\xBF" "a\r\n"
+                              "LastFolder=/home/u/wyniki/\r\n"
+                              "\r\n"
+                              "[Options]\r\n"
+                              "cbCollapseOthers=1\r\n"
+                              "cbIgnoreDiacritics=0\r\n"
+                              "\r\n"
+                              "[FormMain]\r\n"
+                              "Top=100\r\n"
+                              "Left=200\r\n"
+                              "Width=688\r\n"
+                              "Height=382\r\n"
+                              "State=maximized\r\n";
+    const std::vector<Case> cases = {
+        {"no file", std::nullopt, fresh},
+        {"empty", "", fresh},
+        {"hand-written",
+         "; settings written by hand\r\n[Other]\r\nkey = value with blanks \r\n\r\n[Main]\r\n; the last search\r\n"
+         "Last=old\r\nExtra=1\r\n\r\n[FormMain]\r\nTop=5\r\n; placement\r\nState=normal\r\n\r\n[Tail]\nx=y",
+         "; settings written by hand\r\n"
+         "[Other]\r\n"
+         "key = value with blanks \r\n"
+         "\r\n"
+         "[Main]\r\n"
+         "; the last search\r\n"
+         "Last=zbo\xBF" "a\r\n"
+         "Extra=1\r\n"
+         "LastFolder=/home/u/wyniki/\r\n"
+         "\r\n"
+         "[FormMain]\r\n"
+         "Top=100\r\n"
+         "; placement\r\n"
+         "State=maximized\r\n"
+         "Left=200\r\n"
+         "Width=688\r\n"
+         "Height=382\r\n"
+         "\r\n"
+         "[Tail]\r\n"
+         "x=y\r\n"
+         "\r\n"
+         "[Options]\r\n"
+         "cbCollapseOthers=1\r\n"
+         "cbIgnoreDiacritics=0\r\n"},
+        {"byte order mark", "\xEF\xBB\xBF[Main]\r\nLast=old\r\n[FormMain]\r\nLeft=1\r\n",
+         "\xEF\xBB\xBF[Main]\r\n"
+         "Last=zbo\xBF" "a\r\n"
+         "LastFolder=/home/u/wyniki/\r\n"
+         "[FormMain]\r\n"
+         "Left=200\r\n"
+         "Top=100\r\n"
+         "Width=688\r\n"
+         "Height=382\r\n"
+         "State=maximized\r\n"
+         "\r\n"
+         "[Options]\r\n"
+         "cbCollapseOthers=1\r\n"
+         "cbIgnoreDiacritics=0\r\n"},
+        {"names in another case",
+         "[main]\r\nLAST=old\r\nlastfolder=/x/\r\n[OPTIONS]\r\nCBCOLLAPSEOTHERS=0\r\n[formmain]\r\ntop=1\r\nSTATE=normal\r\n",
+         "[main]\r\n"
+         "LAST=zbo\xBF" "a\r\n"
+         "lastfolder=/home/u/wyniki/\r\n"
+         "[OPTIONS]\r\n"
+         "CBCOLLAPSEOTHERS=1\r\n"
+         "cbIgnoreDiacritics=0\r\n"
+         "[formmain]\r\n"
+         "top=100\r\n"
+         "STATE=maximized\r\n"
+         "Left=200\r\n"
+         "Width=688\r\n"
+         "Height=382\r\n"},
+        {"sections twice",
+         "[Main]\r\nLast=first\r\n[FormMain]\r\nTop=1\r\n[Main]\r\nLast=second\r\nLastFolder=/second/\r\n"
+         "[FormMain]\r\nTop=2\r\n",
+         "[Main]\r\n"
+         "Last=zbo\xBF" "a\r\n"
+         "LastFolder=/home/u/wyniki/\r\n"
+         "[FormMain]\r\n"
+         "Top=100\r\n"
+         "Left=200\r\n"
+         "Width=688\r\n"
+         "Height=382\r\n"
+         "State=maximized\r\n"
+         "[Main]\r\n"
+         "Last=second\r\n"
+         "LastFolder=/second/\r\n"
+         "[FormMain]\r\n"
+         "Top=2\r\n"
+         "\r\n"
+         "[Options]\r\n"
+         "cbCollapseOthers=1\r\n"
+         "cbIgnoreDiacritics=0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        const fs::path file = s.dir / "taksor.ini";
+        if (c.before) WriteBytes(file, *c.before);
+        const std::size_t writes = IniFile::FilesWritten();
+        CloseWindow(s.dir / "taksor");
+        EXPECT_EQ(ReadBytes(file), c.after);
+        EXPECT_EQ(IniFile::FilesWritten() - writes, 1u);
+        // Nothing but the settings file is left in the folder.
+        EXPECT_EQ(std::distance(fs::directory_iterator(s.dir), fs::directory_iterator()), 1);
+    }
+}
+
+TEST(WindowSettings, CloseWritesThroughASymbolicLinkOnce) {
+    Scratch s;
+    fs::create_directories(s.dir / "real");
+    const fs::path target = s.dir / "real" / "settings.ini";
+    WriteBytes(target, "; kept\r\n[Main]\r\nLast=old\r\n");
+    std::error_code ec;
+    fs::create_symlink(fs::path("real") / "settings.ini", s.dir / "taksor.ini", ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    const std::size_t writes = IniFile::FilesWritten();
+    CloseWindow(s.dir / "taksor");
+    EXPECT_EQ(IniFile::FilesWritten() - writes, 1u);
+    EXPECT_TRUE(fs::is_symlink(s.dir / "taksor.ini"));
+    EXPECT_EQ(ReadBytes(target), "; kept\r\n"
+                                 "[Main]\r\n"
+                                 "Last=zbo\xBF" "a\r\n"
+                                 "LastFolder=/home/u/wyniki/\r\n"
+                                 "\r\n"
+                                 "[Options]\r\n"
+                                 "cbCollapseOthers=1\r\n"
+                                 "cbIgnoreDiacritics=0\r\n"
+                                 "\r\n"
+                                 "[FormMain]\r\n"
+                                 "Top=100\r\n"
+                                 "Left=200\r\n"
+                                 "Width=688\r\n"
+                                 "Height=382\r\n"
+                                 "State=maximized\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir / "real"), fs::directory_iterator()), 1);
+}
+
+TEST(WindowSettings, CloseThatCannotWriteReportsTheErrorAndLeavesTheFile) {
+    Scratch s;
+    const fs::path file = s.dir / "taksor.ini";
+    const std::string before = "; mine\r\n[Main]\r\nLast=keep\r\n";
+    WriteBytes(file, before);
+    fs::permissions(file, fs::perms::owner_read);
+    const std::size_t writes = IniFile::FilesWritten();
+    try {
+        CloseWindow(s.dir / "taksor");
+        FAIL() << "no error";
+    } catch (const IniError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + file.string());
+    }
+    EXPECT_EQ(IniFile::FilesWritten(), writes);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir), fs::directory_iterator()), 1);
+}
+
+TEST(WindowSettings, StartReadsTheOptionsAndThePlacementFromOneFile) {
+    Scratch s;
+    WriteBytes(s.dir / "taksor.ini", "[Main]\r\nLast=zbo\xBF" "a\r\n[Options]\r\ncbIgnoreDiacritics=1\r\n"
+                                     "[FormMain]\r\nTop=7\r\nLeft=8\r\nWidth=500\r\nHeight=300\r\nState=maximized\r\n");
+    SettingsFiles files(s.dir / "taksor.ini");
+    const MainWindowSettings values = ReadMainWindowSettings(files.Settings(), true, false);
+    EXPECT_EQ(values.lastSearch, "zbo\xBF" "a");
+    EXPECT_EQ(values.lastFolder, "");
+    EXPECT_TRUE(values.collapseOthers); // not in the file: the default
+    EXPECT_TRUE(values.ignoreDiacritics);
+    FakeForm form;
+    TFormStatesINI states([&form] { return std::vector<Form*>{&form}; }, s.dir / "taksor", 1920, 1080);
+    // The placement memory names the same file: it gets the copy already read.
+    IniFile& placement = files.For(states.FileNameFor(""));
+    EXPECT_EQ(&placement, &files.Settings());
+    states.LoadStates(placement);
+    EXPECT_EQ(form.top, 7);
+    EXPECT_EQ(form.width, 500);
+    EXPECT_EQ(form.state, WindowState::Maximized);
+}
+
+TEST(WindowSettings, ProgramNamedOtherwiseKeepsItsPlacementInAFileOfItsOwn) {
+    // "taksor.ini" holds the options; a program file named "other" keeps
+    // its placement in "other.ini". Each file is written once.
+    Scratch s;
+    const std::size_t writes = IniFile::FilesWritten();
+    CloseWindow(s.dir / "other");
+    EXPECT_EQ(IniFile::FilesWritten() - writes, 2u);
+    EXPECT_EQ(ReadBytes(s.dir / "taksor.ini"), "[Main]\r\nLast=zbo\xBF" "a\r\nLastFolder=/home/u/wyniki/\r\n\r\n"
+                                               "[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=0\r\n");
+    EXPECT_EQ(ReadBytes(s.dir / "other.ini"),
+              "[FormMain]\r\nTop=100\r\nLeft=200\r\nWidth=688\r\nHeight=382\r\nState=maximized\r\n");
 }
 
 // The build folder holds the window library beside the program; an

@@ -11,6 +11,7 @@
 #include "offscreen.h"
 #include "export/printers.h"
 #include "search/search.h"
+#include "settings/inifile.h"
 #include "views/matchdelegate.h"
 #include "views/treecontrol.h"
 #include "window/classificationtreepanel.h"
@@ -611,7 +612,10 @@ TEST_F(WindowTest, SettingsSurviveARestart) {
     Box()->setEditText(U("typed, not searched: żyto"));
     Find<QCheckBox>("cbCollapseOthers")->setChecked(false);
     w->Exports().SetLastFolder(QDir::toNativeSeparators(sys.folder.path()) + QDir::separator());
+    // The options and the placement go into the file in one write.
+    const std::size_t writes = settings::IniFile::FilesWritten();
     w->close();
+    EXPECT_EQ(settings::IniFile::FilesWritten() - writes, 1u);
     EXPECT_FALSE(w->isVisible());
     const QByteArray file = ReadFile(sys.SettingsFile());
     EXPECT_TRUE(file.startsWith("[Main]\r\nLast=typed, not searched: \xBFyto\r\nLastFolder=" +

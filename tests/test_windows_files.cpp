@@ -1,5 +1,5 @@
 // File handling that differs between systems: replacing the settings file
-// on every write, read-only files, non-ASCII file names, and on Windows
+// on every save, read-only files, non-ASCII file names, and on Windows
 // drive letters, "\" separators and the program file's extension.
 #include "settings/FormStatesINI.h"
 #include "settings/inifile.h"
@@ -32,8 +32,12 @@ TEST(SettingsFiles, EveryWriteReplacesTheFileAndLeavesNothingBeside) {
     Folder f;
     const fs::path file = f.dir / "taksor.ini";
     IniFile ini(file);
-    for (const char* v : {"one", "two", "three"}) ini.WriteText("Main", "Last", v);
+    for (const char* v : {"one", "two", "three"}) {
+        ini.WriteText("Main", "Last", v);
+        ini.Save();
+    }
     ini.WriteText("Main", "LastFolder", "C:\\Dane\\");
+    ini.Save();
     EXPECT_EQ(ReadBytes(file), "[Main]\r\nLast=three\r\nLastFolder=C:\\Dane\\\r\n");
     // The folder keeps its final "\" exactly.
     EXPECT_EQ(ini.ReadText("Main", "LastFolder", ""), "C:\\Dane\\");
@@ -47,9 +51,11 @@ TEST(SettingsFiles, NonAsciiFileNames) {
     const fs::path file = f.dir / fs::path(u8"ustawienia \u0142\u00F3d\u017A.ini");
     IniFile ini(file);
     ini.WriteText("Main", "Last", "x");
+    ini.Save();
     ini.WriteText("Main", "Last", "y");
+    ini.Save();
     EXPECT_TRUE(fs::exists(file));
-    EXPECT_EQ(ini.ReadText("Main", "Last", ""), "y");
+    EXPECT_EQ(IniFile(file).ReadText("Main", "Last", ""), "y");
 }
 
 TEST(SettingsFiles, AReadOnlyFileRefusesTheWriteAndStaysAsItWas) {
@@ -63,7 +69,8 @@ TEST(SettingsFiles, AReadOnlyFileRefusesTheWriteAndStaysAsItWas) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 #endif
     IniFile ini(file);
-    EXPECT_THROW(ini.WriteText("Main", "Last", "new"), IniError);
+    ini.WriteText("Main", "Last", "new");
+    EXPECT_THROW(ini.Save(), IniError);
     EXPECT_EQ(ReadBytes(file), "[Main]\r\nLast=keep\r\n");
 #ifdef _WIN32
     EXPECT_NE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
@@ -97,7 +104,9 @@ TEST(SettingsFiles, HandWrittenLinesReadAsTheSystemReadsThem) {
     ini.WriteText("Lone", "flag", "1");
     EXPECT_EQ(ini.ReadText("Lone", "flag", "-"), "1");
     { std::ofstream(file, std::ios::binary) << "[Notes]\r\n; a comment\r\n\r\n[Main]\r\nx=1\r\n"; }
-    ini.WriteText("Notes", "n", "1");
+    IniFile notes(file);
+    notes.WriteText("Notes", "n", "1");
+    notes.Save();
     EXPECT_EQ(ReadBytes(file), "[Notes]\r\n; a comment\r\nn=1\r\n\r\n[Main]\r\nx=1\r\n");
 }
 

@@ -58,15 +58,13 @@ Form* TFormStatesINI::FindForm(const std::string& name) const {
     return nullptr;
 }
 
-void TFormStatesINI::SaveStates(const std::string& fileName) {
+void TFormStatesINI::SaveStates(IniFile& ini) {
     if (FormNames.empty()) CollectForms();
-    IniFile ini(FileNameFor(fileName));
     for (const std::string& name : FormNames) SaveFormState(ini, name);
 }
 
-void TFormStatesINI::LoadStates(const std::string& fileName) {
+void TFormStatesINI::LoadStates(const IniFile& ini) {
     if (FormNames.empty()) CollectForms();
-    IniFile ini(FileNameFor(fileName));
     for (const std::string& name : FormNames) LoadFormState(ini, name);
 }
 
@@ -87,7 +85,7 @@ void TFormStatesINI::SaveFormState(IniFile& ini, const std::string& name) {
                   state == WindowState::Normal ? "normal" : state == WindowState::Minimized ? "minimized" : "maximized");
 }
 
-void TFormStatesINI::LoadFormState(IniFile& ini, const std::string& name) {
+void TFormStatesINI::LoadFormState(const IniFile& ini, const std::string& name) {
     Form* f = FindForm(name);
     if (!f) return;
     const std::string section = f->Name();

@@ -55,10 +55,12 @@ public:
     std::vector<std::string> FormNames;
 
     void CollectForms();
-    void SaveStates(const std::string& fileName);
-    void LoadStates(const std::string& fileName);
+    // Every form's placement, into or out of a file the caller opened
+    // (FileNameFor names it) and saves.
+    void SaveStates(IniFile& ini);
+    void LoadStates(const IniFile& ini);
     void SaveFormState(IniFile& ini, const std::string& name);
-    void LoadFormState(IniFile& ini, const std::string& name);
+    void LoadFormState(const IniFile& ini, const std::string& name);
 
     // The name less its last three characters, followed by ext.
     static std::string ReplaceExt(const std::string& name, const std::string& ext);

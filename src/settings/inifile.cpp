@@ -2,6 +2,7 @@
 
 #include "data/pattern.h"
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -197,17 +198,28 @@ bool ParseIniInteger(std::string_view text, std::int32_t& value) {
     return true;
 }
 
-IniDocument IniFile::Load() const {
-    std::ifstream in(fileName_, std::ios::binary);
-    if (!in) return IniDocument();
-    std::ostringstream s;
-    s << in.rdbuf();
-    return IniDocument(s.str());
+namespace {
+
+std::atomic<std::size_t> filesWritten{0};
+
+} // namespace
+
+std::size_t IniFile::FilesWritten() {
+    return filesWritten.load();
+}
+
+IniDocument& IniFile::Document() const {
+    if (!document_) {
+        std::ifstream in(fileName_, std::ios::binary);
+        std::ostringstream s;
+        if (in) s << in.rdbuf();
+        document_.emplace(s.str());
+    }
+    return *document_;
 }
 
 std::string IniFile::ReadText(std::string_view section, std::string_view key, std::string_view def) const {
-    const IniDocument doc = Load();
-    const std::string* v = doc.Find(section, key);
+    const std::string* v = Document().Find(section, key);
     std::string out = v ? *v : std::string(def);
     if (const auto nul = out.find('\0'); nul != std::string::npos) out.resize(nul);
     if (out.size() > kMaxIniText) out.resize(kMaxIniText);
@@ -215,8 +227,7 @@ std::string IniFile::ReadText(std::string_view section, std::string_view key, st
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t def) const {
-    const IniDocument doc = Load();
-    const std::string* v = doc.Find(section, key);
+    const std::string* v = Document().Find(section, key);
     std::int32_t value = def;
     if (v && ParseIniInteger(*v, value)) return value;
     return def;
@@ -227,7 +238,20 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 }
 
 bool IniFile::SectionExists(std::string_view section) const {
-    return Load().SectionHasKeys(section);
+    return Document().SectionHasKeys(section);
+}
+
+void IniFile::WriteText(std::string_view section, std::string_view key, std::string_view value) {
+    Document().Set(section, key, value);
+    unsaved_ = true;
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    WriteText(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteText(section, key, value ? "1" : "0");
 }
 
 namespace {
@@ -248,7 +272,8 @@ std::filesystem::path FollowLinks(const std::filesystem::path& name) {
 
 } // namespace
 
-void IniFile::WriteText(std::string_view section, std::string_view key, std::string_view value) {
+void IniFile::Save() {
+    if (!unsaved_) return;
     const std::u8string name = fileName_.u8string();
     const IniError refused("Unable to write to " + std::string(name.begin(), name.end()));
     const std::filesystem::path file = FollowLinks(fileName_);
@@ -263,9 +288,7 @@ void IniFile::WriteText(std::string_view section, std::string_view key, std::str
         std::ofstream probe(file, std::ios::binary | std::ios::app);
         if (!probe) throw refused;
     }
-    IniDocument doc = Load();
-    doc.Set(section, key, value);
-    const std::string bytes = doc.Bytes();
+    const std::string bytes = Document().Bytes();
 
     // Write a sibling file and rename it over the old one, so that a failed
     // write never leaves a half-written settings file behind. Both are the
@@ -287,14 +310,8 @@ void IniFile::WriteText(std::string_view section, std::string_view key, std::str
         std::filesystem::remove(tmp, ec);
         throw refused;
     }
-}
-
-void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-    WriteText(section, key, std::to_string(value));
-}
-
-void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-    WriteText(section, key, value ? "1" : "0");
+    ++filesWritten;
+    unsaved_ = false;
 }
 
 } // namespace taksor::settings

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ private:
     bool bom_ = false; // the text began with a UTF-8 byte order mark
 };
 
+// An INI file read once and written once: the first read or write takes
+// the whole file into memory, reads and writes then work on that copy, and
+// Save() puts the copy back into the file in one write.
 class IniFile {
 public:
     // Opening reads nothing and never fails; a missing file reads as empty.
@@ -71,15 +75,29 @@ public:
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
     bool SectionExists(std::string_view section) const;
 
-    // Each write is in the file when it returns; throws IniError.
+    // A write changes the copy in memory; the file changes at Save().
     void WriteText(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
+    // True when something was written since the file was read or saved.
+    bool Unsaved() const { return unsaved_; }
+    // Writes the file once when something was written, as a new file
+    // renamed over the old one (through symbolic links to their target).
+    // Throws IniError and leaves the file as it was when it cannot be
+    // written; the writes stay in memory for another try.
+    void Save();
+
+    // How many settings files this process has written: a window's close
+    // should add one. For tests and benchmarks.
+    static std::size_t FilesWritten();
+
 private:
-    IniDocument Load() const;
+    IniDocument& Document() const;
 
     std::filesystem::path fileName_;
+    mutable std::optional<IniDocument> document_; // read at the first use
+    bool unsaved_ = false;
 };
 
 // Integer text as profile files read it: decimal with an optional sign,

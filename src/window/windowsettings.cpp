@@ -3,6 +3,7 @@
 #include "program/installlayout.h"
 #include "settings/FormStatesINI.h"
 #include "settings/inifile.h"
+#include "settings/mainwindowsettings.h"
 #include "window/qtforms.h"
 #include "window/text.h"
 
@@ -23,31 +24,36 @@ std::filesystem::path WindowSettings::ProgramPath() const {
 }
 
 SavedValues WindowSettings::Load(const SavedValues& defaults) const {
+    // The file is read once, for the options and the placement alike.
     const auto program = ProgramPath();
-    const settings::IniFile ini(program.parent_path() / "taksor.ini");
+    settings::SettingsFiles files(program.parent_path() / "taksor.ini");
+    const settings::MainWindowSettings read =
+        settings::ReadMainWindowSettings(files.Settings(), defaults.collapseOthers, defaults.ignoreDiacritics);
     SavedValues v;
-    v.lastSearch = Qs(ini.ReadText("Main", "Last", ""));
-    v.lastFolder = Qs(ini.ReadText("Main", "LastFolder", ""));
-    v.collapseOthers = ini.ReadBool("Options", "cbCollapseOthers", defaults.collapseOthers);
-    v.ignoreDiacritics = ini.ReadBool("Options", "cbIgnoreDiacritics", defaults.ignoreDiacritics);
+    v.lastSearch = Qs(read.lastSearch);
+    v.lastFolder = Qs(read.lastFolder);
+    v.collapseOthers = read.collapseOthers;
+    v.ignoreDiacritics = read.ignoreDiacritics;
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());
-    states.LoadStates("");
+    states.LoadStates(files.For(states.FileNameFor("")));
     return v;
 }
 
 void WindowSettings::Save(const SavedValues& v) const {
+    // Everything goes into the file's copy first; the file is written once.
     const auto program = ProgramPath();
-    settings::IniFile ini(program.parent_path() / "taksor.ini");
-    ini.WriteText("Main", "Last", Cp(v.lastSearch));
-    ini.WriteText("Main", "LastFolder", Cp(v.lastFolder));
-    ini.WriteBool("Options", "cbCollapseOthers", v.collapseOthers);
-    ini.WriteBool("Options", "cbIgnoreDiacritics", v.ignoreDiacritics);
+    settings::SettingsFiles files(program.parent_path() / "taksor.ini");
+    settings::WriteMainWindowSettings(files.Settings(), {.lastSearch = Cp(v.lastSearch),
+                                                         .lastFolder = Cp(v.lastFolder),
+                                                         .collapseOthers = v.collapseOthers,
+                                                         .ignoreDiacritics = v.ignoreDiacritics});
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());
-    states.SaveStates("");
+    states.SaveStates(files.For(states.FileNameFor("")));
+    files.Save();
 }
 
 } // namespace taksor::window

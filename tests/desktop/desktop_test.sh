@@ -6,7 +6,8 @@
 # window and screenshots.
 #   desktop_test.sh CASE FOLDER-OF-THE-BUILT-PROGRAM [FOLDER-FOR-SCREENSHOTS]
 # Each run copies the program into a folder of its own (the settings file
-# lives beside the program) and starts a display of its own.
+# lives beside the program) and starts a display of its own
+# (tools/on_xvfb.sh).
 set -euo pipefail
 
 CASE=$1
@@ -31,27 +32,22 @@ if [ -z "${TAKSOR_DESKTOP_INSIDE:-}" ]; then
   # side by side do not race for the same free number.
   base=$((120 + $(printf '%s' "$CASE" | cksum | cut -d' ' -f1) % 400))
   TAKSOR_DESKTOP_INSIDE=1 SHOTS=$SHOTS WORK=$WORK \
-    xvfb-run -a -n "$base" -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$CASE"
+    "$(dirname "$0")/../../tools/on_xvfb.sh" --screen 1280x1024x24 --display-from "$base" bash "$0" "$CASE"
   exit $?
 fi
 
-# ---- inside the display ----
+# ---- inside the display, under its window manager ----
 
 cd "$WORK"
 export LC_ALL=C.UTF-8
-unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 
-openbox --sm-disable >/dev/null 2>&1 &
-WM=$!
 APP=
 cleanup() {
   [ -n "$APP" ] && kill "$APP" 2>/dev/null || true
-  kill "$WM" 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start"
+wmctrl -m >/dev/null 2>&1 || fail "no window manager"
 
 WID=
 # Outer bounds as "left top width height": the client's place and size

@@ -172,10 +172,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (viaLink) fs::create_symlink(fs::path("real") / "settings.ini", name);
         IniFile ini(name);
         ini.WriteText(section, key, value);
+        FUZZ_CHECK(ReadFile(target) == content, "a write reached the file before the save");
+        ini.Save();
         FUZZ_CHECK(ReadFile(target) == bytes, "the file holds other bytes than the document");
         FUZZ_CHECK(!viaLink || fs::is_symlink(name), "the link was replaced");
         std::string cut = want.substr(0, kMaxIniText);
-        FUZZ_CHECK(ini.ReadText(section, key, "") == cut, "the file does not read back");
+        FUZZ_CHECK(IniFile(name).ReadText(section, key, "") == cut, "the file does not read back");
         FUZZ_CHECK(std::distance(fs::directory_iterator(scratch.dir / "real"), fs::directory_iterator()) == 1,
                    "a file was left beside the target");
     }

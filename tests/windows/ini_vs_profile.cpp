@@ -192,7 +192,11 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-std::string Ours(IniFile& ini, const Op& op) {
+// Each operation on a copy of its own, read from the file when it starts
+// and (for a write) saved before it ends, as the system's functions take
+// each call from the file and leave it in the file.
+std::string Ours(const fs::path& file, const Op& op) {
+    IniFile ini(file);
     switch (op.kind) {
     case Kind::Text: return ini.ReadText(op.section, op.key, op.value);
     case Kind::Integer: return std::to_string(ini.ReadInteger(op.section, op.key, op.integerDefault));
@@ -200,6 +204,7 @@ std::string Ours(IniFile& ini, const Op& op) {
     case Kind::Write:
         try {
             ini.WriteText(op.section, op.key, op.value);
+            ini.Save();
             return "written";
         } catch (const std::exception& e) {
             return std::string("error: ") + e.what();
@@ -261,9 +266,8 @@ int main(int argc, char** argv) {
             WriteBytes(sys, *c.file);
         }
         std::printf("== %s\n", c.name);
-        IniFile ini(ours);
         for (const Op& op : c.ops) {
-            const std::string a = Ours(ini, op), b = System(sys.string(), op);
+            const std::string a = Ours(ours, op), b = System(sys.string(), op);
             const char* verdict = "same";
             if (a != b) {
                 verdict = op.expected ? "differs (explained)" : "DIFFERS";

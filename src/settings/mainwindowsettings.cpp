@@ -1,0 +1,54 @@
+#include "mainwindowsettings.h"
+
+#include "data/pattern.h"
+
+#include <system_error>
+
+namespace taksor::settings {
+namespace {
+
+// Names of one file: the same text, the same file on disk, or (where file
+// names ignore case, as on Windows) the same text but for case.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    const auto na = a.lexically_normal(), nb = b.lexically_normal();
+    if (na == nb) return true;
+#ifdef _WIN32
+    if (data::EqualsNoCase(na.generic_string(), nb.generic_string())) return true;
+#endif
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+} // namespace
+
+MainWindowSettings ReadMainWindowSettings(const IniFile& ini, bool collapseOthers, bool ignoreDiacritics) {
+    MainWindowSettings s;
+    s.lastSearch = ini.ReadText("Main", "Last", "");
+    s.lastFolder = ini.ReadText("Main", "LastFolder", "");
+    s.collapseOthers = ini.ReadBool("Options", "cbCollapseOthers", collapseOthers);
+    s.ignoreDiacritics = ini.ReadBool("Options", "cbIgnoreDiacritics", ignoreDiacritics);
+    return s;
+}
+
+void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values) {
+    ini.WriteText("Main", "Last", values.lastSearch);
+    ini.WriteText("Main", "LastFolder", values.lastFolder);
+    ini.WriteBool("Options", "cbCollapseOthers", values.collapseOthers);
+    ini.WriteBool("Options", "cbIgnoreDiacritics", values.ignoreDiacritics);
+}
+
+SettingsFiles::SettingsFiles(std::filesystem::path settingsFile) {
+    files_.emplace_back(std::move(settingsFile));
+}
+
+IniFile& SettingsFiles::For(const std::filesystem::path& file) {
+    for (IniFile& f : files_)
+        if (SameFile(f.FileName(), file)) return f;
+    return files_.emplace_back(file);
+}
+
+void SettingsFiles::Save() {
+    for (IniFile& f : files_) f.Save();
+}
+
+} // namespace taksor::settings

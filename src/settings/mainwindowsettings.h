@@ -1,0 +1,46 @@
+// The main window's settings as the window reads them at its start and
+// writes them at its close: its own options, and the placement of its forms
+// in the same file, each file read once and written once.
+#pragma once
+
+#include "settings/inifile.h"
+
+#include <filesystem>
+#include <list>
+#include <string>
+
+namespace taksor::settings {
+
+// The options the window keeps besides its placement. Texts are in code
+// page 1250, as they stand in the file.
+struct MainWindowSettings {
+    std::string lastSearch;        // [Main] Last
+    std::string lastFolder;        // [Main] LastFolder
+    bool collapseOthers = false;   // [Options] cbCollapseOthers
+    bool ignoreDiacritics = false; // [Options] cbIgnoreDiacritics
+};
+
+// The values in the file; a missing text reads as empty, a missing or
+// unreadable flag as the value the window has.
+MainWindowSettings ReadMainWindowSettings(const IniFile& ini, bool collapseOthers, bool ignoreDiacritics);
+void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values);
+
+// The settings file and any other file the placement memory names: one
+// IniFile per file, so that two names of the same file share one copy.
+class SettingsFiles {
+public:
+    explicit SettingsFiles(std::filesystem::path settingsFile);
+
+    IniFile& Settings() { return files_.front(); }
+    // The settings file's copy when the name stands for it, or a copy of
+    // the named file kept here.
+    IniFile& For(const std::filesystem::path& file);
+    // Each file that was written, once, the settings file first; throws
+    // IniError at the first that cannot be written.
+    void Save();
+
+private:
+    std::list<IniFile> files_; // stable references
+};
+
+} // namespace taksor::settings
