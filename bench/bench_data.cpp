@@ -78,17 +78,23 @@ std::string Repeat(const std::string& piece, std::size_t times) {
     return out;
 }
 
-void Search(benchmark::State& state, std::string text) {
-    BuiltinEdition t;
-    t.positions.Open();
-    t.key.Open();
+// Runs one search (code page 1250 text) over and over on an edition's
+// opened tables; counts its rows.
+void SearchRepeatedly(benchmark::State& state, BuiltinEdition& edition, const std::string& text) {
+    edition.positions.Open();
+    edition.key.Open();
     int count = 0;
     for (auto _ : state) {
         Discard sink;
-        count = taksor::search::RunSearch(t, text, sink).count;
+        count = taksor::search::RunSearch(edition, text, sink).count;
         benchmark::DoNotOptimize(sink.bytes);
     }
     state.counters["rows"] = count;
+}
+
+void Search(benchmark::State& state, std::string text) {
+    BuiltinEdition edition;
+    SearchRepeatedly(state, edition, text);
     state.counters["chars"] = static_cast<double>(text.size());
 }
 
@@ -126,16 +132,7 @@ namespace {
 
 void SearchInEdition(benchmark::State& state, const char* id, const char* utf8Text) {
     BuiltinEdition edition(id);
-    edition.positions.Open();
-    edition.key.Open();
-    const std::string text = taksor::cp1250::FromUtf8(utf8Text);
-    int count = 0;
-    for (auto _ : state) {
-        Discard sink;
-        count = taksor::search::RunSearch(edition, text, sink).count;
-        benchmark::DoNotOptimize(sink.bytes);
-    }
-    state.counters["rows"] = count;
+    SearchRepeatedly(state, edition, taksor::cp1250::FromUtf8(utf8Text));
 }
 
 void LoadEdition(benchmark::State& state, const char* id) {

@@ -462,6 +462,23 @@ void CloseWindow(const fs::path& program) {
     files.Save();
 }
 
+// The file a window closes into when it had none: the values of
+// CloseWindow, each section after a blank line.
+const char* const kClosedWindowFile = "[Main]\r\n"
+                                      "Last=zbo\xBF" "a\r\n"
+                                      "LastFolder=/home/u/wyniki/\r\n"
+                                      "\r\n"
+                                      "[Options]\r\n"
+                                      "cbCollapseOthers=1\r\n"
+                                      "cbIgnoreDiacritics=0\r\n"
+                                      "\r\n"
+                                      "[FormMain]\r\n"
+                                      "Top=100\r\n"
+                                      "Left=200\r\n"
+                                      "Width=688\r\n"
+                                      "Height=382\r\n"
+                                      "State=maximized\r\n";
+
 } // namespace
 
 // The bytes expected here are those the program wrote at its close while it
@@ -473,20 +490,7 @@ TEST(WindowSettings, CloseWritesTheSameBytesAsOneWriteForEachValue) {
         std::optional<std::string> before; // nothing: no file
         std::string after;
     };
-    const std::string fresh = "[Main]\r\n"
-                              "Last=zbo\xBF" "a\r\n"
-                              "LastFolder=/home/u/wyniki/\r\n"
-                              "\r\n"
-                              "[Options]\r\n"
-                              "cbCollapseOthers=1\r\n"
-                              "cbIgnoreDiacritics=0\r\n"
-                              "\r\n"
-                              "[FormMain]\r\n"
-                              "Top=100\r\n"
-                              "Left=200\r\n"
-                              "Width=688\r\n"
-                              "Height=382\r\n"
-                              "State=maximized\r\n";
+    const std::string fresh = kClosedWindowFile;
     const std::vector<Case> cases = {
         {"no file", std::nullopt, fresh},
         {"empty", "", fresh},
@@ -593,21 +597,7 @@ TEST(WindowSettings, CloseWritesThroughASymbolicLinkOnce) {
     CloseWindow(s.dir / "taksor");
     EXPECT_EQ(IniFile::FilesWritten() - writes, 1u);
     EXPECT_TRUE(fs::is_symlink(s.dir / "taksor.ini"));
-    EXPECT_EQ(ReadBytes(target), "; kept\r\n"
-                                 "[Main]\r\n"
-                                 "Last=zbo\xBF" "a\r\n"
-                                 "LastFolder=/home/u/wyniki/\r\n"
-                                 "\r\n"
-                                 "[Options]\r\n"
-                                 "cbCollapseOthers=1\r\n"
-                                 "cbIgnoreDiacritics=0\r\n"
-                                 "\r\n"
-                                 "[FormMain]\r\n"
-                                 "Top=100\r\n"
-                                 "Left=200\r\n"
-                                 "Width=688\r\n"
-                                 "Height=382\r\n"
-                                 "State=maximized\r\n");
+    EXPECT_EQ(ReadBytes(target), std::string("; kept\r\n") + kClosedWindowFile);
     EXPECT_EQ(std::distance(fs::directory_iterator(s.dir / "real"), fs::directory_iterator()), 1);
 }
 
