@@ -2,8 +2,13 @@
 // built-in table images. It writes the two images as binary files and a
 // C++ source that takes them into the program as they are (the assembler's
 // .incbin), so the compiler never sees the bytes as a list of numbers.
-//   mkimages CLASSIFICATION.tsv CORRESPONDENCE.tsv OUTPUT.cpp
-// The images go beside OUTPUT.cpp as vt1.img and vt2.img.
+//   mkimages [--array] CLASSIFICATION.tsv CORRESPONDENCE.tsv OUTPUT.cpp
+// The images go beside OUTPUT.cpp as vt1.img and vt2.img. The source names
+// them without a folder: the build points the assembler at OUTPUT.cpp's
+// folder (-Wa,-I), so the source holds no path of the machine that made it
+// (an image maker run under Wine would write Z:/... paths). --array writes
+// the bytes into the source as arrays instead, for compilers without an
+// assembler that takes .incbin (MSVC).
 #include "data/convert.h"
 
 #include <cstdio>
@@ -39,10 +44,10 @@ bool WriteFile(const fs::path& path, const char* bytes, std::size_t size) {
     return true;
 }
 
-// The path as the text of an assembler string.
+// The file name as the text of an assembler string.
 std::string AsmString(const fs::path& path) {
     std::string out = "\\\"";
-    for (const char c : fs::absolute(path).generic_string()) {
+    for (const char c : path.filename().generic_string()) {
         if (c == '"' || c == '\\') out += "\\\\\\";
         out += c;
     }
@@ -54,7 +59,7 @@ std::string ImagesSource(const fs::path& vt1, std::size_t vt1Size, const fs::pat
     out << "// Generated at build time from the classification data. Do not edit.\n"
            "#include <cstddef>\n\n"
            "#if defined(_MSC_VER) && !defined(__clang__)\n"
-           "#error \"The built-in images are taken in with the assembler's .incbin: build with GCC or Clang (MinGW on Windows)\"\n"
+           "#error \"The built-in images are taken in with the assembler's .incbin: for MSVC make them with mkimages --array\"\n"
            "#endif\n\n"
            "#define TAKSOR_STR2(x) #x\n"
            "#define TAKSOR_STR(x) TAKSOR_STR2(x)\n"
@@ -96,11 +101,38 @@ std::string ImagesSource(const fs::path& vt1, std::size_t vt1Size, const fs::pat
     return out.str();
 }
 
+// The same definitions with the bytes as arrays of numbers.
+std::string ArraySource(const std::vector<unsigned char>& vt1, const std::vector<unsigned char>& vt2) {
+    std::ostringstream out;
+    out << "// Generated at build time from the classification data. Do not edit.\n"
+           "#include <cstddef>\n\n"
+           "namespace taksor::data::generated {\n"
+           "extern const unsigned char* const kClassificationImage;\n"
+           "extern const std::size_t kClassificationImageSize;\n"
+           "extern const unsigned char* const kCorrespondenceImage;\n"
+           "extern const std::size_t kCorrespondenceImageSize;\n";
+    auto image = [&](const char* name, const std::vector<unsigned char>& bytes) {
+        // alignas(8): the image's records are read in place, as from .incbin's .balign 8.
+        out << "alignas(8) static const unsigned char " << name << "Bytes[" << (bytes.empty() ? 1 : bytes.size())
+            << "] = {";
+        for (std::size_t i = 0; i < bytes.size(); ++i) out << (i % 24 ? "," : "\n") << unsigned{bytes[i]};
+        if (bytes.empty()) out << '0';
+        out << "};\nconst unsigned char* const k" << name << "Image = " << name << "Bytes;\n"
+            << "const std::size_t k" << name << "ImageSize = " << bytes.size() << ";\n";
+    };
+    image("Classification", vt1);
+    image("Correspondence", vt2);
+    out << "} // namespace taksor::data::generated\n";
+    return out.str();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool array = argc == 5 && std::string(argv[1]) == "--array";
+    if (array) ++argv, --argc;
     if (argc != 4) {
-        std::cerr << "usage: mkimages CLASSIFICATION.tsv CORRESPONDENCE.tsv OUTPUT.cpp\n";
+        std::cerr << "usage: mkimages [--array] CLASSIFICATION.tsv CORRESPONDENCE.tsv OUTPUT.cpp\n";
         return 2;
     }
     try {
@@ -109,7 +141,7 @@ int main(int argc, char** argv) {
         const fs::path vt1 = source.parent_path() / "vt1.img", vt2 = source.parent_path() / "vt2.img";
         const auto& a = images.classification;
         const auto& b = images.correspondence;
-        const std::string text = ImagesSource(vt1, a.size(), vt2, b.size());
+        const std::string text = array ? ArraySource(a, b) : ImagesSource(vt1, a.size(), vt2, b.size());
         if (!WriteFile(vt1, reinterpret_cast<const char*>(a.data()), a.size()) ||
             !WriteFile(vt2, reinterpret_cast<const char*>(b.data()), b.size()) ||
             !WriteFile(source, text.data(), text.size()))
