@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -81,10 +82,24 @@ TEST(CommandLine, WrongCommandLinesGiveUsageAndStatus2) {
     EXPECT_TRUE(help.out.contains("--search TEXT"));
 }
 
+TEST(CommandLine, VersionIsTheProjectVersion) {
+    const Outcome r = Taksor({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, QByteArray("taksor " TAKSOR_VERSION "\n"));
+    EXPECT_TRUE(QString::fromUtf8(r.out).contains(QRegularExpression("^taksor [0-9]+\\.[0-9]+(\\.[0-9]+)*\n$")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.err.isEmpty());
+    // With a wrong option beside it, it is a usage error like any other.
+    const Outcome wrong = Taksor({"--version", "--bogus"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(wrong.out.isEmpty());
+}
+
 TEST(CommandLine, AFailedWriteOfTheOutputIsAnError) {
     if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     const std::vector<QStringList> cases = {
         {"--search", "pszenica"}, {"--search", "pszenica", "--table"}, {"--search", "*"}, {"--tree"}, {"--help"},
+        {"--version"},
     };
     for (const QStringList& args : cases) {
         const Outcome r = Taksor(args, "/dev/full");

@@ -159,7 +159,7 @@ TFormMain::~TFormMain() {
 }
 
 void TFormMain::CreateControls() {
-    setWindowTitle("Taksor - wyszukiwarka v1.0");
+    setWindowTitle("Taksor - wyszukiwarka v" TAKSOR_VERSION);
     // The program gives the application its icon before the window is made;
     // the pictures are read once. Until the first paint the window has only
     // the sizes title bars and task bars draw: the large ones are sent to
@@ -400,7 +400,7 @@ void TFormMain::CreateControls() {
     Label3->setFont(Georgia(19, true));
     aboutLabel(Label3, "wyszukiwarka kodów i grupowań", 26, 62);
     Label9 = new QLabel(PanelAbout);
-    aboutLabel(Label9, "v1.0", 324, 42);
+    aboutLabel(Label9, "v" TAKSOR_VERSION, 324, 42);
     Label4 = new QLabel(PanelAbout);
     aboutLabel(Label4, "Dane:", 56, 105);
     Label7 = new LinkLabel(PanelAbout);

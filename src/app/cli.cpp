@@ -15,7 +15,7 @@ namespace taksor::app {
 namespace {
 
 const char* const kUsage =
-    "Usage: taksor [--data DIR] [--search TEXT [--table] [--ignore-diacritics] | --tree | --help]\n"
+    "Usage: taksor [--data DIR] [--search TEXT [--table] [--ignore-diacritics] | --tree | --help | --version]\n"
     "\n"
     "Without options (or with --data DIR only) Taksor opens its window.\n"
     "\n"
@@ -41,6 +41,7 @@ const char* const kUsage =
     "                 built-in data; a file that breaks one is named with its line\n"
     "                 and nothing is shown\n"
     "  --help         show this text\n"
+    "  --version      show the program's name and version (\"taksor " TAKSOR_VERSION "\")\n"
     "\n"
     "Output is UTF-8 with one LF after each line. Exit status: 0 on success,\n"
     "1 for bad data or output that cannot be written, 2 for a wrong command line.\n";
@@ -130,7 +131,7 @@ std::filesystem::path PathFromUtf8(const std::string& utf8) {
 }
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool search = false, table = false, tree = false, help = false, ignoreDiacritics = false;
+    bool search = false, table = false, tree = false, help = false, version = false, ignoreDiacritics = false;
     std::string text;
     std::optional<std::string> dataDir;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -152,12 +153,15 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             tree = true;
         } else if (a == "--help" || a == "-h") {
             help = true;
+        } else if (a == "--version") {
+            version = true;
         } else {
             return UsageError(err, "unknown option \"" + a + "\"");
         }
     }
-    if (help) {
-        out << kUsage;
+    if (help || version) {
+        if (help) out << kUsage;
+        else out << "taksor " TAKSOR_VERSION "\n";
         if (!out.flush()) {
             err << "taksor: cannot write to standard output\n";
             return 1;
