@@ -5,7 +5,8 @@
 #                         desktop tests on Xvfb and Openbox), then one with
 #                         AddressSanitizer and UndefinedBehaviorSanitizer,
 #                         then each fuzz target for TAKSOR_FUZZ_SECONDS (20),
-#                         then the Windows build under Wine (tools/windows_test.sh)
+#                         then the Windows build under Wine (tools/windows_test.sh),
+#                         then the window for Windows (tools/windows_window_test.sh)
 # Missing Debian packages are installed first (with sudo when not root).
 # TAKSOR_DATA_DIR in the environment points the build at another data folder.
 set -euo pipefail
@@ -14,7 +15,8 @@ cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgl-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core fonts-liberation qt6-translations-l10n
           xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libxdamage-dev # desktop tests, first paint
-          g++-mingw-w64-x86-64-posix wine wine64 googletest)      # the Windows build under Wine
+          g++-mingw-w64-x86-64-posix wine wine64 googletest       # the Windows build under Wine
+          nsis unzip qt6-base-dev-tools)                          # the Windows window, its zip and installer
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -60,6 +62,7 @@ case "${1:-}" in
     tests/fuzz/run.sh build-fuzz "${TAKSOR_FUZZ_SECONDS:-20}"
     echo "== the Windows build under Wine"
     tools/windows_test.sh
+    tools/windows_window_test.sh # the window for Windows against Qt for Windows, its zip and installer
     ;;
   *)
     echo "usage: tools/build.sh run|test" >&2
