@@ -115,7 +115,8 @@ std::string ArraySource(const std::vector<unsigned char>& vt1, const std::vector
         // alignas(8): the image's records are read in place, as from .incbin's .balign 8.
         out << "alignas(8) static const unsigned char " << name << "Bytes[" << (bytes.empty() ? 1 : bytes.size())
             << "] = {";
-        for (std::size_t i = 0; i < bytes.size(); ++i) out << (i % 24 ? "," : "\n") << unsigned{bytes[i]};
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out << (i == 0 ? "\n" : i % 24 ? "," : ",\n") << unsigned{bytes[i]};
         if (bytes.empty()) out << '0';
         out << "};\nconst unsigned char* const k" << name << "Image = " << name << "Bytes;\n"
             << "const std::size_t k" << name << "ImageSize = " << bytes.size() << ";\n";
