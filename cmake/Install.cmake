@@ -6,6 +6,7 @@
 # Layout under the prefix:
 #   bin/taksor                                     the program
 #   <libdir>/taksor/libtaksor_gui.so               its window, loaded when the window opens
+#                                                  (lib/<multiarch>/taksor where the system has one)
 #   share/applications/org.example.Taksor.desktop  the desktop launcher
 #   share/icons/hicolor/<size>/apps/taksor.*       the icon, seven sizes and a scalable one
 #   share/metainfo/org.example.Taksor.metainfo.xml the software-centre description
@@ -16,16 +17,21 @@
 # On Windows the program, its window and what they need lie in one folder
 # (cmake/WindowsPackage.cmake).
 if(WIN32)
-  set(CMAKE_INSTALL_BINDIR "." CACHE PATH "Program folder")
+  set(CMAKE_INSTALL_BINDIR ".")
 endif()
 include(GNUInstallDirs)
 
 set(TAKSOR_APP_ID org.example.Taksor)
 set(TAKSOR_INSTALL_GUI_DIR "${CMAKE_INSTALL_LIBDIR}/taksor")
+# A private library of a multiarch system goes into the architecture's
+# folder (Debian: /usr/lib/x86_64-linux-gnu/taksor), whatever the prefix.
+if(NOT WIN32 AND CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  set(TAKSOR_INSTALL_GUI_DIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}/taksor")
+endif()
 
 if(NOT WIN32)
   file(RELATIVE_PATH _taksor_gui_from_bin "${CMAKE_INSTALL_FULL_BINDIR}"
-       "${CMAKE_INSTALL_FULL_LIBDIR}/taksor")
+       "${CMAKE_INSTALL_PREFIX}/${TAKSOR_INSTALL_GUI_DIR}")
   foreach(_t taksor taksor_window taksor_unit_tests)
     if(TARGET ${_t})
       target_compile_definitions(${_t} PRIVATE "TAKSOR_INSTALLED_GUI_DIR=\"${_taksor_gui_from_bin}\"")
@@ -87,7 +93,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 with its key to the 2004 edition, by the beginning of a code or a fragment of a
 description. The results appear in a table and a text report beside a tree of
 the whole classification, and can be copied or saved as text. The data is built
-into the program. The same search runs on the command line: taksor --search TEXT.")
+into the program. The same search runs on the command line:
+taksor --search TEXT.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # What lintian asks of a package: root-owned files with the usual modes,

@@ -107,7 +107,9 @@ if(CMAKE_STRIP)
     endforeach()")
 endif()
 
-# The portable zip: one folder, taksor-<version>-windows-x64/.
+# The portable zip: one folder, taksor-<version>-windows-x64/, with the
+# files at its top (not under the Debian package's /usr).
+set(CPACK_PACKAGING_INSTALL_PREFIX "/")
 set(CPACK_PACKAGE_FILE_NAME "taksor-${PROJECT_VERSION}-windows-x64")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_GENERATOR ZIP NSIS)
@@ -118,6 +120,8 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "Taksor")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Taksor")
 set(CPACK_PACKAGE_EXECUTABLES "taksor" "Taksor")
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_SOURCE_DIR}/LICENSE")
+# A 64-bit installer (NSIS's amd64 stubs), as the program it installs.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_PACKAGE_NAME "Taksor")
 set(CPACK_NSIS_DISPLAY_NAME "Taksor ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")

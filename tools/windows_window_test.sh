@@ -102,7 +102,6 @@ if [ "${1:-}" = --on-display ]; then
 
   echo "== the installer"
   timeout 300 wine "$installer" /S >>"$build/wine-gui.log" 2>&1 || fail "the installer failed"
-  wineserver -w
   drive_c=$WINEPREFIX/drive_c
   dir="$drive_c/Program Files/Taksor"
   [ -f "$dir/taksor.exe" ] && [ -f "$dir/taksor.installed" ] || fail "nothing installed in $dir"
@@ -123,8 +122,11 @@ if [ "${1:-}" = --on-display ]; then
   user_ini=$(find "$drive_c/users" -path '*AppData/Local/Taksor/taksor.ini' | head -n1)
   [ -n "$user_ini" ] || fail "no settings in %LOCALAPPDATA%\\Taksor"
   echo "  the installed program keeps its settings in ${user_ini#"$drive_c"/}"
+  # The uninstaller runs a copy of itself from the temporary folder and
+  # returns at once: wait for it to remove itself.
   timeout 300 wine "$dir/Uninstall.exe" /S >>"$build/wine-gui.log" 2>&1 || fail "the uninstaller failed"
-  wineserver -w
+  for _ in $(seq 600); do [ -e "$dir/Uninstall.exe" ] || break; sleep 0.2; done
+  sleep 1
   left=$(cd "$drive_c/Program Files" && find Taksor -type f 2>/dev/null || true)
   [ -z "$left" ] || fail "left after uninstalling: $left"
   [ -z "$(find "$drive_c" -path '*Start Menu*' -iname 'Taksor.lnk')" ] || fail "the Start-menu entry is left"
