@@ -88,5 +88,5 @@ echo "settings kept in the user's folder: ~/.config/Taksor/taksor.ini"
 
 echo "== removing it"
 $sudo apt-get remove -y -qq taksor >/dev/null
-[ ! -e /usr/bin/taksor ] && [ ! -e /usr/lib/taksor ] || { echo "FAIL: files left after removal" >&2; exit 1; }
+[ ! -e /usr/bin/taksor ] && [ ! -e /usr/lib/taksor ] && [ ! -e "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/taksor" ] || { echo "FAIL: files left after removal" >&2; exit 1; }
 echo "package test passed"
