@@ -267,8 +267,19 @@ Images ConvertSources(const std::string& classificationTsv, const std::string& c
     return images;
 }
 
+namespace {
+
+// A path as messages name it: UTF-8, with "/" between its parts on every
+// system (as the user's own "/" and the folder joined to a file name alike).
+std::string ShownPath(const std::filesystem::path& path) {
+    const std::u8string name = path.generic_u8string();
+    return {name.begin(), name.end()};
+}
+
+} // namespace
+
 std::string ReadSourceFile(const std::filesystem::path& path) {
-    const std::string name = path.string();
+    const std::string name = ShownPath(path);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw SourceError(name + ": a folder, not a file");
     if (!std::filesystem::exists(path, ec)) throw SourceError(name + ": no such file");
@@ -292,13 +303,13 @@ std::string ReadSourceFile(const std::filesystem::path& path) {
 Images ConvertFiles(const std::filesystem::path& classification, const std::filesystem::path& correspondence) {
     const std::string vt1 = ReadSourceFile(classification);
     const std::string vt2 = ReadSourceFile(correspondence);
-    return ConvertSources(vt1, classification.string(), vt2, correspondence.string());
+    return ConvertSources(vt1, ShownPath(classification), vt2, ShownPath(correspondence));
 }
 
 Images ConvertFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
-        throw SourceError(folder.string() + (std::filesystem::exists(folder, ec) ? ": not a folder" : ": no such folder"));
+        throw SourceError(ShownPath(folder) + (std::filesystem::exists(folder, ec) ? ": not a folder" : ": no such folder"));
     return ConvertFiles(folder / kClassificationFile, folder / kCorrespondenceFile);
 }
 
