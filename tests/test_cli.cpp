@@ -158,9 +158,12 @@ TEST(CommandLine, BadDataFolderNamesFileAndLineAndShowsNothing) {
         {{"--data", badKey.Path(), "--search", "x"}, badKey.File("pkwiu2008-2004.tsv") + ":7: column 2, byte 1: a control character"},
         {{"--data", missing.Path(), "--tree"}, missing.File("pkwiu2008-2004.tsv") + ": no such file"},
         {{"--data", missing.Path() + "/none", "--tree"}, missing.Path() + "/none: no such folder"},
+#ifndef _WIN32
         // The window's mode: checked before the window opens (no display
-        // here, so the message goes to standard error only).
+        // here, so the message goes to standard error only; Windows always
+        // has one and shows the message in a box as well).
         {{"--data", bad.Path()}, bad.File("pkwiu2008.tsv") + ":6: the description"},
+#endif
     };
     for (const auto& [args, message] : cases) {
         const Outcome r = Taksor(args);
