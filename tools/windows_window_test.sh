@@ -153,6 +153,14 @@ if [ ! -f "$kit/lib/cmake/Qt6/Qt6Config.cmake" ]; then
   fi
 fi
 
+# The offscreen platform (the window tests) reads fonts on Windows only from
+# the kit's lib/fonts: the DejaVu fonts the Linux tests draw with
+# (fonts-dejavu-core). The toolkit's Polish texts, as on Linux, in the kit's
+# translations/ (qt6-translations-l10n).
+mkdir -p "$kit/lib/fonts" "$kit/translations"
+cp -u /usr/share/fonts/truetype/dejavu/*.ttf "$kit/lib/fonts/"
+cp -u /usr/share/qt6/translations/qtbase_pl.qm "$kit/translations/"
+
 # ---- 2. the build and the packages ----
 data_args=()
 [ -n "${TAKSOR_DATA_DIR:-}" ] && data_args=(-DTAKSOR_DATA_DIR="$TAKSOR_DATA_DIR")
