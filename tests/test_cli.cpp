@@ -168,7 +168,7 @@ TEST(CommandLine, BadDataFolderNamesFileAndLineAndShowsNothing) {
     for (const auto& [args, message] : cases) {
         const Outcome r = Taksor(args);
         EXPECT_EQ(r.status, 1) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.startsWith(("taksor: " + message).toUtf8())) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(("taksor: " + QDir::toNativeSeparators(message)).toUtf8())) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
     const Outcome noFolder = Taksor({"--search", "x", "--data"});

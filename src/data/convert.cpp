@@ -269,10 +269,10 @@ Images ConvertSources(const std::string& classificationTsv, const std::string& c
 
 namespace {
 
-// A path as messages name it: UTF-8, with "/" between its parts on every
-// system (as the user's own "/" and the folder joined to a file name alike).
-std::string ShownPath(const std::filesystem::path& path) {
-    const std::u8string name = path.generic_u8string();
+// A path as messages name it: UTF-8, with the system's own separator
+// throughout (on Windows the "/" of a folder given as C:/data too).
+std::string ShownPath(std::filesystem::path path) {
+    const std::u8string name = path.make_preferred().u8string();
     return {name.begin(), name.end()};
 }
 

@@ -249,8 +249,8 @@ std::filesystem::path FollowLinks(const std::filesystem::path& name) {
 } // namespace
 
 void IniFile::WriteText(std::string_view section, std::string_view key, std::string_view value) {
-    // The file's name with "/" between its parts on every system.
-    const std::u8string name = fileName_.generic_u8string();
+    // The file's name with the system's own separator throughout.
+    const std::u8string name = std::filesystem::path(fileName_).make_preferred().u8string();
     const IniError refused("Unable to write to " + std::string(name.begin(), name.end()));
     const std::filesystem::path file = FollowLinks(fileName_);
     std::error_code ec;
