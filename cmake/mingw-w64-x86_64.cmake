@@ -7,8 +7,8 @@
 #
 # There is no Qt for Windows on a Debian machine, so this build leaves the
 # window out unless told otherwise (-DTAKSOR_WITH_WINDOW=ON with a Windows
-# Qt 6 in CMAKE_PREFIX_PATH). Test programs run through Wine when it is
-# installed.
+# Qt 6 in CMAKE_PREFIX_PATH, e.g. the kit tools/windows_window_test.sh unpacks or
+# tools/build_qt_windows_kit.sh builds). Test programs run through Wine when it is installed.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -19,15 +19,22 @@ set(CMAKE_RC_COMPILER ${_mingw}-windres)
 set(CMAKE_AR ${_mingw}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${_mingw}-gcc-ranlib-posix CACHE FILEPATH "")
 
-set(CMAKE_FIND_ROOT_PATH /usr/${_mingw})
+# A Qt for Windows given in CMAKE_PREFIX_PATH is a find root of its own:
+# packages are looked for only under the roots.
+set(CMAKE_FIND_ROOT_PATH /usr/${_mingw} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# libgcc, libstdc++ and winpthread go into each program.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+# Without the window, libgcc, libstdc++ and winpthread go into each
+# program. With it, what links Qt uses the C++ runtime DLLs Qt itself uses
+# (installed beside the program); taksor.exe alone stays static
+# (cmake/WindowsPackage.cmake).
+if(NOT TAKSOR_WITH_WINDOW)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+  set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+endif()
 
 if(NOT DEFINED TAKSOR_WITH_WINDOW)
   set(TAKSOR_WITH_WINDOW OFF CACHE BOOL "Build the window (needs Qt 6 for Windows)")

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -81,10 +82,24 @@ TEST(CommandLine, WrongCommandLinesGiveUsageAndStatus2) {
     EXPECT_TRUE(help.out.contains("--search TEXT"));
 }
 
+TEST(CommandLine, VersionIsTheProjectVersion) {
+    const Outcome r = Taksor({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, QByteArray("taksor " TAKSOR_VERSION "\n"));
+    EXPECT_TRUE(QString::fromUtf8(r.out).contains(QRegularExpression("^taksor [0-9]+\\.[0-9]+(\\.[0-9]+)*\n$")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.err.isEmpty());
+    // With a wrong option beside it, it is a usage error like any other.
+    const Outcome wrong = Taksor({"--version", "--bogus"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(wrong.out.isEmpty());
+}
+
 TEST(CommandLine, AFailedWriteOfTheOutputIsAnError) {
     if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     const std::vector<QStringList> cases = {
         {"--search", "pszenica"}, {"--search", "pszenica", "--table"}, {"--search", "*"}, {"--tree"}, {"--help"},
+        {"--version"},
     };
     for (const QStringList& args : cases) {
         const Outcome r = Taksor(args, "/dev/full");
@@ -144,14 +159,17 @@ TEST(CommandLine, BadDataFolderNamesFileAndLineAndShowsNothing) {
         {{"--data", badKey.Path(), "--search", "x"}, badKey.File("pkwiu2008-2004.tsv") + ":7: column 2, byte 1: a control character"},
         {{"--data", missing.Path(), "--tree"}, missing.File("pkwiu2008-2004.tsv") + ": no such file"},
         {{"--data", missing.Path() + "/none", "--tree"}, missing.Path() + "/none: no such folder"},
+#ifndef _WIN32
         // The window's mode: checked before the window opens (no display
-        // here, so the message goes to standard error only).
+        // here, so the message goes to standard error only; Windows always
+        // has one and shows the message in a box as well).
         {{"--data", bad.Path()}, bad.File("pkwiu2008.tsv") + ":6: the description"},
+#endif
     };
     for (const auto& [args, message] : cases) {
         const Outcome r = Taksor(args);
         EXPECT_EQ(r.status, 1) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.startsWith(("taksor: " + message).toUtf8())) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(("taksor: " + QDir::toNativeSeparators(message)).toUtf8())) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
     const Outcome noFolder = Taksor({"--search", "x", "--data"});

@@ -650,7 +650,7 @@ TEST_F(WindowTest, RefusedSettingsWriteIsShownAndTheWindowStillCloses) {
     w->close();
     EXPECT_FALSE(w->isVisible());
     ASSERT_EQ(sys.errors.size(), 1);
-    EXPECT_EQ(sys.errors[0], "Unable to write to " + sys.SettingsFile());
+    EXPECT_EQ(sys.errors[0], "Unable to write to " + QDir::toNativeSeparators(sys.SettingsFile()));
     EXPECT_EQ(ReadFile(sys.SettingsFile()), "[Main]\r\nLast=kept\r\n");
     QFile::setPermissions(sys.SettingsFile(), QFile::ReadOwner | QFile::WriteOwner);
 }

@@ -1,6 +1,7 @@
 // File handling that differs between systems: replacing the settings file
 // on every save, read-only files, non-ASCII file names, and on Windows
 // drive letters, "\" separators and the program file's extension.
+#include "program/installlayout.h"
 #include "settings/FormStatesINI.h"
 #include "settings/inifile.h"
 #include "scratchfiles.h"
@@ -108,6 +109,40 @@ TEST(SettingsFiles, HandWrittenLinesReadAsTheSystemReadsThem) {
     notes.WriteText("Notes", "n", "1");
     notes.Save();
     EXPECT_EQ(ReadBytes(file), "[Notes]\r\n; a comment\r\nn=1\r\n\r\n[Main]\r\nx=1\r\n");
+}
+
+// The Windows folders: the installer's (Program Files\Taksor, marked) keeps
+// the settings in the user's folder; one unpacked from the zip (the same
+// files, no mark) keeps them beside taksor.exe. Both hold the window
+// library beside the program, which is also the library loaded.
+TEST(SettingsFiles, InstalledAndPortableWindowsFolders) {
+    using namespace taksor::app;
+    struct Case {
+        const char* what;
+        bool mark, libraryBeside, expectInstalled;
+    };
+    const std::vector<Case> cases = {
+        {"installed by the installer", true, true, true},
+        {"unpacked from the zip", false, true, false},
+        {"a bare program with the mark", true, false, true},
+        {"a bare program", false, false, false},
+    };
+    for (const Case& c : cases) {
+        Folder f;
+        const fs::path folder = f.dir / "Taksor";
+        const fs::path user = f.dir / "LocalAppData" / "Taksor";
+        fs::create_directories(folder);
+        if (c.mark) std::ofstream(folder / kInstalledMark) << "Taksor";
+        if (c.libraryBeside) std::ofstream(WindowLibraryBeside(folder)) << "";
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsInstalledProgram(folder), c.expectInstalled);
+        EXPECT_EQ(WindowLibraryFor(folder), WindowLibraryBeside(folder));
+        const fs::path program = EffectiveProgramPath(folder / "taksor.exe", user, IsInstalledProgram(folder));
+        EXPECT_EQ(program.parent_path() / "taksor.ini",
+                  c.expectInstalled ? user / "taksor.ini" : folder / "taksor.ini");
+        EXPECT_EQ(fs::is_directory(user), c.expectInstalled);
+    }
+    EXPECT_STREQ(kInstalledMark, "taksor.installed"); // the name the installer writes
 }
 
 #ifdef _WIN32

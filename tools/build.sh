@@ -8,7 +8,9 @@
 #                         (AddressSanitizer and UndefinedBehaviorSanitizer),
 #                         fuzz (each fuzz target for TAKSOR_FUZZ_SECONDS, 20),
 #                         then the Windows build under Wine
-#                         (tools/windows_test.sh, preset windows-cross). Each
+#                         (tools/windows_test.sh, preset windows-cross), then
+#                         the window for Windows against Qt for Windows, its
+#                         zip and its installer (tools/windows_window_test.sh). Each
 #                         part runs also when one before it failed; the
 #                         command fails when any did.
 # Missing Debian packages are installed first (with sudo when not root).
@@ -19,7 +21,8 @@ cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgl-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core fonts-liberation qt6-translations-l10n
           xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libxdamage-dev # desktop tests, first paint
-          g++-mingw-w64-x86-64-posix wine wine64 googletest)      # the Windows build under Wine
+          g++-mingw-w64-x86-64-posix wine wine64 googletest       # the Windows build under Wine
+          nsis unzip qt6-base-dev-tools)                          # the Windows window, its zip and installer
 tools/need_packages.sh "${packages[@]}"
 
 case "${1:-}" in
@@ -41,6 +44,7 @@ case "${1:-}" in
     part "fuzz targets, ${TAKSOR_FUZZ_SECONDS:-20} s each, with AddressSanitizer and UndefinedBehaviorSanitizer" \
       cmake --workflow --preset fuzz
     part "the Windows build under Wine" tools/windows_test.sh
+    part "the window for Windows under Wine, its zip and its installer" tools/windows_window_test.sh
     if ((${#failed[@]})); then
       printf 'FAILED: %s\n' "${failed[@]}" >&2
       exit 1

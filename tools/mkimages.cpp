@@ -3,11 +3,16 @@
 // files and a C++ source that takes them into the program as they are (the
 // assembler's .incbin), so the compiler never sees the bytes as a list of
 // numbers.
-//   mkimages OUTPUT.cpp DATA_DIR [EDITION...]
+//   mkimages [--array] OUTPUT.cpp DATA_DIR [EDITION...]
 // Each EDITION (an id: 2008; every edition the program knows when none is
 // named) is read from its files in DATA_DIR (pkwiu2008.tsv,
 // pkwiu2008-2004.tsv); its images go beside OUTPUT.cpp under the same names
-// with .img for .tsv. OUTPUT.cpp is always written anew.
+// with .img for .tsv. OUTPUT.cpp is always written anew. The source names
+// the images without a folder: the build points the assembler at
+// OUTPUT.cpp's folder (-Wa,-I), so the source holds no path of the machine
+// that made it (an image maker run under Wine would write Z:/... paths).
+// --array writes the bytes into the source as arrays instead, for compilers
+// without an assembler that takes .incbin (MSVC).
 #include "data/convert.h"
 
 #include <cstdio>
@@ -43,29 +48,52 @@ bool WriteFile(const fs::path& path, const char* bytes, std::size_t size) {
     return true;
 }
 
-// The path as the text of an assembler string.
+// The file's name as the text of an assembler string.
 std::string AsmString(const fs::path& path) {
     std::string out = "\\\"";
-    for (const char c : fs::absolute(path).generic_string()) {
+    for (const char c : path.filename().generic_string()) {
         if (c == '"' || c == '\\') out += "\\\\\\";
         out += c;
     }
     return out + "\\\"";
 }
 
-// An edition's two image files and their sizes.
+// An edition's two image files and their bytes.
 struct EditionFiles {
     std::string id;
     fs::path positions, key;
-    std::size_t positionsSize, keySize;
+    std::vector<unsigned char> positionsBytes, keyBytes;
 };
+
+// The table of the built-in editions' images that the program reads
+// (data/builtin.cpp), its rows naming each edition's two images.
+void WriteImageTable(std::ostream& out, const std::vector<EditionFiles>& editions, const char* positionsPrefix,
+                     const char* keyPrefix) {
+    out << "\nnamespace taksor::data::generated {\n"
+           "struct BuiltinImages {\n"
+           "    const char* edition;\n"
+           "    const unsigned char* positions;\n"
+           "    std::size_t positionsSize;\n"
+           "    const unsigned char* key;\n"
+           "    std::size_t keySize;\n"
+           "};\n"
+           "extern const BuiltinImages kBuiltinImages[];\n"
+           "extern const std::size_t kBuiltinImageCount;\n"
+           "const BuiltinImages kBuiltinImages[] = {\n";
+    for (const EditionFiles& e : editions)
+        out << "    {\"" << e.id << "\", " << positionsPrefix << e.id << ", " << e.positionsBytes.size() << ", "
+            << keyPrefix << e.id << ", " << e.keyBytes.size() << "},\n";
+    out << "};\n"
+           "const std::size_t kBuiltinImageCount = "
+        << editions.size() << ";\n} // namespace taksor::data::generated\n";
+}
 
 std::string ImagesSource(const std::vector<EditionFiles>& editions) {
     std::ostringstream out;
     out << "// Generated at build time from the classification data. Do not edit.\n"
            "#include <cstddef>\n\n"
            "#if defined(_MSC_VER) && !defined(__clang__)\n"
-           "#error \"The built-in images are taken in with the assembler's .incbin: build with GCC or Clang (MinGW on Windows)\"\n"
+           "#error \"The built-in images are taken in with the assembler's .incbin: for MSVC make them with mkimages --array\"\n"
            "#endif\n\n"
            "#define TAKSOR_STR2(x) #x\n"
            "#define TAKSOR_STR(x) TAKSOR_STR2(x)\n"
@@ -95,23 +123,28 @@ std::string ImagesSource(const std::vector<EditionFiles>& editions) {
     for (const EditionFiles& e : editions)
         out << "extern \"C\" const unsigned char taksor_positions_" << e.id << "[];\n"
             << "extern \"C\" const unsigned char taksor_key_" << e.id << "[];\n";
-    out << "\nnamespace taksor::data::generated {\n"
-           "struct BuiltinImages {\n"
-           "    const char* edition;\n"
-           "    const unsigned char* positions;\n"
-           "    std::size_t positionsSize;\n"
-           "    const unsigned char* key;\n"
-           "    std::size_t keySize;\n"
-           "};\n"
-           "extern const BuiltinImages kBuiltinImages[];\n"
-           "extern const std::size_t kBuiltinImageCount;\n"
-           "const BuiltinImages kBuiltinImages[] = {\n";
-    for (const EditionFiles& e : editions)
-        out << "    {\"" << e.id << "\", taksor_positions_" << e.id << ", " << e.positionsSize << ", taksor_key_" << e.id
-            << ", " << e.keySize << "},\n";
-    out << "};\n"
-           "const std::size_t kBuiltinImageCount = "
-        << editions.size() << ";\n} // namespace taksor::data::generated\n";
+    WriteImageTable(out, editions, "taksor_positions_", "taksor_key_");
+    return out.str();
+}
+
+// The same definitions with the bytes as arrays of numbers.
+std::string ArraySource(const std::vector<EditionFiles>& editions) {
+    std::ostringstream out;
+    out << "// Generated at build time from the classification data. Do not edit.\n"
+           "#include <cstddef>\n\n";
+    auto image = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
+        // alignas(8): the image's records are read in place, as from .incbin's .balign 8.
+        out << "alignas(8) static const unsigned char " << name << "[" << (bytes.empty() ? 1 : bytes.size()) << "] = {";
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            out << (i == 0 ? "\n" : i % 24 ? "," : ",\n") << unsigned{bytes[i]};
+        if (bytes.empty()) out << '0';
+        out << "};\n";
+    };
+    for (const EditionFiles& e : editions) {
+        image("positions_" + e.id, e.positionsBytes);
+        image("key_" + e.id, e.keyBytes);
+    }
+    WriteImageTable(out, editions, "positions_", "key_");
     return out.str();
 }
 
@@ -123,8 +156,10 @@ fs::path ImageFile(const fs::path& folder, const char* tsvName) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool array = argc > 1 && std::string(argv[1]) == "--array";
+    if (array) ++argv, --argc;
     if (argc < 3) {
-        std::cerr << "usage: mkimages OUTPUT.cpp DATA_DIR [EDITION...]\n";
+        std::cerr << "usage: mkimages [--array] OUTPUT.cpp DATA_DIR [EDITION...]\n";
         return 2;
     }
     try {
@@ -141,16 +176,17 @@ int main(int argc, char** argv) {
             for (const taksor::data::EditionInfo& e : taksor::data::KnownEditions()) chosen.push_back(&e);
         std::vector<EditionFiles> editions;
         for (const taksor::data::EditionInfo* info : chosen) {
-            const auto images = taksor::data::ConvertFiles(dataDir / info->positionsFile, dataDir / info->keyFile, *info);
+            auto images = taksor::data::ConvertFiles(dataDir / info->positionsFile, dataDir / info->keyFile, *info);
             EditionFiles files{info->id, ImageFile(source.parent_path(), info->positionsFile),
-                               ImageFile(source.parent_path(), info->keyFile), images.positions.size(),
-                               images.key.size()};
-            if (!WriteFile(files.positions, reinterpret_cast<const char*>(images.positions.data()), files.positionsSize) ||
-                !WriteFile(files.key, reinterpret_cast<const char*>(images.key.data()), files.keySize))
-                return 1;
+                               ImageFile(source.parent_path(), info->keyFile), std::move(images.positions),
+                               std::move(images.key)};
+            auto write = [](const fs::path& file, const std::vector<unsigned char>& bytes) {
+                return WriteFile(file, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            };
+            if (!write(files.positions, files.positionsBytes) || !write(files.key, files.keyBytes)) return 1;
             editions.push_back(std::move(files));
         }
-        const std::string text = ImagesSource(editions);
+        const std::string text = array ? ArraySource(editions) : ImagesSource(editions);
         if (!WriteFile(source, text.data(), text.size())) return 1;
     } catch (const taksor::data::SourceError& e) {
         std::cerr << "error: " << e.what() << '\n';

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder (after tools/build.sh test),
 # installs it, checks the installed program, and removes the package again:
-#   - the desktop entry and the AppStream metadata pass their validators;
+#   - the desktop entry and the AppStream metadata pass their validators,
+#     and the package passes lintian without an error or a warning;
 #   - the installed `taksor --search pszenica`, run from another folder,
 #     writes exactly what the build's program writes;
 #   - the installed window opens on Xvfb, closes on request, and leaves its
@@ -37,7 +38,7 @@ fi
 
 build=${1:-build}
 # cpack's DEB generator needs dpkg-dev (dpkg-shlibdeps) and file.
-tools/need_packages.sh dpkg-dev file desktop-file-utils appstream xvfb xauth openbox xdotool wmctrl x11-utils
+tools/need_packages.sh dpkg-dev file desktop-file-utils appstream lintian xvfb xauth openbox xdotool wmctrl x11-utils
 
 echo "== validators on the sources"
 desktop-file-validate packaging/*.desktop && echo "desktop-file-validate: no complaints"
@@ -50,6 +51,9 @@ deb=$(ls "$build"/package/taksor_*.deb)
 dpkg-deb --field "$deb" Package Version Architecture Depends Recommends
 echo "$(basename "$deb"):"
 dpkg-deb --contents "$deb" | awk '$NF !~ /\/$/ {print "  " $NF}'
+echo "== lintian"
+lintian --fail-on error,warning "$deb"
+echo "lintian: no errors, no warnings"
 
 echo "== installing it"
 work=$(mktemp -d)
@@ -84,5 +88,5 @@ echo "settings kept in the user's folder: ~/.config/Taksor/taksor.ini"
 
 echo "== removing it"
 $sudo apt-get remove -y -qq taksor >/dev/null
-[ ! -e /usr/bin/taksor ] && [ ! -e /usr/lib/taksor ] || { echo "FAIL: files left after removal" >&2; exit 1; }
+[ ! -e /usr/bin/taksor ] && [ ! -e /usr/lib/taksor ] && [ ! -e "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/taksor" ] || { echo "FAIL: files left after removal" >&2; exit 1; }
 echo "package test passed"

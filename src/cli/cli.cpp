@@ -27,7 +27,7 @@ std::string Usage() {
         files += std::string("                   DIR/") + e.positionsFile + " with DIR/" + e.keyFile + "\n";
         headers += std::string(headers.empty() ? "" : ", ") + "\"" + e.keyCodeField + " " + e.keyPreviousField + "\"";
     }
-    return "Usage: taksor [--data DIR] [--edition ID] [--search TEXT [--table] [--ignore-diacritics] | --tree | --help]\n"
+    return "Usage: taksor [--data DIR] [--edition ID] [--search TEXT [--table] [--ignore-diacritics] | --tree | --help | --version]\n"
            "\n"
            "Without options (or with --data DIR only) Taksor opens its window.\n"
            "\n"
@@ -59,6 +59,7 @@ std::string Usage() {
            "                 same rules as the built-in data; a file that breaks one is\n"
            "                 named with its line and nothing is shown\n"
            "  --help         show this text\n"
+           "  --version      show the program's name and version (\"taksor " TAKSOR_VERSION "\")\n"
            "\n"
            "Output is UTF-8 with one LF after each line. Exit status: 0 on success,\n"
            "1 for bad data or output that cannot be written, 2 for a wrong command line.\n";
@@ -150,7 +151,7 @@ std::filesystem::path PathFromUtf8(const std::string& utf8) {
 }
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool search = false, table = false, tree = false, help = false, ignoreDiacritics = false;
+    bool search = false, table = false, tree = false, help = false, version = false, ignoreDiacritics = false;
     std::string text;
     std::optional<std::string> dataDir, editionId;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -176,12 +177,15 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             tree = true;
         } else if (a == "--help" || a == "-h") {
             help = true;
+        } else if (a == "--version") {
+            version = true;
         } else {
             return UsageError(err, "unknown option \"" + a + "\"");
         }
     }
-    if (help) {
-        out << Usage();
+    if (help || version) {
+        if (help) out << Usage();
+        else out << "taksor " TAKSOR_VERSION "\n";
         if (!out.flush()) {
             err << "taksor: cannot write to standard output\n";
             return 1;

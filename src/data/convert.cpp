@@ -271,8 +271,19 @@ Images ConvertSources(const std::string& positionsTsv, const std::string& positi
     return images;
 }
 
+namespace {
+
+// A path as messages name it: UTF-8, with the system's own separator
+// throughout (on Windows the "/" of a folder given as C:/data too).
+std::string ShownPath(std::filesystem::path path) {
+    const std::u8string name = path.make_preferred().u8string();
+    return {name.begin(), name.end()};
+}
+
+} // namespace
+
 std::string ReadSourceFile(const std::filesystem::path& path) {
-    const std::string name = path.string();
+    const std::string name = ShownPath(path);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw SourceError(name + ": a folder, not a file");
     if (!std::filesystem::exists(path, ec)) throw SourceError(name + ": no such file");
@@ -297,13 +308,13 @@ Images ConvertFiles(const std::filesystem::path& positions, const std::filesyste
                     const EditionInfo& edition) {
     const std::string positionsTsv = ReadSourceFile(positions);
     const std::string keyTsv = ReadSourceFile(key);
-    return ConvertSources(positionsTsv, positions.string(), keyTsv, key.string(), edition);
+    return ConvertSources(positionsTsv, ShownPath(positions), keyTsv, ShownPath(key), edition);
 }
 
 std::vector<FolderEdition> ConvertFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
-        throw SourceError(folder.string() + (std::filesystem::exists(folder, ec) ? ": not a folder" : ": no such folder"));
+        throw SourceError(ShownPath(folder) + (std::filesystem::exists(folder, ec) ? ": not a folder" : ": no such folder"));
     std::vector<FolderEdition> editions;
     for (const EditionInfo& edition : KnownEditions()) {
         const auto positions = folder / edition.positionsFile, key = folder / edition.keyFile;

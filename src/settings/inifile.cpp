@@ -274,7 +274,8 @@ std::filesystem::path FollowLinks(const std::filesystem::path& name) {
 
 void IniFile::Save() {
     if (!unsaved_) return;
-    const std::u8string name = fileName_.u8string();
+    // The file's name with the system's own separator throughout.
+    const std::u8string name = std::filesystem::path(fileName_).make_preferred().u8string();
     const IniError refused("Unable to write to " + std::string(name.begin(), name.end()));
     const std::filesystem::path file = FollowLinks(fileName_);
     std::error_code ec;

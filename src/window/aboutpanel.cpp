@@ -51,7 +51,7 @@ AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, 
     name->setFont(Georgia(29, true));
     QLabel* subtitle = Text(this, "wyszukiwarka kodów i grupowań", 26, 62);
     subtitle->setFont(Georgia(19, true));
-    texts_ = {name, subtitle, Text(this, "v1.0", 324, 42), Text(this, "Dane:", 56, 105)};
+    texts_ = {name, subtitle, Text(this, "v" TAKSOR_VERSION, 324, 42), Text(this, "Dane:", 56, 105)};
     QLabel* source = Link(this, "Główny Urząd Statystyczny", "https://stat.gov.pl/", 110, 105, open, guard);
     source->setObjectName("Label7");
     texts_.push_back(Text(this, "taksor@example.org", 56, 125));

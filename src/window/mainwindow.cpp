@@ -36,7 +36,7 @@ MainWindow::MainWindow(Platform platform, std::unique_ptr<data::Edition> tables,
     setObjectName("FormMain");
     InitPictures();
     SetUpIcon();
-    setWindowTitle("Taksor - wyszukiwarka v1.0");
+    setWindowTitle("Taksor - wyszukiwarka v" TAKSOR_VERSION);
     setFont(Tahoma(11));
     resize(672, 343);
     CreateParts();

@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# The whole program for Windows, window included: cross-built with MinGW-w64
+# against a Qt for Windows, packaged, and tested under Wine as a user would
+# use it.
+#   1. The kit: build-win-kit/kit, unpacked once from the shared kit
+#      (../shared/qt6-windows/qt-6.4.2-windows-x64-mingw-kit.tar.xz beside
+#      the source tree) or else built by tools/build_qt_windows_kit.sh.
+#   2. The cross build (build-win-qt): taksor.exe, taksor_gui.dll, the tests;
+#      the install folder (build-win-qt/install), the portable zip and the
+#      installer (build-win-qt/package).
+#   3. Under Wine: the unit tests and the window tests (offscreen), through
+#      ctest.
+#   4. On Xvfb with Openbox, driven by xdotool, the program unpacked from the
+#      zip: it opens, searches ("rower"), shows the result count, locates a
+#      result in the tree, closes through the window manager, writes
+#      taksor.ini beside taksor.exe (code page 1250, CR LF), and restarts at
+#      the same place. Then the installer, silently: the installed program
+#      keeps its settings in the user's folder; the uninstaller removes every
+#      file it installed. Screenshots in build-win-qt/shots/.
+# Wine runs in a prefix of its own under build-win-qt/.
+#   tools/windows_window_test.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/build-win-qt
+shots=$build/shots
+TITLE='Taksor - wyszukiwarka v1.0'
+
+for tool in x86_64-w64-mingw32-g++-posix wine wineboot wineserver makensis xvfb-run openbox xdotool wmctrl import iconv unzip; do
+  command -v "$tool" >/dev/null || { echo "windows_window_test: $tool not found (tools/build.sh installs it)" >&2; exit 1; }
+done
+
+# ---- on the virtual display (tools/on_xvfb.sh runs this part) ----
+if [ "${1:-}" = --on-display ]; then
+  folder=$2 installer=$3
+  fail() { echo "FAIL: $*" >&2; import -window root "$shots/failure.png" 2>/dev/null || true; exit 1; }
+  app=
+  start() { # program
+    (cd "$(dirname "$1")" && exec wine "$1" >>"$build/wine-gui.log" 2>&1) &
+    app=$!
+    WID=$(timeout 120 xdotool search --sync --onlyvisible --name "^$TITLE\$" | head -n1) || true
+    [ -n "$WID" ] || fail "the window of $1 did not appear"
+    sleep 2 # the first paint
+  }
+  close() {
+    wmctrl -ic "$WID"
+    for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app" 2>/dev/null && fail "the window did not close"
+    wait "$app" || fail "the program ended with status $?"
+    app=
+  }
+  place() { xdotool getwindowgeometry "$WID" | awk '/Position/ {p=$2} /Geometry/ {g=$2} END {print p, g}'; }
+  shot() { import -window root "$shots/$1.png"; }
+  crop() { convert "$shots/$1.png" -crop "$2" +repage "$3"; }
+  differ() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+  client() { xwininfo -id "$WID" | awk -F: '/Absolute upper-left X/ {x=$2+0} /Absolute upper-left Y/ {y=$2+0}
+      /^ *Width/ {w=$2+0} /^ *Height/ {h=$2+0} END {print x, y, w, h}'; }
+
+  wineserver -p 120 >/dev/null 2>&1 || true
+
+  echo "== the program from the zip"
+  # A hand-written section in code page 1250 ("Zażółć") that the program
+  # must keep as it is.
+  printf '[Notatki]\r\nTekst=Za\xbf\xf3\xb3\xe6\r\n[FormMain]\r\nTop=100\r\nLeft=100\r\nWidth=672\r\nHeight=343\r\nState=normal\r\n' \
+    >"$folder/taksor.ini"
+  start "$folder/taksor.exe"
+  read -r cx cy cw ch <<<"$(client)"
+  status="$((cw - 20))x31+$cx+$((cy + ch - 31))"
+  shot start
+  crop start "$status" "$build/status-before.png"
+  xdotool type --delay 60 "rower"
+  xdotool key Return
+  sleep 2
+  shot search
+  cp "$shots/search.png" "$build/window-search.png"
+  crop search "$status" "$build/status-after.png"
+  [ "$(differ "$build/status-before.png" "$build/status-after.png")" != 0 ] || fail "no result count in the status line"
+  # A click on the first result row opens the tree at it.
+  tree="232x$((ch - 89 - 40 - 31))+$((cx + cw - 232))+$((cy + 89 + 40))"
+  crop search "$tree" "$build/tree-before.png"
+  xdotool mousemove $((cx + 60)) $((cy + 89 + 3 + 32 + 1 + 22 + 10)) click 1
+  sleep 1.5
+  shot located
+  crop located "$tree" "$build/tree-after.png"
+  [ "$(differ "$build/tree-before.png" "$build/tree-after.png")" != 0 ] || fail "the tree did not open at the result"
+  before=$(place)
+  close
+  ini=$folder/taksor.ini
+  [ -f "$ini" ] || fail "no taksor.ini beside taksor.exe"
+  grep -q $'^Last=rower\r$' "$ini" || fail "the search text was not saved: $(cat -A "$ini")"
+  grep -q $'^Tekst=Za\xbf\xf3\xb3\xe6\r$' "$ini" || fail "the code page 1250 text was not kept"
+  [ "$(grep -c $'\r$' "$ini")" = "$(wc -l <"$ini")" ] || fail "not every line of taksor.ini ends in CR LF"
+  iconv -f CP1250 -t UTF-8 "$ini" >/dev/null || fail "taksor.ini is not code page 1250"
+  echo "  closed; taksor.ini beside taksor.exe: $(wc -l <"$ini") lines, CR LF, code page 1250"
+  start "$folder/taksor.exe"
+  after=$(place)
+  shot restarted
+  [ "$before" = "$after" ] || fail "the restart came back at $after, not at $before"
+  close
+  grep -q $'^Last=rower\r$' "$ini" || fail "the search text was lost at the restart"
+  echo "  restarted at the same place ($after) with the same search"
+
+  echo "== the installer"
+  timeout 300 wine "$installer" /S >>"$build/wine-gui.log" 2>&1 || fail "the installer failed"
+  drive_c=$WINEPREFIX/drive_c
+  dir="$drive_c/Program Files/Taksor"
+  [ -f "$dir/taksor.exe" ] && [ -f "$dir/taksor.installed" ] || fail "nothing installed in $dir"
+  # Every file of the zip is installed.
+  (cd "$folder" && find . -type f ! -name taksor.ini | sort) >"$build/zip-files.txt"
+  (cd "$dir" && find . -type f | sort) >"$build/installed-files.txt"
+  missing=$(comm -23 "$build/zip-files.txt" "$build/installed-files.txt")
+  [ -z "$missing" ] || fail "not installed: $missing"
+  link=$(find "$drive_c" -path '*Start Menu*' -iname 'Taksor.lnk' | head -n1)
+  [ -n "$link" ] || fail "no Start-menu entry"
+  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Taksor' 2>/dev/null | grep -q UninstallString ||
+    fail "no uninstaller in the system's list of programs"
+  echo "  installed: $(wc -l <"$build/installed-files.txt") files in C:\\Program Files\\Taksor; Start menu: ${link#"$drive_c"/}"
+  start "$dir/taksor.exe"
+  shot installed
+  close
+  [ ! -e "$dir/taksor.ini" ] || fail "the installed program wrote its settings into Program Files"
+  user_ini=$(find "$drive_c/users" -path '*AppData/Local/Taksor/taksor.ini' | head -n1)
+  [ -n "$user_ini" ] || fail "no settings in %LOCALAPPDATA%\\Taksor"
+  echo "  the installed program keeps its settings in ${user_ini#"$drive_c"/}"
+  # The uninstaller runs a copy of itself from the temporary folder and
+  # returns at once: wait for it to remove itself.
+  timeout 300 wine "$dir/Uninstall.exe" /S >>"$build/wine-gui.log" 2>&1 || fail "the uninstaller failed"
+  for _ in $(seq 600); do [ -e "$dir/Uninstall.exe" ] || break; sleep 0.2; done
+  sleep 1
+  left=$(cd "$drive_c/Program Files" && find Taksor -type f 2>/dev/null || true)
+  [ -z "$left" ] || fail "left after uninstalling: $left"
+  [ -z "$(find "$drive_c" -path '*Start Menu*' -iname 'Taksor.lnk')" ] || fail "the Start-menu entry is left"
+  if wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Taksor' >/dev/null 2>&1; then
+    fail "the uninstaller is still listed"
+  fi
+  echo "  uninstalled: no file left in C:\\Program Files\\Taksor, no Start-menu entry, not listed"
+  wineserver -k || true
+  exit 0
+fi
+
+# ---- 1. the kit ----
+kit=$root/build-win-kit/kit
+shared=$root/../shared/qt6-windows/qt-6.4.2-windows-x64-mingw-kit.tar.xz
+if [ ! -f "$kit/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+  if [ -f "$shared" ]; then
+    echo "== unpacking the shared Qt for Windows ($(basename "$shared"))"
+    rm -rf "$root/build-win-kit/kit"
+    mkdir -p "$root/build-win-kit"
+    tar -xJf "$shared" -C "$root/build-win-kit"
+  else
+    echo "== building Qt for Windows (no shared kit at $shared; about 35 minutes)"
+    tools/build_qt_windows_kit.sh --prefix "$kit"
+  fi
+fi
+
+# The offscreen platform (the window tests) reads fonts on Windows only from
+# the kit's lib/fonts: the DejaVu fonts the Linux tests draw with
+# (fonts-dejavu-core). The toolkit's Polish texts, as on Linux, in the kit's
+# translations/ (qt6-translations-l10n).
+mkdir -p "$kit/lib/fonts" "$kit/translations"
+cp -u /usr/share/fonts/truetype/dejavu/*.ttf "$kit/lib/fonts/"
+cp -u /usr/share/qt6/translations/qtbase_pl.qm "$kit/translations/"
+
+# ---- 2. the build and the packages ----
+data_args=()
+[ -n "${TAKSOR_DATA_DIR:-}" ] && data_args=(-DTAKSOR_DATA_DIR="$TAKSOR_DATA_DIR")
+# The image maker of a native build (as tools/windows_test.sh uses): quicker
+# than running the Windows one under Wine.
+host=build
+if [ ! -x "$host/tools/mkimages" ]; then
+  host=build-host
+  cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAKSOR_WITH_WINDOW=OFF -DTAKSOR_BUILD_TESTS=OFF \
+    "${data_args[@]}" >/dev/null
+  cmake --build "$host" --target mkimages
+fi
+
+# Wine: a prefix of its own, no prompts to install Mono or Gecko, no debug
+# chatter. The build already runs the tests (to list them), so it is set up
+# first; Qt's DLLs are found on WINEPATH.
+export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+winpath() { local p=$1; echo "Z:${p//\//\\}"; } # Wine's drive Z: is /
+export WINEPATH="$(winpath "$kit/bin")" QT_PLUGIN_PATH="$(winpath "$kit/plugins")"
+export LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY
+mkdir -p "$build" "$shots"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "== setting up the Wine prefix (the first start takes a while)"
+  timeout 900 wineboot --init >/dev/null 2>&1 || { echo "windows_window_test: wineboot failed" >&2; exit 1; }
+fi
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+
+echo "== cross build for Windows with the window (build-win-qt)"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DTAKSOR_WITH_WINDOW=ON -DCMAKE_PREFIX_PATH="$kit" -DQT_HOST_PATH=/usr -DTAKSOR_BUILD_BENCH=OFF \
+  -DTAKSOR_HOST_MKIMAGES="$root/$host/tools/mkimages" "${data_args[@]}" >/dev/null
+wineserver -p 120 >/dev/null 2>&1 || true
+cmake --build "$build"
+
+echo "== the install folder, the zip and the installer"
+rm -rf "$build/install" "$build/package"
+cmake --install "$build" --prefix "$build/install" >/dev/null
+(cd "$build" && cpack -G "ZIP;NSIS" -B "$build/package" >/dev/null)
+zip=$(ls "$build"/package/taksor-*-windows-x64.zip)
+installer=$(ls "$build"/package/taksor-*-windows-x64-setup.exe)
+echo "  $(basename "$zip"): $(du -k "$zip" | cut -f1) KB; $(basename "$installer"): $(du -k "$installer" | cut -f1) KB"
+for f in taksor.exe taksor_gui.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
+         styles/qwindowsvistastyle.dll imageformats/qjpeg.dll translations/qtbase_pl.qm qt.conf \
+         libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+  [ -f "$build/install/$f" ] || { echo "FAIL: $f not installed" >&2; exit 1; }
+done
+if x86_64-w64-mingw32-objdump -h "$build/install/Qt6Core.dll" | grep -q '\.debug_'; then
+  echo "FAIL: installed DLLs keep their debugging symbols" >&2; exit 1
+fi
+
+echo "== the tests under Wine"
+timeout 300 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+ctest --test-dir "$build" --output-on-failure --timeout 300 -LE desktop
+
+echo "== the program, the zip and the installer on Xvfb under Openbox"
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
+unzipped=$build/unzipped
+rm -rf "$unzipped" "$build/wine-gui.log"
+mkdir -p "$unzipped"
+unzip -q "$zip" -d "$unzipped"
+folder=$(ls -d "$unzipped"/taksor-*-windows-x64)
+[ -f "$folder/taksor.exe" ] || { echo "FAIL: no taksor.exe in the zip's folder" >&2; exit 1; }
+# The program from the zip finds everything in its own folder.
+unset QT_PLUGIN_PATH WINEPATH QT_QPA_PLATFORM
+tools/on_xvfb.sh "$root/tools/windows_window_test.sh" --on-display "$folder" "$installer"
+echo "== Windows window: all tests passed (screenshot after the search: build-win-qt/window-search.png)"
