@@ -53,7 +53,8 @@ std::vector<taksor::data::EditionSource> Editions(const TaksorWindowData& data) 
 extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const TaksorWindowData* data) {
     const std::vector<taksor::data::EditionSource> editions = Editions(*data);
     if (editions.empty()) return 1;
-    // The window shows the first edition.
+    // The first edition's tables are read while the toolkit starts; the
+    // window reads another's when it is first shown.
     taksor::window::EarlyStart early(editions.front());
     TaksorApplication app(argc, argv);
     QApplication::setApplicationName("Taksor");
@@ -64,7 +65,7 @@ extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const Ta
         QApplication::installTranslator(&toolkitTexts);
     QApplication::setWindowIcon(early.ApplicationIcon());
     try {
-        taksor::window::MainWindow form(taksor::window::Platform::System(), early.TakeTables());
+        taksor::window::MainWindow form(taksor::window::Platform::System(), editions, early.TakeTables());
         form.show();
         form.activateWindow();
         return QApplication::exec();
