@@ -891,6 +891,14 @@ TEST(Start, TablesReadBesideTheToolkitsStartAreTheSameAndKeepTheirErrors) {
     const unsigned char cut[] = {3, 0, 1, 0, 5};
     window::EarlyStart broken(data::EditionSource{&data::DefaultEdition(), {{cut, sizeof cut}, data::BuiltinSource().images.key}});
     EXPECT_THROW(broken.TakeTables(), data::ImageError);
+    // Every edition given, in order.
+    window::EarlyStart both(data::BuiltinEditions());
+    const auto all = both.TakeAllTables();
+    ASSERT_EQ(all.size(), data::BuiltinEditions().size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(&all[i]->Info(), data::BuiltinEditions()[i].info);
+        EXPECT_EQ(all[i]->positions.RowCount(), data::BuiltinEdition(data::BuiltinEditions()[i].info->id).positions.RowCount());
+    }
 }
 
 TEST(Start, ToolkitTextsArePolishWhereTheTranslationIsInstalled) {

@@ -11,10 +11,10 @@ ClassificationData::ClassificationData(std::unique_ptr<data::Edition> edition) {
 }
 
 ClassificationData::ClassificationData(std::vector<data::EditionSource> editions,
-                                       std::unique_ptr<data::Edition> firstTables) {
+                                       std::vector<std::unique_ptr<data::Edition>> tables) {
     if (editions.empty()) throw std::invalid_argument("no edition");
-    for (const data::EditionSource& e : editions) held_.push_back({e.info, e.images, nullptr});
-    held_.front().tables = std::move(firstTables);
+    for (std::size_t i = 0; i < editions.size(); ++i)
+        held_.push_back({editions[i].info, editions[i].images, i < tables.size() ? std::move(tables[i]) : nullptr});
 }
 
 ClassificationData::~ClassificationData() = default;

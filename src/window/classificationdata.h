@@ -18,11 +18,11 @@ class ClassificationData {
 public:
     // One edition, its tables already read.
     explicit ClassificationData(std::unique_ptr<data::Edition> edition);
-    // The editions given (at least one), the first shown; the tables of the
-    // first may come already read (else null). The others are read from
-    // their images the first time they are shown; the images must outlive
-    // this object.
-    ClassificationData(std::vector<data::EditionSource> editions, std::unique_ptr<data::Edition> firstTables);
+    // The editions given (at least one), the first shown; the tables of
+    // each may come already read (tables[i] for editions[i], else null or
+    // missing). The others are read from their images the first time they
+    // are shown; the images must outlive this object.
+    ClassificationData(std::vector<data::EditionSource> editions, std::vector<std::unique_ptr<data::Edition>> tables);
     ~ClassificationData();
 
     // The editions held, in the order given.

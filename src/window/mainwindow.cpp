@@ -32,8 +32,8 @@ MainWindow::MainWindow(Platform platform, std::unique_ptr<data::Edition> tables,
     : MainWindow(std::move(platform), std::make_unique<ClassificationData>(std::move(tables)), parent) {}
 
 MainWindow::MainWindow(Platform platform, std::vector<data::EditionSource> editions,
-                       std::unique_ptr<data::Edition> firstTables, QWidget* parent)
-    : MainWindow(std::move(platform), std::make_unique<ClassificationData>(std::move(editions), std::move(firstTables)),
+                       std::vector<std::unique_ptr<data::Edition>> tables, QWidget* parent)
+    : MainWindow(std::move(platform), std::make_unique<ClassificationData>(std::move(editions), std::move(tables)),
                  parent) {}
 
 MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent)

@@ -41,11 +41,11 @@ public:
     // The same with the tables already read.
     MainWindow(Platform platform, std::unique_ptr<data::Edition> edition, QWidget* parent = nullptr);
     // Every edition the window may show (at least one, the default first),
-    // the first one's tables possibly read already (else null). The one
-    // shown is the one the settings file names, else the default edition,
-    // else the first.
+    // with the tables of those already read (tables[i] for editions[i]; the
+    // others are read when first shown). The one shown is the one the
+    // settings file names, else the default edition, else the first.
     MainWindow(Platform platform, std::vector<data::EditionSource> editions,
-               std::unique_ptr<data::Edition> firstTables = nullptr, QWidget* parent = nullptr);
+               std::vector<std::unique_ptr<data::Edition>> tables = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     SearchBar& Search() const { return *searchBar_; }
