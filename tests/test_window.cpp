@@ -1329,6 +1329,16 @@ protected:
     QString HeadingHint(int column) const {
         return Table()->Model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
     }
+    // The hint the header shows with the mouse over a heading.
+    QString ShownHeadingHint(int column) const {
+        QHeaderView* header = Table()->header();
+        QToolTip::hideText();
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000);
+        const QPoint p(header->sectionViewportPosition(column) + 10, header->height() / 2);
+        QHelpEvent e(QEvent::ToolTip, p, header->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(header->viewport(), &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
     QString Cell(int row, int column) const {
         auto* model = Table()->Model();
         return model->data(model->index(row, column, {}), Qt::DisplayRole).toString();
@@ -1423,6 +1433,7 @@ TEST_F(EditionTest, SwitchingRunsTheLastSearchInTheOtherEditionWithItsHeadingsAn
         EXPECT_EQ(Heading(2), "grupowanie");
         EXPECT_EQ(HeadingHint(0), U(c.codeHint));
         EXPECT_EQ(HeadingHint(1), U(c.previousHint) + "\n" + U(c.keyHint));
+        EXPECT_EQ(ShownHeadingHint(1), U(c.previousHint) + "\n" + U(c.keyHint));
         // The same search, in this edition: report, table and count.
         const EditionExpectation expected = Expected(c.id, "41.00.10");
         EXPECT_EQ(Report(), expected.report);
