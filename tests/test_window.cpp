@@ -1579,3 +1579,34 @@ TEST_F(EditionTest, TheAboutPanelTellsWhereTheKeysComeFrom) {
     Find<QToolButton>("bAbout")->click();
     EXPECT_FALSE(Find<QLabel>("LabelKey")->isVisible());
 }
+
+TEST_F(EditionTest, In2015TheOptionsHistoryAndExportsWorkAsIn2008) {
+    WriteFile(sys.SettingsFile(), "[Options]\r\nEdition=2015\r\n");
+    CreateWithEditions();
+    Show();
+    // Without Polish letters: "zyto" finds what "żyto" does.
+    Search(U("żyto"));
+    const int withLetters = Rows();
+    EXPECT_GT(withLetters, 0);
+    Find<QCheckBox>("cbIgnoreDiacritics")->setChecked(true);
+    Search("zyto");
+    EXPECT_GE(Rows(), withLetters);
+    QStringList descriptions;
+    for (int row = 0; row < Rows(); ++row) descriptions << Cell(row, 2);
+    EXPECT_TRUE(descriptions.join('\n').contains(U("yto"))) << descriptions.join('|').toStdString();
+    EXPECT_TRUE(descriptions.join('\n').contains(U("Żyto")) || descriptions.join('\n').contains(U("żyto")));
+    EXPECT_EQ(w->Search().History(), (QStringList{U("żyto"), "zyto"}));
+    // The table's export: the 2015 code, the 2008 code, the description.
+    Search("41.00.1");
+    Item(ExportMenus::CopyTable)->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split("\r\n");
+    EXPECT_TRUE(lines.contains(U("41.00.11.0\t41.00.10.0*\tBudynki mieszkalne jednorodzinne"))) << lines.join('|').toStdString();
+    // The tree's export holds the 2015 positions in sight.
+    int row = 0;
+    while (row < Rows() && Cell(row, 0) != "41.00.11.0") ++row;
+    ASSERT_LT(row, Rows());
+    ClickRow(row);
+    Item(ExportMenus::CopyTree)->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(U("41.00.11.0\tBudynki mieszkalne jednorodzinne")))
+        << QGuiApplication::clipboard()->text().toStdString();
+}
