@@ -1,9 +1,11 @@
 // The window's timed operations on the built-in data, offscreen: a search
 // with its report, table, status line and the repaint that follows; the
-// tree fill; locating the tree's last node. With TAKSOR_BENCH_DATA=DIR in
+// tree fill; locating the tree's last node; a switch of the edition shown
+// (the last search run again and the tree built anew). With TAKSOR_BENCH_DATA=DIR in
 // the environment the tree fill also runs on the data of that folder (as
 // "taksor --data DIR" reads it), for example synthetic data 100 times the size.
 #include "window/mainwindow.h"
+#include "data/builtin.h"
 #include "data/convert.h"
 #include "offscreen.h"
 #include "window/classificationtreepanel.h"
@@ -23,11 +25,11 @@ namespace {
 
 QTemporaryDir* folder = nullptr;
 
-std::unique_ptr<MainWindow> OpenWindow(const taksor::data::EditionSource& images = taksor::data::BuiltinSource()) {
+std::unique_ptr<MainWindow> OpenWindow(std::vector<taksor::data::EditionSource> editions) {
     taksor::window::Platform p = taksor::window::Platform::System();
     p.programPath = [] { return folder->filePath("taksor"); };
     p.errorBox = [](QWidget*, const QString& m) { qFatal("%s", qPrintable(m)); };
-    auto w = std::make_unique<MainWindow>(p, nullptr, images);
+    auto w = std::make_unique<MainWindow>(p, std::move(editions));
     w->show();
     w->activateWindow();
     // The tree is built on the first activation, once the window has been
@@ -39,6 +41,10 @@ std::unique_ptr<MainWindow> OpenWindow(const taksor::data::EditionSource& images
     }
     QApplication::processEvents();
     return w;
+}
+
+std::unique_ptr<MainWindow> OpenWindow(const taksor::data::EditionSource& images = taksor::data::BuiltinSource()) {
+    return OpenWindow(std::vector{images});
 }
 
 void WindowSearch(benchmark::State& state, const char* text) {
@@ -81,6 +87,26 @@ void LocateLastNode(benchmark::State& state) {
     }
 }
 BENCHMARK(LocateLastNode)->Unit(benchmark::kMillisecond);
+
+// A click on the edition switch after a search: the search run again in the
+// other edition, its headings, its tree built anew, and the repaint. Each
+// round switches to the other edition, both editions' tables read before.
+void SwitchEdition(benchmark::State& state, const char* text) {
+    auto w = OpenWindow(taksor::data::BuiltinEditions());
+    w->Search().SetText(QString::fromUtf8(text));
+    w->RunSearch();
+    w->SwitchEdition("2015");
+    w->SwitchEdition("2008");
+    QApplication::processEvents();
+    for (auto _ : state) {
+        w->SwitchEdition(std::string(w->Edition().id) == "2008" ? "2015" : "2008");
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = w->Results().Table().RowCount();
+    state.counters["nodes"] = w->Tree().Nodes().TotalCount();
+}
+BENCHMARK_CAPTURE(SwitchEdition, pszenica, "pszenica")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SwitchEdition, code_41_00_10, "41.00.10")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -640,6 +640,37 @@ TEST(WindowSettings, StartReadsTheOptionsAndThePlacementFromOneFile) {
     EXPECT_EQ(form.state, WindowState::Maximized);
 }
 
+TEST(WindowSettings, TheEditionIsWrittenOnlyWhenNotTheDefaultOrAlreadyInTheFile) {
+    const std::string main = "[Main]\r\nLast=\r\nLastFolder=\r\n\r\n";
+    const std::string options = "[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=0\r\n";
+    struct Case {
+        const char* name;
+        std::string before;   // the file before the close
+        std::string edition;  // the edition shown
+        std::string after;    // the file after it
+    };
+    const Case cases[] = {
+        {"default, no key: as before", "", "2008", options},
+        {"other edition", "", "2015", options + "Edition=2015\r\n"},
+        {"back to the default: the key says so", options + "Edition=2015\r\n", "2008", options + "Edition=2008\r\n"},
+        {"kept", options + "Edition=2015\r\n", "2015", options + "Edition=2015\r\n"},
+        {"not told: the file as it was", options + "Edition=2015\r\n", "", options + "Edition=2015\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        if (!c.before.empty()) WriteBytes(s.dir / "taksor.ini", main + c.before);
+        SettingsFiles files(s.dir / "taksor.ini");
+        const MainWindowSettings read = ReadMainWindowSettings(files.Settings(), true, false);
+        EXPECT_EQ(read.edition, c.before.empty() ? "" : "2015");
+        MainWindowSettings values = read;
+        values.edition = c.edition;
+        WriteMainWindowSettings(files.Settings(), values);
+        files.Save();
+        EXPECT_EQ(ReadBytes(s.dir / "taksor.ini"), main + c.after);
+    }
+}
+
 TEST(WindowSettings, ProgramNamedOtherwiseKeepsItsPlacementInAFileOfItsOwn) {
     // "taksor.ini" holds the options; a program file named "other" keeps
     // its placement in "other.ini". Each file is written once.

@@ -16,6 +16,7 @@
 #include "views/treecontrol.h"
 #include "window/classificationtreepanel.h"
 #include "window/earlystart.h"
+#include "window/editionswitch.h"
 #include "window/exportmenus.h"
 #include "window/pagecontrol.h"
 #include "window/platform.h"
@@ -49,6 +50,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace taksor;
@@ -889,6 +891,14 @@ TEST(Start, TablesReadBesideTheToolkitsStartAreTheSameAndKeepTheirErrors) {
     const unsigned char cut[] = {3, 0, 1, 0, 5};
     window::EarlyStart broken(data::EditionSource{&data::DefaultEdition(), {{cut, sizeof cut}, data::BuiltinSource().images.key}});
     EXPECT_THROW(broken.TakeTables(), data::ImageError);
+    // Every edition given, in order.
+    window::EarlyStart both(data::BuiltinEditions());
+    const auto all = both.TakeAllTables();
+    ASSERT_EQ(all.size(), data::BuiltinEditions().size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(&all[i]->Info(), data::BuiltinEditions()[i].info);
+        EXPECT_EQ(all[i]->positions.RowCount(), data::BuiltinEdition(data::BuiltinEditions()[i].info->id).positions.RowCount());
+    }
 }
 
 TEST(Start, ToolkitTextsArePolishWhereTheTranslationIsInstalled) {
@@ -1299,4 +1309,304 @@ TEST_F(WindowTest, AWindowClosedMaximizedKeepsItsNormalBoundsWhenTheToolkitRepor
                                   .arg(normal.top()).arg(normal.left()).arg(normal.width()).arg(normal.height())
                                   .toUtf8();
     EXPECT_TRUE(file.endsWith(bounds)) << file.toStdString();
+}
+
+// ---- editions ----
+
+namespace {
+
+// The window with every built-in edition, as the program hands them over.
+class EditionTest : public WindowTest {
+protected:
+    MainWindow& CreateWithEditions(std::vector<data::EditionSource> editions = data::BuiltinEditions()) {
+        w = std::make_unique<MainWindow>(sys.Platform(), std::move(editions));
+        return *w;
+    }
+    QAbstractButton* EditionButton(const char* id) const {
+        return Find<QAbstractButton>(("bEdition" + std::string(id)).c_str());
+    }
+    QString Heading(int column) const { return Table()->Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(); }
+    QString HeadingHint(int column) const {
+        return Table()->Model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+    }
+    // The hint the header shows with the mouse over a heading.
+    QString ShownHeadingHint(int column) const {
+        QHeaderView* header = Table()->header();
+        QToolTip::hideText();
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000);
+        const QPoint p(header->sectionViewportPosition(column) + 10, header->height() / 2);
+        QHelpEvent e(QEvent::ToolTip, p, header->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(header->viewport(), &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+    QString Cell(int row, int column) const {
+        auto* model = Table()->Model();
+        return model->data(model->index(row, column, {}), Qt::DisplayRole).toString();
+    }
+};
+
+// What a search writes into the report, and the tree's size, straight
+// from an edition's tables.
+struct EditionExpectation {
+    QStringList report;
+    QString status; // the count as the status line gives it
+    int positions = 0;
+};
+
+EditionExpectation Expected(const char* id, const char* text) {
+    struct Lines : search::SearchSink {
+        explicit Lines(const data::EditionInfo& e)
+            : report(e, [this](const std::string& l) { lines << QString::fromStdU16String(cp1250::ToUtf16(l)); }) {}
+        QStringList lines;
+        exporting::ReportPrinter report;
+        void BeginBlock(int block) override { report.BeginBlock(block); }
+        void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
+            report.Row(a, b, c);
+        }
+    };
+    data::BuiltinEdition tables(id);
+    tables.positions.Open();
+    tables.key.Open();
+    Lines sink(tables.Info());
+    const search::SearchResult result = search::RunSearch(tables, text, sink);
+    return {sink.lines, QString::fromStdU16String(cp1250::ToUtf16(result.message)), tables.positions.RecordCount()};
+}
+
+} // namespace
+
+TEST_F(EditionTest, TheSwitchOffersEveryEditionTheNewestFirstAndFitsTheTreePanelsButtonRow) {
+    CreateWithEditions();
+    Show();
+    auto* edition2015 = EditionButton("2015");
+    auto* edition2008 = EditionButton("2008");
+    ASSERT_TRUE(edition2015 && edition2008);
+    EXPECT_TRUE(w->Editions().isVisible());
+    EXPECT_EQ(edition2015->text(), "2015");
+    EXPECT_EQ(edition2008->text(), "2008");
+    EXPECT_EQ(edition2015->toolTip(), "PKWiU 2015");
+    EXPECT_EQ(edition2008->toolTip(), "PKWiU 2008");
+    EXPECT_LT(edition2015->mapTo(w.get(), QPoint()).x(), edition2008->mapTo(w.get(), QPoint()).x());
+    // With no setting: the 2008 edition, as before.
+    EXPECT_TRUE(edition2008->isChecked());
+    EXPECT_FALSE(edition2015->isChecked());
+    EXPECT_EQ(std::string(w->Edition().id), "2008");
+    // In the row of the tree panel's buttons, right of the about button,
+    // inside the panel, above the tree.
+    const QRect area(w->Editions().mapTo(&w->Tree(), QPoint()), w->Editions().size());
+    const QRect about(Find<QToolButton>("bAbout")->geometry());
+    EXPECT_GT(area.left(), about.right());
+    EXPECT_EQ(area.top(), about.top());
+    EXPECT_LE(area.right(), w->Tree().width() - 1);
+    EXPECT_LE(area.bottom(), TreeView()->geometry().top());
+}
+
+TEST_F(EditionTest, SwitchingRunsTheLastSearchInTheOtherEditionWithItsHeadingsAndTree) {
+    CreateWithEditions();
+    Show();
+    Search("41.00.10");
+    const int searchesInHistory = w->Search().History().size();
+    struct Case {
+        const char* id;
+        const char* codeHeading;
+        const char* previousHeading;
+        const char* codeHint;
+        const char* previousHint; // its first line
+        const char* keyHint;      // the second, where it has one
+    };
+    const Case cases[] = {
+        {"2015", "2015", "2008", "PKWiU 2015", "PKWiU 2008 — * oznacza odpowiedniość częściową",
+         "klucz wyprowadzony z tabeli przejścia Eurostatu CPA 2008 – CPA 2.1, nie z klucza GUS; opis w README i w "
+         "oknie „O programie”"},
+        {"2008", "2008", "2004", "PKWiU 2008", "PKWiU 2004 — * oznacza odpowiedniość częściową",
+         "klucz wyprowadzony z tabeli przejścia Eurostatu CPA 2008 – CPA 2002"},
+        {"2015", "2015", "2008", "PKWiU 2015", "PKWiU 2008 — * oznacza odpowiedniość częściową",
+         "klucz wyprowadzony z tabeli przejścia Eurostatu CPA 2008 – CPA 2.1, nie z klucza GUS; opis w README i w "
+         "oknie „O programie”"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QTest::mouseClick(EditionButton(c.id), Qt::LeftButton);
+        EXPECT_EQ(std::string(w->Edition().id), c.id);
+        EXPECT_TRUE(EditionButton(c.id)->isChecked());
+        EXPECT_EQ(Heading(0), c.codeHeading);
+        EXPECT_EQ(Heading(1), c.previousHeading);
+        EXPECT_EQ(Heading(2), "grupowanie");
+        EXPECT_EQ(HeadingHint(0), U(c.codeHint));
+        EXPECT_EQ(HeadingHint(1), U(c.previousHint) + "\n" + U(c.keyHint));
+        EXPECT_EQ(ShownHeadingHint(1), U(c.previousHint) + "\n" + U(c.keyHint));
+        // The same search, in this edition: report, table and count.
+        const EditionExpectation expected = Expected(c.id, "41.00.10");
+        EXPECT_EQ(Report(), expected.report);
+        const data::EditionInfo& shown = *data::FindEdition(c.id);
+        const QString header = QString::fromStdString(exporting::ReportHeader(shown));
+        EXPECT_TRUE(header.startsWith(QString(c.codeHeading) + " ")) << header.toStdString();
+        EXPECT_TRUE(Report().contains(header));
+        // Every line of the report but the headers, rules and gaps is a row.
+        const int rows = Rows();
+        const auto notARow = [&](const QString& line) {
+            return line.isEmpty() || line == header || line == QString::fromStdString(exporting::ReportRule());
+        };
+        EXPECT_EQ(rows, expected.report.size() - std::count_if(expected.report.begin(), expected.report.end(), notARow));
+        EXPECT_GT(rows, 0);
+        EXPECT_EQ(StatusText(), "[0,01 s] " + expected.status);
+        EXPECT_TRUE(expected.status.contains(QString::number(rows))) << expected.status.toStdString();
+        // The tree holds the edition's positions, and a click on a result
+        // opens it there.
+        EXPECT_EQ(Nodes().TotalCount(), expected.positions);
+        ClickRow(0);
+        const Node located = TreeView()->FocusedNode();
+        ASSERT_NE(located, kNoNode);
+        EXPECT_EQ(QString::fromStdString(Nodes().Data(located).symbol), Cell(0, 0));
+        EXPECT_TRUE(TreeView()->Selected(located));
+    }
+    // A switch is not a search of its own.
+    EXPECT_EQ(w->Search().History().size(), searchesInHistory);
+    // The edition shown again: nothing happens.
+    const QString status = StatusText();
+    QTest::mouseClick(EditionButton("2015"), Qt::LeftButton);
+    EXPECT_EQ(StatusText(), status);
+}
+
+TEST_F(EditionTest, A2008CodeTypedIn2015ListsThePositionsItBecameThroughTheKey) {
+    WriteFile(sys.SettingsFile(), "[Options]\r\nEdition=2015\r\n");
+    CreateWithEditions();
+    Show();
+    ASSERT_EQ(std::string(w->Edition().id), "2015");
+    Search("41.00.10");
+    QStringList fromKey;
+    for (int row = 0; row < Rows(); ++row)
+        if (Cell(row, 1).startsWith("41.00.10")) fromKey << Cell(row, 0);
+    EXPECT_EQ(fromKey, (QStringList{"41.00.11.0", "41.00.12.0", "41.00.13.0", "41.00.14.0"}));
+    // The report is headed by the edition's captions.
+    EXPECT_TRUE(Report().contains(QString::fromStdString(exporting::ReportHeader(*data::FindEdition("2015")))));
+    EXPECT_FALSE(Report().contains(QString::fromStdString(exporting::ReportHeader(*data::FindEdition("2008")))));
+}
+
+TEST_F(EditionTest, SwitchingBeforeAnySearchShowsTheEditionsNameAndTree) {
+    CreateWithEditions();
+    Show();
+    QTest::mouseClick(EditionButton("2015"), Qt::LeftButton);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(Report().size(), 6); // the start-up text stays
+    EXPECT_TRUE(StatusText().endsWith("PKWiU 2015")) << StatusText().toStdString();
+    EXPECT_EQ(Nodes().TotalCount(), Expected("2015", "").positions);
+    // A blank search forgets the last one: the next switch runs none.
+    Search("01.1");
+    Search("   ");
+    QTest::mouseClick(EditionButton("2008"), Qt::LeftButton);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(StatusText().endsWith("PKWiU 2008")) << StatusText().toStdString();
+}
+
+TEST_F(EditionTest, TheEditionIsKeptInTheSettingsFileOnlyOnceItIsNotTheDefault) {
+    // The default edition shown: the file as it always was, no Edition key.
+    CreateWithEditions();
+    Show();
+    w->close();
+    EXPECT_FALSE(ReadFile(sys.SettingsFile()).contains("Edition")) << ReadFile(sys.SettingsFile()).toStdString();
+    w.reset();
+
+    CreateWithEditions();
+    Show();
+    QTest::mouseClick(EditionButton("2015"), Qt::LeftButton);
+    w->close();
+    EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains("\r\n[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=0\r\nEdition=2015\r\n"))
+        << ReadFile(sys.SettingsFile()).toStdString();
+    w.reset();
+
+    // Restarted: the 2015 edition, its switch pressed, its headings.
+    CreateWithEditions();
+    EXPECT_EQ(std::string(w->Edition().id), "2015");
+    EXPECT_TRUE(EditionButton("2015")->isChecked());
+    EXPECT_EQ(Heading(0), "2015");
+    Show();
+    EXPECT_EQ(Nodes().TotalCount(), Expected("2015", "").positions);
+    // Back to 2008: the key stays and says so.
+    QTest::mouseClick(EditionButton("2008"), Qt::LeftButton);
+    w->close();
+    EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains("cbIgnoreDiacritics=0\r\nEdition=2008\r\n"));
+    w.reset();
+
+    // An edition the window does not hold: the default one.
+    WriteFile(sys.SettingsFile(), "[Options]\r\nEdition=1999\r\n");
+    CreateWithEditions();
+    EXPECT_EQ(std::string(w->Edition().id), "2008");
+    EXPECT_TRUE(EditionButton("2008")->isChecked());
+}
+
+TEST_F(EditionTest, WithOneEditionThereIsNoSwitch) {
+    struct Case {
+        const char* given;
+        const char* settings;
+    };
+    for (const Case& c : {Case{"2008", ""}, Case{"2015", ""}, Case{"2015", "[Options]\r\nEdition=2008\r\n"}}) {
+        SCOPED_TRACE(std::string(c.given) + " " + c.settings);
+        WriteFile(sys.SettingsFile(), c.settings);
+        CreateWithEditions({data::BuiltinSource(c.given)});
+        Show();
+        EXPECT_FALSE(w->Editions().isVisible());
+        EXPECT_EQ(std::string(w->Edition().id), c.given);
+        EXPECT_EQ(Heading(0), c.given);
+        EXPECT_EQ(Nodes().TotalCount(), Expected(c.given, "").positions);
+        w.reset();
+    }
+    // The window made with one edition's tables alone.
+    Create();
+    EXPECT_FALSE(w->Editions().isVisibleTo(w.get()));
+}
+
+TEST_F(EditionTest, TheAboutPanelTellsWhereTheKeysComeFrom) {
+    CreateWithEditions();
+    Show();
+    Find<QToolButton>("bAbout")->click();
+    auto* keyLine = Find<QLabel>("LabelKey");
+    EXPECT_TRUE(keyLine->isVisible());
+    EXPECT_EQ(keyLine->text(), U("Klucz 2015 → 2008 wyprowadzony z tabeli Eurostatu"));
+    // Whole inside the panel, above the terms line, not over the OK button.
+    const QRect panel(QPoint(), Find<QFrame>("PanelAbout")->size());
+    EXPECT_TRUE(panel.contains(keyLine->geometry())) << keyLine->geometry().width();
+    EXPECT_LE(keyLine->geometry().bottom(), 158);
+    EXPECT_FALSE(keyLine->geometry().intersects(Find<QPushButton>("bAboutClose")->geometry()));
+    const QString hint = Find<QLabel>("LabelData")->toolTip();
+    EXPECT_TRUE(hint.contains(U("PKWiU 2015: Główny Urząd Statystyczny; do PKWiU 2008: klucz wyprowadzony z tabeli "
+                                "przejścia Eurostatu CPA 2008 – CPA 2.1")))
+        << hint.toStdString();
+    EXPECT_TRUE(hint.contains("CPA 2002"));
+    w.reset();
+    // With the 2008 edition alone, no line of the 2015 key.
+    Create();
+    Show();
+    Find<QToolButton>("bAbout")->click();
+    EXPECT_FALSE(Find<QLabel>("LabelKey")->isVisible());
+}
+
+TEST_F(EditionTest, In2015TheOptionsHistoryAndExportsWorkAsIn2008) {
+    WriteFile(sys.SettingsFile(), "[Options]\r\nEdition=2015\r\n");
+    CreateWithEditions();
+    Show();
+    // Without Polish letters: "zyto" finds what "żyto" does.
+    Search(U("żyto"));
+    const int withLetters = Rows();
+    EXPECT_GT(withLetters, 0);
+    Find<QCheckBox>("cbIgnoreDiacritics")->setChecked(true);
+    Search("zyto");
+    EXPECT_GE(Rows(), withLetters);
+    QStringList descriptions;
+    for (int row = 0; row < Rows(); ++row) descriptions << Cell(row, 2);
+    EXPECT_TRUE(descriptions.join('\n').contains(U("yto"))) << descriptions.join('|').toStdString();
+    EXPECT_TRUE(descriptions.join('\n').contains(U("Żyto")) || descriptions.join('\n').contains(U("żyto")));
+    EXPECT_EQ(w->Search().History(), (QStringList{U("żyto"), "zyto"}));
+    // The table's export: the 2015 code, the 2008 code, the description.
+    Search("41.00.1");
+    Item(ExportMenus::CopyTable)->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split("\r\n");
+    EXPECT_TRUE(lines.contains(U("41.00.11.0\t41.00.10.0*\tBudynki mieszkalne jednorodzinne"))) << lines.join('|').toStdString();
+    // The tree's export holds the 2015 positions in sight.
+    int row = 0;
+    while (row < Rows() && Cell(row, 0) != "41.00.11.0") ++row;
+    ASSERT_LT(row, Rows());
+    ClickRow(row);
+    Item(ExportMenus::CopyTree)->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(U("41.00.11.0\tBudynki mieszkalne jednorodzinne")))
+        << QGuiApplication::clipboard()->text().toStdString();
 }

@@ -218,6 +218,10 @@ IniDocument& IniFile::Document() const {
     return *document_;
 }
 
+bool IniFile::KeyExists(std::string_view section, std::string_view key) const {
+    return Document().Find(section, key) != nullptr;
+}
+
 std::string IniFile::ReadText(std::string_view section, std::string_view key, std::string_view def) const {
     const std::string* v = Document().Find(section, key);
     std::string out = v ? *v : std::string(def);

@@ -74,6 +74,7 @@ public:
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t def) const;
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
     bool SectionExists(std::string_view section) const;
+    bool KeyExists(std::string_view section, std::string_view key) const;
 
     // A write changes the copy in memory; the file changes at Save().
     void WriteText(std::string_view section, std::string_view key, std::string_view value);

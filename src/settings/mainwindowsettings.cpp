@@ -1,5 +1,6 @@
 #include "mainwindowsettings.h"
 
+#include "data/edition.h"
 #include "data/pattern.h"
 
 #include <system_error>
@@ -27,6 +28,7 @@ MainWindowSettings ReadMainWindowSettings(const IniFile& ini, bool collapseOther
     s.lastFolder = ini.ReadText("Main", "LastFolder", "");
     s.collapseOthers = ini.ReadBool("Options", "cbCollapseOthers", collapseOthers);
     s.ignoreDiacritics = ini.ReadBool("Options", "cbIgnoreDiacritics", ignoreDiacritics);
+    s.edition = ini.ReadText("Options", "Edition", "");
     return s;
 }
 
@@ -35,6 +37,9 @@ void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values) {
     ini.WriteText("Main", "LastFolder", values.lastFolder);
     ini.WriteBool("Options", "cbCollapseOthers", values.collapseOthers);
     ini.WriteBool("Options", "cbIgnoreDiacritics", values.ignoreDiacritics);
+    if (!values.edition.empty() &&
+        (values.edition != data::DefaultEdition().id || ini.KeyExists("Options", "Edition")))
+        ini.WriteText("Options", "Edition", values.edition);
 }
 
 SettingsFiles::SettingsFiles(std::filesystem::path settingsFile) {

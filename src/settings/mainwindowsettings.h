@@ -18,6 +18,11 @@ struct MainWindowSettings {
     std::string lastFolder;        // [Main] LastFolder
     bool collapseOthers = false;   // [Options] cbCollapseOthers
     bool ignoreDiacritics = false; // [Options] cbIgnoreDiacritics
+    // [Options] Edition: the id of the edition shown ("2015"); empty when
+    // the file names none. Written only when it is not the default edition
+    // or the file names one already, so that the file of a window that
+    // always showed the default stays as it was.
+    std::string edition;
 };
 
 // The values in the file; a missing text reads as empty, a missing or

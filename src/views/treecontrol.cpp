@@ -74,7 +74,9 @@ QVariant TreeModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < captions.size()) return captions[section];
+    if (orientation != Qt::Horizontal || section < 0) return {};
+    if (role == Qt::DisplayRole && section < captions.size()) return captions[section];
+    if (role == Qt::ToolTipRole && section < captionHints.size()) return captionHints[section];
     return {};
 }
 
@@ -139,6 +141,12 @@ void TreeControl::SetColumns(const QStringList& captions, const QList<int>& widt
     setItemsExpandable(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAllColumnsShowFocus(true);
+}
+
+void TreeControl::SetCaptions(const QStringList& captions, const QStringList& hints) {
+    model_->captions = captions;
+    model_->captionHints = hints;
+    emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount({}) - 1);
 }
 
 void TreeControl::BeginUpdate() {

@@ -29,6 +29,7 @@ public:
     std::function<QString(Node, int column, bool cut)> getHint;
     QString Hint(Node n, int column, bool cut) const;
     QStringList captions;
+    QStringList captionHints; // the hints over the column headings
 
     QModelIndex IndexOf(Node n, int column = 0) const;
     static Node NodeOf(const QModelIndex& index);
@@ -79,6 +80,9 @@ public:
     // full-row selection; autoSizeColumn takes up changes of the width.
     void SetColumns(const QStringList& captions, const QList<int>& widths, int autoSizeColumn);
     void SetGridLines(bool on) { gridLines_ = on; }
+    // New captions for the columns, and the hints over them, keeping their
+    // widths and order.
+    void SetCaptions(const QStringList& captions, const QStringList& hints);
 
     // Counted update bracket around many appends: one layout at the end.
     void BeginUpdate();

@@ -1,5 +1,6 @@
 #include "aboutpanel.h"
 
+#include "window/editiontexts.h"
 #include "window/fonts.h"
 #include "window/platform.h"
 
@@ -51,10 +52,18 @@ AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, 
     name->setFont(Georgia(29, true));
     QLabel* subtitle = Text(this, "wyszukiwarka kodów i grupowań", 26, 62);
     subtitle->setFont(Georgia(19, true));
-    texts_ = {name, subtitle, Text(this, "v" TAKSOR_VERSION, 324, 42), Text(this, "Dane:", 56, 105)};
+    dataLabel_ = Text(this, "Dane:", 56, 105);
+    dataLabel_->setObjectName("LabelData");
+    texts_ = {name, subtitle, Text(this, "v" TAKSOR_VERSION, 324, 42), dataLabel_};
     QLabel* source = Link(this, "Główny Urząd Statystyczny", "https://stat.gov.pl/", 110, 105, open, guard);
     source->setObjectName("Label7");
     texts_.push_back(Text(this, "taksor@example.org", 56, 125));
+    // Between the contact and the terms: the key worked out here, when the
+    // window holds its edition.
+    keyLine_ = Text(this, "", 56, 141);
+    keyLine_->setObjectName("LabelKey");
+    keyLine_->hide();
+    texts_.push_back(keyLine_);
     texts_.push_back(Text(this, "Program bezpłatny, bez żadnej gwarancji.", 56, 158));
     QLabel* classification =
         Link(this, "https://stat.gov.pl/Klasyfikacje/", "https://stat.gov.pl/Klasyfikacje/", 56, 178, open, guard);
@@ -66,6 +75,21 @@ AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, 
     ok->setGeometry(288, 176, 75, 25);
     connect(ok, &QPushButton::clicked, this, &QWidget::hide);
     hide();
+}
+
+void AboutPanel::SetEditions(const std::vector<const data::EditionInfo*>& editions) {
+    QStringList hint;
+    for (const data::EditionInfo* e : editions) {
+        hint << QString::fromUtf8("%1: Główny Urząd Statystyczny; do %2: %3")
+                    .arg(QLatin1String(e->name), QLatin1String(e->previousName), KeyOrigin(*e));
+        if (std::string_view(e->id) == "2015") {
+            keyLine_->setText(QString::fromUtf8("Klucz 2015 → 2008 wyprowadzony z tabeli Eurostatu"));
+            keyLine_->setToolTip(KeyOrigin(*e));
+            keyLine_->show();
+        }
+    }
+    dataLabel_->setToolTip(hint.join(QLatin1Char('\n')));
+    if (prepared_) keyLine_->adjustSize();
 }
 
 void AboutPanel::Prepare() {

@@ -2,6 +2,7 @@
 // links, shown over the window's centre until its OK button is pressed.
 #pragma once
 
+#include "data/edition.h"
 #include "window/errorguard.h"
 
 #include <QFrame>
@@ -19,6 +20,9 @@ public:
     // link clicked is opened through open.
     AboutPanel(QWidget* host, std::function<void(const QString& address)> open, ErrorGuard guard);
 
+    // Tells where the data of these editions and their keys come from: the
+    // hint over "Dane:", and a line of its own for a key derived here.
+    void SetEditions(const std::vector<const data::EditionInfo*>& editions);
     // Shows the panel over the middle of a window of this outer size.
     void ShowCentred(QSize windowOuterSize);
 
@@ -26,6 +30,8 @@ private:
     void Prepare();
 
     QLabel* picture_;
+    QLabel* dataLabel_;
+    QLabel* keyLine_;
     std::vector<QLabel*> texts_;
     bool prepared_ = false;
 };

@@ -1,5 +1,6 @@
 // The classification the window shows: the window's one contact with the
-// tables. Its parts search it and build the tree from it through here.
+// tables. It holds every edition the window was given and knows which one
+// is shown; its parts search it and build the tree from it through here.
 #pragma once
 
 #include "data/edition.h"
@@ -8,30 +9,48 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace taksor::window {
 
 class ClassificationData {
 public:
-    explicit ClassificationData(std::unique_ptr<data::Edition> edition) : edition_(std::move(edition)) {}
+    // One edition, its tables already read.
+    explicit ClassificationData(std::unique_ptr<data::Edition> edition);
+    // The editions given (at least one), the first shown; the tables of
+    // each may come already read (tables[i] for editions[i], else null or
+    // missing). The others are read from their images the first time they
+    // are shown; the images must outlive this object.
+    ClassificationData(std::vector<data::EditionSource> editions, std::vector<std::unique_ptr<data::Edition>> tables);
+    ~ClassificationData();
 
-    // What the edition is called and the captions of its results.
-    const data::EditionInfo& Info() const { return edition_->Info(); }
+    // The editions held, in the order given.
+    std::vector<const data::EditionInfo*> Editions() const;
+    // The edition shown: what it is called and the captions of its results.
+    const data::EditionInfo& Info() const { return *held_[current_].info; }
 
-    // Makes the tables ready to be searched and read.
-    void Open() {
-        edition_->positions.Open();
-        edition_->key.Open();
-    }
+    // Makes the edition with this id the one shown, its tables read and
+    // open; false, and nothing changes, for an id not held.
+    bool Select(std::string_view id);
+
+    // Makes the shown edition's tables ready to be searched and read.
+    void Open();
     // Runs the search for a trimmed text (code page 1250) into the sink.
-    search::SearchResult Search(const std::string& text, search::SearchSink& sink, const search::SearchOptions& options) {
-        return search::RunSearch(*edition_, text, sink, options);
-    }
-    // Fills the tree with every position of the classification.
-    void FillTree(views::ClassTree& tree) { views::FillTree(edition_->positions, tree); }
+    search::SearchResult Search(const std::string& text, search::SearchSink& sink, const search::SearchOptions& options);
+    // Fills the tree with every position of the shown edition.
+    void FillTree(views::ClassTree& tree);
 
 private:
-    std::unique_ptr<data::Edition> edition_;
+    struct Held {
+        const data::EditionInfo* info;
+        data::EditionImages images;
+        std::unique_ptr<data::Edition> tables; // null until first needed
+    };
+    data::Edition& Tables();
+
+    std::vector<Held> held_;
+    std::size_t current_ = 0;
 };
 
 } // namespace taksor::window

@@ -11,7 +11,11 @@
 
 namespace taksor::window {
 
-EarlyStart::EarlyStart(std::optional<data::EditionSource> editionSource) : editionSource_(editionSource) {
+EarlyStart::EarlyStart(std::optional<data::EditionSource> editionSource)
+    : EarlyStart(editionSource ? std::vector{*editionSource} : std::vector<data::EditionSource>{}) {}
+
+EarlyStart::EarlyStart(std::vector<data::EditionSource> editions)
+    : sources_(std::move(editions)), tables_(sources_.size()), tablesErrors_(sources_.size()) {
     InitPictures();
     try {
         thread_ = std::thread([this] {
@@ -27,11 +31,11 @@ EarlyStart::EarlyStart(std::optional<data::EditionSource> editionSource) : editi
                 // Nothing is lost: the window reads the icon itself.
                 iconPictures_.clear();
             }
-            if (editionSource_) {
+            for (std::size_t i = 0; i < sources_.size(); ++i) {
                 try {
-                    tables_ = std::make_unique<data::Edition>(*editionSource_);
+                    tables_[i] = std::make_unique<data::Edition>(sources_[i]);
                 } catch (...) {
-                    tablesError_ = std::current_exception();
+                    tablesErrors_[i] = std::current_exception();
                 }
             }
         });
@@ -51,11 +55,20 @@ QIcon EarlyStart::ApplicationIcon() {
     return iconPictures_.empty() ? window::ApplicationIcon() : window::ApplicationIcon(iconPictures_);
 }
 
-std::unique_ptr<data::Edition> EarlyStart::TakeTables() {
+std::unique_ptr<data::Edition> EarlyStart::Take(std::size_t i) {
     Wait();
-    if (tablesError_) std::rethrow_exception(std::exchange(tablesError_, nullptr));
-    if (!tables_ && editionSource_) return std::make_unique<data::Edition>(*editionSource_);
-    return std::move(tables_);
+    if (tablesErrors_[i]) std::rethrow_exception(std::exchange(tablesErrors_[i], nullptr));
+    // Without a thread the tables are read here.
+    if (!tables_[i]) return std::make_unique<data::Edition>(sources_[i]);
+    return std::move(tables_[i]);
+}
+
+std::unique_ptr<data::Edition> EarlyStart::TakeTables() { return sources_.empty() ? nullptr : Take(0); }
+
+std::vector<std::unique_ptr<data::Edition>> EarlyStart::TakeAllTables() {
+    std::vector<std::unique_ptr<data::Edition>> all;
+    for (std::size_t i = 0; i < sources_.size(); ++i) all.push_back(Take(i));
+    return all;
 }
 
 } // namespace taksor::window

@@ -23,6 +23,9 @@ public:
     // Starts the work; made before the application object. The tables are
     // read when their images are given; the images must outlive the tables.
     explicit EarlyStart(std::optional<data::EditionSource> editionSource = std::nullopt);
+    // The same for several editions: the tables of each are read, in order,
+    // so that the window finds ready whichever its settings show.
+    explicit EarlyStart(std::vector<data::EditionSource> editions);
     ~EarlyStart();
     EarlyStart(const EarlyStart&) = delete;
     EarlyStart& operator=(const EarlyStart&) = delete;
@@ -33,15 +36,18 @@ public:
     // must exist); read anew if they could not be decoded.
     QIcon ApplicationIcon();
     // The tables read from the images given (once); throws what reading
-    // them threw.
+    // them threw. TakeTables gives the first edition's.
     std::unique_ptr<data::Edition> TakeTables();
+    std::vector<std::unique_ptr<data::Edition>> TakeAllTables();
 
 private:
-    std::optional<data::EditionSource> editionSource_;
+    std::unique_ptr<data::Edition> Take(std::size_t i);
+
+    std::vector<data::EditionSource> sources_;
     std::thread thread_;
     std::vector<QImage> iconPictures_;
-    std::unique_ptr<data::Edition> tables_;
-    std::exception_ptr tablesError_;
+    std::vector<std::unique_ptr<data::Edition>> tables_;
+    std::vector<std::exception_ptr> tablesErrors_;
 };
 
 } // namespace taksor::window

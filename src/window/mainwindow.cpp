@@ -5,6 +5,7 @@
 #include "window/aboutpanel.h"
 #include "window/classificationdata.h"
 #include "window/classificationtreepanel.h"
+#include "window/editionswitch.h"
 #include "window/exportmenus.h"
 #include "window/fonts.h"
 #include "window/qtforms.h"
@@ -28,9 +29,16 @@ MainWindow::MainWindow(Platform platform, QWidget* parent, const data::EditionSo
     : MainWindow(std::move(platform), std::make_unique<data::Edition>(edition), parent) {}
 
 MainWindow::MainWindow(Platform platform, std::unique_ptr<data::Edition> tables, QWidget* parent)
+    : MainWindow(std::move(platform), std::make_unique<ClassificationData>(std::move(tables)), parent) {}
+
+MainWindow::MainWindow(Platform platform, std::vector<data::EditionSource> editions,
+                       std::vector<std::unique_ptr<data::Edition>> tables, QWidget* parent)
+    : MainWindow(std::move(platform), std::make_unique<ClassificationData>(std::move(editions), std::move(tables)),
+                 parent) {}
+
+MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent)
     : QMainWindow(parent), platform_(std::move(platform)),
-      guard_([this](const QString& message) { platform_.errorBox(this, message); }),
-      data_(std::make_unique<ClassificationData>(std::move(tables))),
+      guard_([this](const QString& message) { platform_.errorBox(this, message); }), data_(std::move(data)),
       settings_(std::make_unique<WindowSettings>(platform_)) {
     // The settings file's section of the window's placement is named after it.
     setObjectName("FormMain");
@@ -42,7 +50,6 @@ MainWindow::MainWindow(Platform platform, std::unique_ptr<data::Edition> tables,
     CreateParts();
     ConnectParts();
     AddFocusKeys();
-    data_->Open();
     LoadSettings();
 }
 
@@ -79,6 +86,11 @@ void MainWindow::CreateParts() {
     clientLayout->addWidget(splitter, 1);
     pages_ = new ResultPages(splitter, icons_);
     tree_ = new ClassificationTreePanel(splitter, icons_[4], guard_);
+    // The edition switch sits at the end of the tree panel's row of
+    // buttons, which ends at 140 of the panel's 232 pixels.
+    editionSwitch_ = new EditionSwitch(tree_);
+    editionSwitch_->SetEditions(data_->Editions());
+    editionSwitch_->move(148, 6);
     splitter->addWidget(pages_);
     splitter->addWidget(tree_);
     splitter->setStretchFactor(0, 1);
@@ -88,12 +100,15 @@ void MainWindow::CreateParts() {
     status_ = std::make_unique<StatusLine>(*this);
     exports_ = new ExportMenus(*this, client, platform_, icons_, *pages_, *tree_, guard_);
     about_ = new AboutPanel(client, platform_.shellOpen, guard_);
+    about_->SetEditions(data_->Editions());
     searchBar_->setFocus();
 }
 
 void MainWindow::ConnectParts() {
     connect(searchBar_, &SearchBar::searchRequested, this, guard_.Slot([this] { RunSearch(); }));
     connect(tree_, &ClassificationTreePanel::aboutRequested, this, guard_.Slot([this] { ShowAbout(); }));
+    connect(editionSwitch_, &EditionSwitch::editionChosen, this,
+            [this](const std::string& id) { guard_.Run([&] { SwitchEdition(id); }); });
     // A click on a result opens the tree at its code.
     connect(&pages_->Table().View(), &views::TreeControl::clickedAnywhere, this, guard_.Slot([this] {
                 const std::string code = pages_->Table().FocusedCode();
@@ -205,18 +220,55 @@ void MainWindow::RunSearch() {
     pages_->Clear();
     const std::uint32_t startTick = platform_.tickCount();
     const QString text = searchBar_->TakeTrimmedText();
+    lastSearch_.reset();
     if (text.isEmpty()) return;
-    const search::SearchResult result = pages_->ShowSearch(*data_, text);
-    if (result.count > 0) searchBar_->AddToHistory(text);
-    status_->Set(result.message, smReplace);
+    lastSearch_ = text;
+    if (ShowSearch(text).count > 0) searchBar_->AddToHistory(text);
     ShowElapsed(startTick);
     // The text stays selected, so that the next one typed replaces it.
     searchBar_->SelectText();
 }
 
+search::SearchResult MainWindow::ShowSearch(const QString& text) {
+    search::SearchResult result = pages_->ShowSearch(*data_, text);
+    status_->Set(result.message, smReplace);
+    return result;
+}
+
 void MainWindow::BuildTree() {
     const std::uint32_t startTick = platform_.tickCount();
     tree_->Build(*data_);
+    treeBuilt_ = true;
+    ShowElapsed(startTick);
+}
+
+// ---- editions ----
+
+const data::EditionInfo& MainWindow::Edition() const { return data_->Info(); }
+
+void MainWindow::ShowEdition() {
+    const data::EditionInfo& edition = data_->Info();
+    pages_->Table().ShowEdition(edition);
+    editionSwitch_->ShowCurrent(edition.id);
+}
+
+void MainWindow::SwitchEdition(const std::string& id) {
+    if (id == data_->Info().id) return;
+    const std::uint32_t startTick = platform_.tickCount();
+    if (!data_->Select(id)) return;
+    ShowEdition();
+    // A tree not yet built is built from the edition shown when its time
+    // comes.
+    if (treeBuilt_) {
+        tree_->Clear();
+        tree_->Build(*data_);
+    }
+    if (lastSearch_) {
+        pages_->Clear();
+        ShowSearch(*lastSearch_);
+    } else {
+        status_->Set(data_->Info().name, smReplace);
+    }
     ShowElapsed(startTick);
 }
 
@@ -229,6 +281,10 @@ void MainWindow::LoadSettings() {
     defaults.collapseOthers = pages_->CollapseOthers();
     defaults.ignoreDiacritics = pages_->IgnoreDiacritics();
     const SavedValues v = settings_->Load(defaults);
+    // The edition the file names, else the default one; one not held
+    // leaves the first given.
+    if (!data_->Select(v.edition.isEmpty() ? std::string(data::DefaultEdition().id) : Cp(v.edition))) data_->Open();
+    ShowEdition();
     searchBar_->SetText(v.lastSearch);
     exports_->SetLastFolder(v.lastFolder);
     pages_->SetCollapseOthers(v.collapseOthers);
@@ -241,6 +297,7 @@ void MainWindow::SaveSettings() {
     v.lastFolder = exports_->LastFolder();
     v.collapseOthers = pages_->CollapseOthers();
     v.ignoreDiacritics = pages_->IgnoreDiacritics();
+    v.edition = QString::fromLatin1(data_->Info().id);
     settings_->Save(v);
 }
 

@@ -1,12 +1,13 @@
 // The program's one window. It makes its parts (the search bar, the result
 // pages, the classification tree, the export menus, the about panel, the
-// status line), wires them together, and runs the start-up and shut-down
-// steps: the tree built after the first paint, the settings read when the
-// window is made and written when it closes.
+// status line, the edition switch), wires them together, and runs the
+// start-up and shut-down steps: the tree built after the first paint, the
+// settings read when the window is made and written when it closes.
 #pragma once
 
 #include "data/builtin.h"
 #include "data/edition.h"
+#include "search/search.h"
 #include "window/errorguard.h"
 #include "window/platform.h"
 
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ namespace taksor::window {
 class AboutPanel;
 class ClassificationData;
 class ClassificationTreePanel;
+class EditionSwitch;
 class ExportMenus;
 class ResultPages;
 class SearchBar;
@@ -37,6 +40,12 @@ public:
                         const data::EditionSource& edition = data::BuiltinSource());
     // The same with the tables already read.
     MainWindow(Platform platform, std::unique_ptr<data::Edition> edition, QWidget* parent = nullptr);
+    // Every edition the window may show (at least one, the default first),
+    // with the tables of those already read (tables[i] for editions[i]; the
+    // others are read when first shown). The one shown is the one the
+    // settings file names, else the default edition, else the first.
+    MainWindow(Platform platform, std::vector<data::EditionSource> editions,
+               std::vector<std::unique_ptr<data::Edition>> tables = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     SearchBar& Search() const { return *searchBar_; }
@@ -44,6 +53,9 @@ public:
     ClassificationTreePanel& Tree() const { return *tree_; }
     ExportMenus& Exports() const { return *exports_; }
     const StatusLine& Status() const { return *status_; }
+    EditionSwitch& Editions() const { return *editionSwitch_; }
+    // What the edition shown is called and the captions of its results.
+    const data::EditionInfo& Edition() const;
 
     // The window has been activated once (the tree is built then).
     bool Activated() const { return activated_; }
@@ -58,6 +70,10 @@ public:
     void BuildTree();
     // Opens the tree at a code, as clicking a result with it does.
     void LocateSymbol(const std::string& code);
+    // Shows the edition with this id, as its button on the switch does: the
+    // results table's headings, the tree and the last search run (if any)
+    // follow it. An id not held, or the edition shown, changes nothing.
+    void SwitchEdition(const std::string& id);
 
 protected:
     bool event(QEvent* e) override;
@@ -66,6 +82,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent);
     void SetUpIcon();
     void CreateParts();
     void ConnectParts();
@@ -74,6 +91,8 @@ private:
     void AfterFirstPaint();
     void ShowAbout();
     void ShowElapsed(std::uint32_t startTick);
+    search::SearchResult ShowSearch(const QString& text);
+    void ShowEdition();
     void LoadSettings();
     void SaveSettings();
 
@@ -88,11 +107,14 @@ private:
     ClassificationTreePanel* tree_ = nullptr;
     ExportMenus* exports_ = nullptr;
     AboutPanel* about_ = nullptr;
+    EditionSwitch* editionSwitch_ = nullptr;
+    std::optional<QString> lastSearch_; // the text of the last search run
     QIcon fullIcon_;              // every size of the icon
     bool activated_ = false;
     bool firstPainted_ = false;   // the first paint event has come
     bool firstPaintDone_ = false; // ... and the work after it has run
     bool treePending_ = false;    // activated before the first paint
+    bool treeBuilt_ = false;
 };
 
 } // namespace taksor::window

@@ -2,8 +2,10 @@
 
 #include "export/exporttext.h"
 #include "export/printers.h"
+#include "data/edition.h"
 #include "views/matchdelegate.h"
 #include "views/treecontrol.h"
+#include "window/editiontexts.h"
 #include "window/fonts.h"
 #include "window/text.h"
 
@@ -40,6 +42,12 @@ ResultsTable::ResultsTable(QWidget* parent) : view_(new views::TreeControl(rows_
     };
     rows_.OnInitNode = [](views::Node, views::TResultRowData& r) { r.code.clear(); };
     rows_.OnFreeNode = [](views::Node, views::TResultRowData& r) { r = {}; };
+}
+
+void ResultsTable::ShowEdition(const data::EditionInfo& edition) {
+    view_->SetCaptions({QString::fromLatin1(edition.codeCaption), QString::fromLatin1(edition.previousCaption),
+                        QStringLiteral("grupowanie")},
+                       ColumnHints(edition));
 }
 
 const std::string& ResultsTable::CellText(views::Node row, int column) const {

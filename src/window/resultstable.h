@@ -1,5 +1,6 @@
-// The results table: one row per position a search found (code 2008, code
-// 2004, description), the part of each that the search matched marked.
+// The results table: one row per position a search found (the edition's
+// code, the previous edition's code, description), the part of each that
+// the search matched marked.
 #pragma once
 
 #include "search/search.h"
@@ -12,6 +13,7 @@ class QRect;
 class QString;
 class QWidget;
 
+namespace taksor::data { struct EditionInfo; }
 namespace taksor::views { class TreeControl; }
 
 namespace taksor::window {
@@ -25,6 +27,8 @@ public:
 
     views::TreeControl& View() const { return *view_; }
 
+    // Heads the columns with the edition's captions and their hints.
+    void ShowEdition(const data::EditionInfo& edition);
     // Takes away every row, the mark and the notice of an empty result.
     void Clear();
     void AddRow(const std::string& code, const std::string& previousCode, const std::string& desc);

@@ -53,8 +53,10 @@ std::vector<taksor::data::EditionSource> Editions(const TaksorWindowData& data) 
 extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const TaksorWindowData* data) {
     const std::vector<taksor::data::EditionSource> editions = Editions(*data);
     if (editions.empty()) return 1;
-    // The window shows the first edition.
-    taksor::window::EarlyStart early(editions.front());
+    // The editions' tables are read while the toolkit starts (each in well
+    // under a millisecond, off the window's thread): the edition the
+    // settings show is ready whichever it is.
+    taksor::window::EarlyStart early(editions);
     TaksorApplication app(argc, argv);
     QApplication::setApplicationName("Taksor");
     // The toolkit's own texts in Polish where its translation is installed;
@@ -64,7 +66,7 @@ extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const Ta
         QApplication::installTranslator(&toolkitTexts);
     QApplication::setWindowIcon(early.ApplicationIcon());
     try {
-        taksor::window::MainWindow form(taksor::window::Platform::System(), early.TakeTables());
+        taksor::window::MainWindow form(taksor::window::Platform::System(), editions, early.TakeAllTables());
         form.show();
         form.activateWindow();
         return QApplication::exec();

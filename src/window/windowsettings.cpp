@@ -34,6 +34,7 @@ SavedValues WindowSettings::Load(const SavedValues& defaults) const {
     v.lastFolder = Qs(read.lastFolder);
     v.collapseOthers = read.collapseOthers;
     v.ignoreDiacritics = read.ignoreDiacritics;
+    v.edition = Qs(read.edition);
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());
@@ -48,7 +49,8 @@ void WindowSettings::Save(const SavedValues& v) const {
     settings::WriteMainWindowSettings(files.Settings(), {.lastSearch = Cp(v.lastSearch),
                                                          .lastFolder = Cp(v.lastFolder),
                                                          .collapseOthers = v.collapseOthers,
-                                                         .ignoreDiacritics = v.ignoreDiacritics});
+                                                         .ignoreDiacritics = v.ignoreDiacritics,
+                                                         .edition = Cp(v.edition)});
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());

@@ -1,7 +1,7 @@
 // What the window keeps between runs, in the settings file beside the
 // program (or in the user's configuration folder for an installed one): the
-// last search text, the folder of the last save, the two options, and the
-// placement of the window.
+// last search text, the folder of the last save, the two options, the
+// edition shown, and the placement of the window.
 #pragma once
 
 #include "window/platform.h"
@@ -17,6 +17,7 @@ struct SavedValues {
     QString lastFolder;
     bool collapseOthers = true;
     bool ignoreDiacritics = false;
+    QString edition; // the id of the edition shown; empty: the file names none
 };
 
 class WindowSettings {

@@ -270,6 +270,47 @@ enter)
   expect_eq "$(ini Main Last)" pszenica "search text"
   ;;
 
+edition)
+  # The edition switch at the end of the tree panel's row of buttons:
+  # "2015" then "2008", 40 pixels each from 148 of the 232-pixel panel.
+  # Switched to 2015, a 2008 code finds the positions it became; the
+  # edition is kept in the settings file and shown again after a restart.
+  write_ini '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal'
+  start
+  read -r cx cy cw ch <<<"$(client)"
+  tl=$((cx + cw - 232))
+  switch="80x28+$((tl + 148))+$((cy + 89 + 6))"
+  header="225x22+$((cx + 1))+$((cy + 89 + 3 + 32 + 1))"
+  xdotool mousemove $((cx + 300)) $((cy + 50))
+  sleep 0.3
+  shot start
+  crop start "$switch" "$WORK/switch-2008.png"
+  crop start "$header" "$WORK/header-2008.png"
+  click_at $((tl + 148 + 20)) $((cy + 89 + 20))
+  xdotool mousemove $((cx + 300)) $((cy + 50))
+  click_at $((cx + 300)) $((cy + 50)) # back into the search box
+  xdotool type --delay 30 "41.00.10"
+  xdotool key Return
+  sleep 0.8
+  shot search-2015
+  crop search-2015 "$switch" "$WORK/switch-2015.png"
+  crop search-2015 "$header" "$WORK/header-2015.png"
+  [ "$(differ "$WORK/switch-2008.png" "$WORK/switch-2015.png")" != 0 ] || fail "the switch did not change"
+  [ "$(differ "$WORK/header-2008.png" "$WORK/header-2015.png")" != 0 ] || fail "the headings did not change"
+  close
+  expect_eq "$(ini Options Edition)" 2015 "edition saved"
+  start
+  xdotool mousemove $((cx + 300)) $((cy + 50))
+  sleep 0.3
+  shot restarted
+  crop restarted "$switch" "$WORK/switch-restarted.png"
+  crop restarted "$header" "$WORK/header-restarted.png"
+  expect_eq "$(differ "$WORK/switch-restarted.png" "$WORK/switch-2015.png")" 0 "the switch after the restart"
+  expect_eq "$(differ "$WORK/header-restarted.png" "$WORK/header-2015.png")" 0 "the headings after the restart"
+  close
+  expect_eq "$(ini Options Edition)" 2015 "edition saved after the restart"
+  ;;
+
 *)
   fail "unknown case"
   ;;

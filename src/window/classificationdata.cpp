@@ -1,0 +1,59 @@
+#include "window/classificationdata.h"
+
+#include <stdexcept>
+
+namespace taksor::window {
+
+ClassificationData::ClassificationData(std::unique_ptr<data::Edition> edition) {
+    if (!edition) throw std::invalid_argument("no edition");
+    const data::EditionInfo* info = &edition->Info();
+    held_.push_back({info, {}, std::move(edition)});
+}
+
+ClassificationData::ClassificationData(std::vector<data::EditionSource> editions,
+                                       std::vector<std::unique_ptr<data::Edition>> tables) {
+    if (editions.empty()) throw std::invalid_argument("no edition");
+    for (std::size_t i = 0; i < editions.size(); ++i)
+        held_.push_back({editions[i].info, editions[i].images, i < tables.size() ? std::move(tables[i]) : nullptr});
+}
+
+ClassificationData::~ClassificationData() = default;
+
+std::vector<const data::EditionInfo*> ClassificationData::Editions() const {
+    std::vector<const data::EditionInfo*> infos;
+    for (const Held& h : held_) infos.push_back(h.info);
+    return infos;
+}
+
+bool ClassificationData::Select(std::string_view id) {
+    for (std::size_t i = 0; i < held_.size(); ++i) {
+        if (id != held_[i].info->id) continue;
+        // Read first: an edition whose images cannot be read is not shown.
+        if (!held_[i].tables) held_[i].tables = std::make_unique<data::Edition>(data::EditionSource{held_[i].info, held_[i].images});
+        current_ = i;
+        Open();
+        return true;
+    }
+    return false;
+}
+
+data::Edition& ClassificationData::Tables() {
+    Held& h = held_[current_];
+    if (!h.tables) h.tables = std::make_unique<data::Edition>(data::EditionSource{h.info, h.images});
+    return *h.tables;
+}
+
+void ClassificationData::Open() {
+    data::Edition& e = Tables();
+    e.positions.Open();
+    e.key.Open();
+}
+
+search::SearchResult ClassificationData::Search(const std::string& text, search::SearchSink& sink,
+                                                const search::SearchOptions& options) {
+    return search::RunSearch(Tables(), text, sink, options);
+}
+
+void ClassificationData::FillTree(views::ClassTree& tree) { views::FillTree(Tables().positions, tree); }
+
+} // namespace taksor::window

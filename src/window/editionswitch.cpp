@@ -1,0 +1,71 @@
+#include "editionswitch.h"
+
+#include "window/fonts.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace taksor::window {
+namespace {
+
+constexpr int kButtonWidth = 40;
+constexpr int kButtonHeight = 28;
+
+} // namespace
+
+EditionSwitch::EditionSwitch(QWidget* parent) : QWidget(parent), group_(new QButtonGroup(this)) {
+    setObjectName("EditionSwitch");
+    group_->setExclusive(true);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    hide();
+}
+
+void EditionSwitch::SetEditions(const std::vector<const data::EditionInfo*>& editions) {
+    for (auto& [id, button] : buttons_) delete button;
+    buttons_.clear();
+    // The newest edition first; ids are years.
+    std::vector<const data::EditionInfo*> order = editions;
+    std::stable_sort(order.begin(), order.end(), [](const data::EditionInfo* a, const data::EditionInfo* b) {
+        return std::string_view(a->id) > std::string_view(b->id);
+    });
+    for (const data::EditionInfo* e : order) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("bEdition%1").arg(QLatin1String(e->id)));
+        b->setText(QString::fromLatin1(e->codeCaption));
+        b->setToolTip(QString::fromLatin1(e->name));
+        b->setAccessibleName(QString::fromLatin1(e->name));
+        b->setCheckable(true);
+        b->setFont(Tahoma(11));
+        b->setFixedSize(kButtonWidth, kButtonHeight);
+        group_->addButton(b);
+        layout()->addWidget(b);
+        const std::string id = e->id;
+        connect(b, &QToolButton::clicked, this, [this, id] { emit editionChosen(id); });
+        buttons_.emplace_back(id, b);
+    }
+    setFixedSize(kButtonWidth * static_cast<int>(order.size()), kButtonHeight);
+    setVisible(order.size() > 1);
+}
+
+void EditionSwitch::ShowCurrent(const std::string& id) {
+    if (QAbstractButton* b = Button(id)) b->setChecked(true);
+}
+
+std::string EditionSwitch::Current() const {
+    for (const auto& [id, button] : buttons_)
+        if (button->isChecked()) return id;
+    return {};
+}
+
+QAbstractButton* EditionSwitch::Button(const std::string& id) const {
+    for (const auto& [bid, button] : buttons_)
+        if (bid == id) return button;
+    return nullptr;
+}
+
+} // namespace taksor::window
