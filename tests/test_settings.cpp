@@ -479,7 +479,7 @@ TEST(WindowSettings, CloseWritesTheSameBytesAsOneWriteForEachValue) {
                               "\r\n"
                               "[Options]\r\n"
                               "cbCollapseOthers=1\r\n"
-                              "cbIgnoreDiacritics=0\r\n"
+                              "cbIgnoreDiacritics=0\r\n" "cbEachWord=0\r\n"
                               "\r\n"
                               "[FormMain]\r\n"
                               "Top=100\r\n"
@@ -516,7 +516,7 @@ TEST(WindowSettings, CloseWritesTheSameBytesAsOneWriteForEachValue) {
          "\r\n"
          "[Options]\r\n"
          "cbCollapseOthers=1\r\n"
-         "cbIgnoreDiacritics=0\r\n"},
+         "cbIgnoreDiacritics=0\r\n" "cbEachWord=0\r\n"},
         {"byte order mark", "\xEF\xBB\xBF[Main]\r\nLast=old\r\n[FormMain]\r\nLeft=1\r\n",
          "\xEF\xBB\xBF[Main]\r\n"
          "Last=zbo\xBF" "a\r\n"
@@ -530,7 +530,7 @@ TEST(WindowSettings, CloseWritesTheSameBytesAsOneWriteForEachValue) {
          "\r\n"
          "[Options]\r\n"
          "cbCollapseOthers=1\r\n"
-         "cbIgnoreDiacritics=0\r\n"},
+         "cbIgnoreDiacritics=0\r\n" "cbEachWord=0\r\n"},
         {"names in another case",
          "[main]\r\nLAST=old\r\nlastfolder=/x/\r\n[OPTIONS]\r\nCBCOLLAPSEOTHERS=0\r\n[formmain]\r\ntop=1\r\nSTATE=normal\r\n",
          "[main]\r\n"
@@ -538,7 +538,7 @@ TEST(WindowSettings, CloseWritesTheSameBytesAsOneWriteForEachValue) {
          "lastfolder=/home/u/wyniki/\r\n"
          "[OPTIONS]\r\n"
          "CBCOLLAPSEOTHERS=1\r\n"
-         "cbIgnoreDiacritics=0\r\n"
+         "cbIgnoreDiacritics=0\r\n" "cbEachWord=0\r\n"
          "[formmain]\r\n"
          "top=100\r\n"
          "STATE=maximized\r\n"
@@ -565,7 +565,7 @@ TEST(WindowSettings, CloseWritesTheSameBytesAsOneWriteForEachValue) {
          "\r\n"
          "[Options]\r\n"
          "cbCollapseOthers=1\r\n"
-         "cbIgnoreDiacritics=0\r\n"},
+         "cbIgnoreDiacritics=0\r\n" "cbEachWord=0\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -600,7 +600,7 @@ TEST(WindowSettings, CloseWritesThroughASymbolicLinkOnce) {
                                  "\r\n"
                                  "[Options]\r\n"
                                  "cbCollapseOthers=1\r\n"
-                                 "cbIgnoreDiacritics=0\r\n"
+                                 "cbIgnoreDiacritics=0\r\n" "cbEachWord=0\r\n"
                                  "\r\n"
                                  "[FormMain]\r\n"
                                  "Top=100\r\n"
@@ -631,7 +631,7 @@ TEST(WindowSettings, CloseThatCannotWriteReportsTheErrorAndLeavesTheFile) {
 
 TEST(WindowSettings, StartReadsTheOptionsAndThePlacementFromOneFile) {
     Scratch s;
-    WriteBytes(s.dir / "taksor.ini", "[Main]\r\nLast=zbo\xBF" "a\r\n[Options]\r\ncbIgnoreDiacritics=1\r\n"
+    WriteBytes(s.dir / "taksor.ini", "[Main]\r\nLast=zbo\xBF" "a\r\n[Options]\r\ncbIgnoreDiacritics=1\r\ncbEachWord=1\r\n"
                                      "[FormMain]\r\nTop=7\r\nLeft=8\r\nWidth=500\r\nHeight=300\r\nState=maximized\r\n");
     SettingsFiles files(s.dir / "taksor.ini");
     const MainWindowSettings values = ReadMainWindowSettings(files.Settings(), true, false);
@@ -639,6 +639,7 @@ TEST(WindowSettings, StartReadsTheOptionsAndThePlacementFromOneFile) {
     EXPECT_EQ(values.lastFolder, "");
     EXPECT_TRUE(values.collapseOthers); // not in the file: the default
     EXPECT_TRUE(values.ignoreDiacritics);
+    EXPECT_TRUE(values.eachWord);
     FakeForm form;
     TFormStatesINI states([&form] { return std::vector<Form*>{&form}; }, s.dir / "taksor", 1920, 1080);
     // The placement memory names the same file: it gets the copy already read.
@@ -658,7 +659,7 @@ TEST(WindowSettings, ProgramNamedOtherwiseKeepsItsPlacementInAFileOfItsOwn) {
     CloseWindow(s.dir / "other");
     EXPECT_EQ(IniFile::FilesWritten() - writes, 2u);
     EXPECT_EQ(ReadBytes(s.dir / "taksor.ini"), "[Main]\r\nLast=zbo\xBF" "a\r\nLastFolder=/home/u/wyniki/\r\n\r\n"
-                                               "[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=0\r\n");
+                                               "[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=0\r\ncbEachWord=0\r\n");
     EXPECT_EQ(ReadBytes(s.dir / "other.ini"),
               "[FormMain]\r\nTop=100\r\nLeft=200\r\nWidth=688\r\nHeight=382\r\nState=maximized\r\n");
 }

@@ -21,12 +21,14 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 } // namespace
 
-MainWindowSettings ReadMainWindowSettings(const IniFile& ini, bool collapseOthers, bool ignoreDiacritics) {
+MainWindowSettings ReadMainWindowSettings(const IniFile& ini, bool collapseOthers, bool ignoreDiacritics,
+                                          bool eachWord) {
     MainWindowSettings s;
     s.lastSearch = ini.ReadText("Main", "Last", "");
     s.lastFolder = ini.ReadText("Main", "LastFolder", "");
     s.collapseOthers = ini.ReadBool("Options", "cbCollapseOthers", collapseOthers);
     s.ignoreDiacritics = ini.ReadBool("Options", "cbIgnoreDiacritics", ignoreDiacritics);
+    s.eachWord = ini.ReadBool("Options", "cbEachWord", eachWord);
     return s;
 }
 
@@ -35,6 +37,7 @@ void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values) {
     ini.WriteText("Main", "LastFolder", values.lastFolder);
     ini.WriteBool("Options", "cbCollapseOthers", values.collapseOthers);
     ini.WriteBool("Options", "cbIgnoreDiacritics", values.ignoreDiacritics);
+    ini.WriteBool("Options", "cbEachWord", values.eachWord);
 }
 
 SettingsFiles::SettingsFiles(std::filesystem::path settingsFile) {

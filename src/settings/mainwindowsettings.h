@@ -18,11 +18,13 @@ struct MainWindowSettings {
     std::string lastFolder;        // [Main] LastFolder
     bool collapseOthers = false;   // [Options] cbCollapseOthers
     bool ignoreDiacritics = false; // [Options] cbIgnoreDiacritics
+    bool eachWord = false;         // [Options] cbEachWord
 };
 
 // The values in the file; a missing text reads as empty, a missing or
 // unreadable flag as the value the window has.
-MainWindowSettings ReadMainWindowSettings(const IniFile& ini, bool collapseOthers, bool ignoreDiacritics);
+MainWindowSettings ReadMainWindowSettings(const IniFile& ini, bool collapseOthers, bool ignoreDiacritics,
+                                          bool eachWord = false);
 void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values);
 
 // The settings file and any other file the placement memory names: one

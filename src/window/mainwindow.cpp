@@ -228,11 +228,13 @@ void MainWindow::LoadSettings() {
     SavedValues defaults;
     defaults.collapseOthers = pages_->CollapseOthers();
     defaults.ignoreDiacritics = pages_->IgnoreDiacritics();
+    defaults.eachWord = pages_->EachWord();
     const SavedValues v = settings_->Load(defaults);
     searchBar_->SetText(v.lastSearch);
     exports_->SetLastFolder(v.lastFolder);
     pages_->SetCollapseOthers(v.collapseOthers);
     pages_->SetIgnoreDiacritics(v.ignoreDiacritics);
+    pages_->SetEachWord(v.eachWord);
 }
 
 void MainWindow::SaveSettings() {
@@ -241,6 +243,7 @@ void MainWindow::SaveSettings() {
     v.lastFolder = exports_->LastFolder();
     v.collapseOthers = pages_->CollapseOthers();
     v.ignoreDiacritics = pages_->IgnoreDiacritics();
+    v.eachWord = pages_->EachWord();
     settings_->Save(v);
 }
 

@@ -28,12 +28,14 @@ SavedValues WindowSettings::Load(const SavedValues& defaults) const {
     const auto program = ProgramPath();
     settings::SettingsFiles files(program.parent_path() / "taksor.ini");
     const settings::MainWindowSettings read =
-        settings::ReadMainWindowSettings(files.Settings(), defaults.collapseOthers, defaults.ignoreDiacritics);
+        settings::ReadMainWindowSettings(files.Settings(), defaults.collapseOthers, defaults.ignoreDiacritics,
+                                         defaults.eachWord);
     SavedValues v;
     v.lastSearch = Qs(read.lastSearch);
     v.lastFolder = Qs(read.lastFolder);
     v.collapseOthers = read.collapseOthers;
     v.ignoreDiacritics = read.ignoreDiacritics;
+    v.eachWord = read.eachWord;
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());
@@ -48,7 +50,8 @@ void WindowSettings::Save(const SavedValues& v) const {
     settings::WriteMainWindowSettings(files.Settings(), {.lastSearch = Cp(v.lastSearch),
                                                          .lastFolder = Cp(v.lastFolder),
                                                          .collapseOthers = v.collapseOthers,
-                                                         .ignoreDiacritics = v.ignoreDiacritics});
+                                                         .ignoreDiacritics = v.ignoreDiacritics,
+                                                         .eachWord = v.eachWord});
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());

@@ -17,6 +17,7 @@ struct SavedValues {
     QString lastFolder;
     bool collapseOthers = true;
     bool ignoreDiacritics = false;
+    bool eachWord = false;
 };
 
 class WindowSettings {
