@@ -108,7 +108,7 @@ namespace {
 // folds its pattern and the descriptions it compares.
 class FurtherWords {
 public:
-    FurtherWords(const SearchQuery& query)
+    explicit FurtherWords(const SearchQuery& query)
         : base_((query.positions.options & data::foIgnoreDiacritics) != 0),
           upper_(base_ || (query.positions.options & data::foCaseInsensitive) != 0) {
         for (const std::string& w : query.furtherWords)
