@@ -11,11 +11,32 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
 namespace taksor::cli {
 namespace {
+
+// Forgets the last error before a write, so that a failure reads its own.
+void ClearWriteError() {
+    errno = 0;
+#ifdef _WIN32
+    _doserrno = 0;
+#endif
+}
+
+// Whether the write that failed last failed because the output's reader
+// went away (a pipe closed early). Windows's runtime reports that as
+// EINVAL; the system's own error code tells it there: ERROR_BROKEN_PIPE,
+// ERROR_NO_DATA or ERROR_PIPE_NOT_CONNECTED.
+bool ReaderWentAway() {
+#ifdef _WIN32
+    constexpr unsigned long kBrokenPipe = 109, kNoData = 232, kPipeNotConnected = 233;
+    if (_doserrno == kBrokenPipe || _doserrno == kNoData || _doserrno == kPipeNotConnected) return true;
+#endif
+    return errno == EPIPE;
+}
 
 // Standard output refused a write. A reader that went away (a closed pipe)
 // is no error: the output simply ends there.
@@ -41,7 +62,7 @@ public:
 
     void Finish() {
         Write();
-        errno = 0;
+        ClearWriteError();
         if (!out_.flush()) Fail();
     }
 
@@ -49,7 +70,7 @@ private:
     static constexpr std::size_t kChunk = 64 * 1024;
 
     void Write() {
-        errno = 0;
+        ClearWriteError();
         out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         if (!out_) Fail();
         buffer_.clear();
@@ -57,9 +78,10 @@ private:
 
     [[noreturn]] void Fail() {
         const int e = errno;
+        const bool closed = ReaderWentAway();
         throw OutputError(Message(language_, "cannot write to standard output") +
                               (e ? std::string(": ") + std::strerror(e) : ""),
-                          e == EPIPE);
+                          closed);
     }
 
     std::ostream& out_;
@@ -148,10 +170,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         }
     }
     if (help) {
-        errno = 0;
+        ClearWriteError();
         out << Usage(language);
         if (!out.flush()) {
-            if (errno == EPIPE) return 0;
+            if (ReaderWentAway()) return 0;
             err << "taksor: " << say("cannot write to standard output") << '\n';
             return 1;
         }

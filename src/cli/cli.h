@@ -25,7 +25,7 @@ std::filesystem::path PathFromUtf8(const std::string& utf8);
 
 // Runs it on UTF-8 arguments (program name excluded), with messages in the
 // language given; returns the exit status. Output that ends because its
-// reader went away (a closed pipe, EPIPE) ends quietly with status 0.
+// reader went away (a closed pipe) ends quietly with status 0.
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    Language language = Language::English);
 
