@@ -1153,6 +1153,7 @@ TEST_F(WindowTest, EachWordApartIsAnOptionKeptInTheSettings) {
     EXPECT_EQ(option->parentWidget(), Find<QWidget>("OptionsPage"));
     EXPECT_EQ(option->geometry().topLeft(), QPoint(48, 72));
     EXPECT_EQ(option->geometry().left(), Find<QCheckBox>("cbIgnoreDiacritics")->geometry().left());
+    EXPECT_GE(option->width(), option->sizeHint().width()) << "the whole text shows";
     Search(U("pszenna mąka"));
     EXPECT_EQ(Rows(), 0);
     option->setChecked(true);
