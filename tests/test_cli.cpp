@@ -15,7 +15,10 @@ struct Outcome {
     int status = -1;
 };
 
-Outcome Taksor(const QStringList& args, const QString& outputFile = {}) {
+// The program's run with its messages in English (LANG=C) unless the
+// language variables given say otherwise.
+Outcome Taksor(const QStringList& args, const QString& outputFile = {},
+               const std::vector<std::pair<QString, QString>>& language = {}) {
     QProcess p;
     if (!outputFile.isEmpty()) p.setStandardOutputFile(outputFile);
     // No display at all: the command line must not need one.
@@ -23,6 +26,9 @@ Outcome Taksor(const QStringList& args, const QString& outputFile = {}) {
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) env.remove(name);
+    env.insert("LANG", "C");
+    for (const auto& [name, value] : language) env.insert(name, value);
     p.setProcessEnvironment(env);
     p.start(TAKSOR_PROGRAM, args);
     EXPECT_TRUE(p.waitForFinished(60000));
@@ -67,19 +73,82 @@ TEST(CommandLine, EmptyTextWritesNothing) {
     EXPECT_TRUE(r.err.isEmpty());
 }
 
-TEST(CommandLine, WrongCommandLinesGiveUsageAndStatus2) {
-    const std::vector<QStringList> wrong = {
-        {"--bogus"}, {"--search"}, {"--table"}, {"--tree", "--search", "x"}, {"--search", "a", "--search", "b"},
+TEST(CommandLine, WrongCommandLinesGiveOneLineAPointerToHelpAndStatus2) {
+    const std::vector<std::pair<QStringList, QByteArray>> wrong = {
+        {{"--bogus"}, "taksor: unknown option \"--bogus\"\n"},
+        {{"--search"}, "taksor: --search needs a TEXT\n"},
+        {{"--table"}, "taksor: give either --search TEXT or --tree\n"},
+        {{"--tree", "--search", "x"}, "taksor: give either --search TEXT or --tree\n"},
+        {{"--search", "a", "--search", "b"}, "taksor: --search given twice\n"},
+        {{"--tree", "--table"}, "taksor: --table goes with --search\n"},
+        {{"--tree", "--each-word"}, "taksor: --each-word goes with --search\n"},
     };
-    for (const QStringList& args : wrong) {
+    for (const auto& [args, message] : wrong) {
         const Outcome r = Taksor(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains("Usage: taksor")) << args.join(' ').toStdString();
+        EXPECT_EQ(r.err, message + "Try 'taksor --help'.\n") << args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
     const Outcome help = Taksor({"--help"});
     EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: taksor"));
     EXPECT_TRUE(help.out.contains("--search TEXT"));
+    EXPECT_TRUE(help.out.contains("--each-word"));
+}
+
+TEST(CommandLine, MessagesFollowTheLanguageOfTheSystem) {
+    using Vars = std::vector<std::pair<QString, QString>>;
+    const struct { Vars vars; bool polish; } cases[] = {
+        {{}, false},
+        {{{"LANG", "pl_PL.UTF-8"}}, true},
+        {{{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "pl_PL.UTF-8"}}, true},
+        {{{"LANG", "pl_PL.UTF-8"}, {"LC_ALL", "C"}}, false},      // LC_ALL goes first
+        {{{"LANG", "pl_PL.UTF-8"}, {"LC_MESSAGES", "de_DE"}}, false},
+        {{{"LC_ALL", "pl_PL"}}, true},
+    };
+    for (const auto& c : cases) {
+        QString trace;
+        for (const auto& [name, value] : c.vars) trace += name + "=" + value + " ";
+        const Outcome help = Taksor({"--help"}, {}, c.vars);
+        EXPECT_EQ(help.status, 0) << trace.toStdString();
+        EXPECT_TRUE(help.out.startsWith(c.polish ? "Użycie: taksor" : "Usage: taksor")) << trace.toStdString();
+        const Outcome wrong = Taksor({"--x"}, {}, c.vars);
+        EXPECT_EQ(wrong.status, 2);
+        EXPECT_EQ(wrong.err, c.polish ? QByteArray("taksor: nieznana opcja „--x”\n"
+                                                   "Polecenie „taksor --help” wyświetli więcej informacji.\n")
+                                      : QByteArray("taksor: unknown option \"--x\"\nTry 'taksor --help'.\n"))
+            << trace.toStdString();
+        // The search's own output and status line are the same in both.
+        EXPECT_EQ(Taksor({"--search", "01.11.11"}, {}, c.vars).out, Taksor({"--search", "01.11.11"}).out);
+    }
+    const Vars polish = {{"LANG", "pl_PL.UTF-8"}};
+    const Outcome help = Taksor({"--help"}, {}, polish);
+    for (const char* option : {"--search TEKST", "--table", "--ignore-diacritics", "--each-word", "--tree", "--edition ID",
+                               "--data DIR", "--help"})
+        EXPECT_TRUE(help.out.contains(option)) << option;
+    EXPECT_EQ(Taksor({"--edition", "2010", "--tree"}, {}, polish).err,
+              "taksor: nie ma wydania „2010”; wydania to 2008, 2015\n"
+              "Polecenie „taksor --help” wyświetli więcej informacji.\n");
+}
+
+TEST(CommandLine, AReaderThatGoesAwayEndsTheOutputQuietly) {
+    // A real pipe whose reader stops after the first line.
+    for (const char* args : {"--tree", "--search '*'", "--search '*' --table", "--help"}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANG", "C");
+        p.setProcessEnvironment(env);
+        p.start("bash", {"-c", QString("\"$0\" %1 | head -n 1; echo \"status ${PIPESTATUS[0]}\"").arg(args),
+                         TAKSOR_PROGRAM});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QByteArray out = p.readAllStandardOutput();
+        EXPECT_TRUE(p.readAllStandardError().isEmpty()) << args;
+        const QList<QByteArray> lines = out.split('\n');
+        ASSERT_EQ(lines.size(), 3) << args << ": " << out.toStdString(); // a line, the status, the empty rest
+        // Ended by SIGPIPE, as cat or grep end; the help text fits into the
+        // pipe at once and ends normally.
+        EXPECT_EQ(lines[1], QByteArray(QByteArray(args) == "--help" ? "status 0" : "status 141")) << args;
+    }
 }
 
 TEST(CommandLine, VersionIsTheProjectVersion) {
@@ -176,6 +245,28 @@ TEST(CommandLine, BadDataFolderNamesFileAndLineAndShowsNothing) {
     EXPECT_EQ(noFolder.status, 2);
 }
 
+TEST(CommandLine, EachWordAndCodesTypedWithoutDots) {
+    const Outcome phrase = Taksor({"--search", "pszenna mąka", "--table"});
+    EXPECT_EQ(phrase.out, "");
+    EXPECT_EQ(phrase.err, "Znaleziono 0 rekord\xC3\xB3w\n");
+    const Outcome words = Taksor({"--search", "pszenna mąka", "--table", "--each-word"});
+    EXPECT_EQ(words.status, 0);
+    EXPECT_EQ(words.out, "10.61.21\t\tMąka pszenna lub żytnio-pszenna\n"
+                         "10.61.21.0\t15.61.21\tMąka pszenna lub żytnio-pszenna\n");
+    EXPECT_EQ(words.err, "Znaleziono 2 rekordy\n");
+    EXPECT_EQ(Taksor({"--search", "pszenna maka", "--each-word", "--ignore-diacritics"}).out,
+              Taksor({"--search", "pszenna mąka", "--each-word"}).out);
+    // Codes typed with commas or without dots: the dotted code's output.
+    const Outcome dotted = Taksor({"--search", "01.11"});
+    for (const char* text : {"0111", "01,11"}) {
+        const Outcome r = Taksor({"--search", text});
+        EXPECT_EQ(r.out, dotted.out) << text;
+        EXPECT_EQ(r.err, dotted.err) << text;
+    }
+    EXPECT_EQ(Taksor({"--edition", "2015", "--search", "410010"}).out,
+              Taksor({"--edition", "2015", "--search", "41.00.10"}).out);
+}
+
 TEST(CommandLine, IgnoringDiacriticsFindsPolishWordsTypedWithoutTheirLetters) {
     struct Case { const char* text; QByteArray plain, folded; };
     const Case cases[] = {
@@ -228,8 +319,7 @@ TEST(CommandLine, WrongEditionsAreUsageErrors) {
     for (const auto& [args, message] : cases) {
         const Outcome r = Taksor(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.startsWith(message)) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("Usage: taksor")) << args.join(' ').toStdString();
+        EXPECT_EQ(r.err, message + "Try 'taksor --help'.\n") << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
     EXPECT_TRUE(Taksor({"--help"}).out.contains("--edition ID"));

@@ -82,6 +82,56 @@ TEST(SearchText, QueriesTakeTheTextAsItIs) {
     }
 }
 
+TEST(SearchText, CodesTypedWithCommasOrWithoutDotsReadAsDottedCodes) {
+    const struct { const char* text; const char* dotted; } cases[] = {
+        {"011", "01.1"},
+        {"0111", "01.11"},
+        {"01111", "01.11.1"},
+        {"011111", "01.11.11"},
+        {"0111110", "01.11.11.0"},
+        {"01,11", "01.11"},
+        {"01,11,11,0", "01.11.11.0"},
+        {"01,1_*", "01.1_*"},        // wildcards keep their meaning
+        {"0111*", "01.11*"},         // stars after the digits stay after the code
+        {"011_%", "01.1_%"},         // "_" stands for one digit
+        {"01_11", "01._1.1"},
+        {"01", nullptr},             // two digits are a code as they are
+        {"01111101", nullptr},       // eight digits are no code
+        {"01.11", nullptr},
+        {"01.111", nullptr},         // dots already: as typed
+        {"01*11", nullptr},          // a star between the digits
+        {"0111a", nullptr},
+        {"pszenica", nullptr},
+        {",01", nullptr},            // not a code text
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto dotted = search::DottedCode(c.text);
+        ASSERT_EQ(dotted.has_value(), c.dotted != nullptr) << c.text;
+        if (dotted) {
+            EXPECT_EQ(*dotted, c.dotted) << c.text;
+        }
+    }
+}
+
+TEST(SearchText, EachWordQueriesTheFirstWordAndChecksTheOthers) {
+    data::BuiltinEdition tables;
+    const struct { const char* text; bool eachWord; std::string pattern; std::vector<std::string> further; } cases[] = {
+        {"pszenna  m\xB9ka", true, "*pszenna*", {"*m\xB9ka*"}},
+        {"pszenna  m\xB9ka", false, "*pszenna  m\xB9ka*", {}},
+        {"a b\tc", true, "*a*", {"*b*", "*c*"}},
+        {"pszenica", true, "*pszenica*", {}},
+        {"01.11 1", true, "01.11 1*", {}}, // code searches as they are
+    };
+    for (const auto& c : cases) {
+        search::SearchOptions options;
+        options.eachWord = c.eachWord;
+        const auto q = search::MakeQuery(tables, c.text, options);
+        EXPECT_EQ(q.positions.pattern, c.pattern) << c.text;
+        EXPECT_EQ(q.furtherWords, c.further) << c.text;
+    }
+}
+
 TEST(SearchText, ReportLinesHaveFixedColumns) {
     const std::string header = exporting::ReportHeader(data::DefaultEdition());
     EXPECT_EQ(header, "2008         2004             grupowanie");
@@ -285,6 +335,110 @@ TEST_F(SearchTest, MarkerFindsWhatTheSearchMatchedInEachRow) {
                 EXPECT_TRUE(marker.Range(0, row[0]) || marker.Range(1, row[1])) << text << " " << row[0];
             else
                 EXPECT_TRUE(marker.Range(2, row[2])) << text << " " << U8(row[2]);
+        }
+    }
+}
+
+// A code text that finds nothing as typed is searched as the dotted code it
+// stands for; one that finds something stays as it is.
+TEST_F(SearchTest, CodesTypedWithCommasOrWithoutDotsFindTheDottedCode) {
+    const struct { const char* text; const char* searchedAs; } cases[] = {
+        {"0111", "01.11"},
+        {"01,11", "01.11"},
+        {"0111110", "01.11.11.0"},
+        {"011", "01.1"},
+        {"01,1_,1", "01.1_.1"},
+        {"0111*", "01.11*"},
+        {"25992", "25.99.2"},
+        {"01.11", "01.11"},   // dotted already
+        {"01_1", "01_1"},     // finds 01.1… as typed, so it is not read again
+        {"9999", "9999"},     // finds nothing either way
+    };
+    for (const auto& c : cases) {
+        const auto r = Run(c.text);
+        const auto rows = out.rows;
+        EXPECT_EQ(r.text, c.searchedAs) << c.text;
+        const auto dotted = Run(c.searchedAs);
+        EXPECT_EQ(rows, out.rows) << c.text;
+        EXPECT_EQ(r.count, dotted.count) << c.text;
+        EXPECT_EQ(r.message, dotted.message) << c.text;
+    }
+    EXPECT_GT(Run("0111").count, 0);
+    EXPECT_EQ(Run("01_1").count, Run("01.1").count);
+    EXPECT_EQ(Run("9999").count, 0);
+    // A description search never changes.
+    EXPECT_EQ(Run("pszenica").text, "pszenica");
+}
+
+TEST_F(SearchTest, EachWordFindsDescriptionsHoldingEveryWordInAnyOrder) {
+    const struct { const char* text; bool ignoreDiacritics; int off, on; } cases[] = {
+        {"pszenna mąka", false, 0, 2},
+        {"mąka pszenna", false, 2, 2},
+        {"  pszenna\tmąka  ", false, 0, 2},
+        {"PSZENNA mąk_", false, 0, 2},
+        {"pszen* mąka", false, 0, 2},
+        {"pszenna maka", true, 0, 2},
+        {"pszenna maka", false, 0, 0},         // Polish letters as the other option says
+        {"mąka żytnia", false, 0, 0},          // no description holds "żytnia"
+        {"pszenica", false, 5, 5},             // one word: as without the option
+        {"ma_a", false, 155, 155},
+        {"01.11.11 x", false, 0, 0},           // code searches as they are
+        {"01.11.11", false, 4, 4},
+    };
+    for (const auto& c : cases) {
+        search::SearchOptions options;
+        options.ignoreDiacritics = c.ignoreDiacritics;
+        out.Clear();
+        EXPECT_EQ(search::RunSearch(tables, cp1250::FromUtf8(c.text), out, options).count, c.off) << c.text;
+        options.eachWord = true;
+        out.Clear();
+        const auto r = search::RunSearch(tables, cp1250::FromUtf8(c.text), out, options);
+        EXPECT_EQ(r.count, c.on) << c.text;
+        EXPECT_EQ(static_cast<int>(out.rows.size()), c.on) << c.text;
+        EXPECT_FALSE(tables.positions.Filtered()) << c.text;
+        // Every row holds every word, and each is marked where the row holds it first.
+        const search::MatchMarker marker(cp1250::FromUtf8(c.text), options);
+        for (const auto& row : out.rows) {
+            if (c.text[0] >= '0' && c.text[0] <= '9') continue;
+            for (const std::string& word : search::SearchWords(cp1250::FromUtf8(c.text))) {
+                search::SearchOptions one = options;
+                one.eachWord = false;
+                EXPECT_TRUE(search::MatchMarker(word, one).Range(2, row[2])) << c.text << " in " << U8(row[2]);
+            }
+            EXPECT_TRUE(marker.Range(2, row[2])) << c.text;
+        }
+    }
+    // A word given twice is held once.
+    search::SearchOptions options;
+    options.eachWord = true;
+    const int maka = Run("mąka").count;
+    EXPECT_GT(maka, 2);
+    EXPECT_EQ(search::RunSearch(tables, cp1250::FromUtf8("mąka MĄKA"), out, options).count, maka);
+    // Rows in stored order, each once.
+    out.Clear();
+    search::RunSearch(tables, cp1250::FromUtf8("pszenna mąka"), out, options);
+    ASSERT_EQ(out.rows.size(), 2u);
+    EXPECT_EQ(out.rows[0][0], "10.61.21");
+    EXPECT_EQ(out.rows[1][0], "10.61.21.0");
+}
+
+TEST(SearchMarker, EachWordMarksTheLeftmostWordTheCellHolds) {
+    const struct { const char* text; const char* cell; const char* marked; } cases[] = {
+        {"pszenna mąka", "Mąka pszenna lub żytnio-pszenna", "Mąka"},
+        {"pszenna MĄKA", "Mąka pszenna lub żytnio-pszenna", "Mąka"},
+        {"lub pszen*", "Mąka pszenna lub żytnio-pszenna", "pszen"},
+        {"żytnio mąka", "Mąka pszenna lub żytnio-pszenna", "Mąka"},
+        {"x y", "Mąka pszenna", nullptr},
+    };
+    search::SearchOptions options;
+    options.eachWord = true;
+    for (const auto& c : cases) {
+        const search::MatchMarker marker(cp1250::FromUtf8(c.text), options);
+        const std::string cell = cp1250::FromUtf8(c.cell);
+        const auto range = marker.Range(2, cell);
+        ASSERT_EQ(range.has_value(), c.marked != nullptr) << c.text;
+        if (range) {
+            EXPECT_EQ(U8(cell.substr(range->begin, range->end - range->begin)), c.marked) << c.text;
         }
     }
 }

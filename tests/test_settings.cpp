@@ -621,7 +621,7 @@ TEST(WindowSettings, CloseThatCannotWriteReportsTheErrorAndLeavesTheFile) {
 
 TEST(WindowSettings, StartReadsTheOptionsAndThePlacementFromOneFile) {
     Scratch s;
-    WriteBytes(s.dir / "taksor.ini", "[Main]\r\nLast=zbo\xBF" "a\r\n[Options]\r\ncbIgnoreDiacritics=1\r\n"
+    WriteBytes(s.dir / "taksor.ini", "[Main]\r\nLast=zbo\xBF" "a\r\n[Options]\r\ncbIgnoreDiacritics=1\r\ncbEachWord=1\r\n"
                                      "[FormMain]\r\nTop=7\r\nLeft=8\r\nWidth=500\r\nHeight=300\r\nState=maximized\r\n");
     SettingsFiles files(s.dir / "taksor.ini");
     const MainWindowSettings values = ReadMainWindowSettings(files.Settings(), true, false);
@@ -629,6 +629,7 @@ TEST(WindowSettings, StartReadsTheOptionsAndThePlacementFromOneFile) {
     EXPECT_EQ(values.lastFolder, "");
     EXPECT_TRUE(values.collapseOthers); // not in the file: the default
     EXPECT_TRUE(values.ignoreDiacritics);
+    EXPECT_TRUE(values.eachWord);
     FakeForm form;
     TFormStatesINI states([&form] { return std::vector<Form*>{&form}; }, s.dir / "taksor", 1920, 1080);
     // The placement memory names the same file: it gets the copy already read.
@@ -665,6 +666,33 @@ TEST(WindowSettings, TheEditionIsWrittenOnlyWhenNotTheDefaultOrAlreadyInTheFile)
         EXPECT_EQ(read.edition, c.before.empty() ? "" : "2015");
         MainWindowSettings values = read;
         values.edition = c.edition;
+        WriteMainWindowSettings(files.Settings(), values);
+        files.Save();
+        EXPECT_EQ(ReadBytes(s.dir / "taksor.ini"), main + c.after);
+    }
+}
+
+TEST(WindowSettings, EachWordIsWrittenOnlyWhenOnOrAlreadyInTheFile) {
+    const std::string main = "[Main]\r\nLast=\r\nLastFolder=\r\n\r\n";
+    const std::string options = "[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=0\r\n";
+    struct Case {
+        const char* name;
+        std::string before; // the [Options] section before the close
+        bool on;            // the option at the close
+        std::string after;  // the section after it
+    };
+    const Case cases[] = {
+        {"never on: as before", options, false, options},
+        {"on", options, true, options + "cbEachWord=1\r\n"},
+        {"off again: the key says so", options + "cbEachWord=1\r\n", false, options + "cbEachWord=0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        WriteBytes(s.dir / "taksor.ini", main + c.before);
+        SettingsFiles files(s.dir / "taksor.ini");
+        MainWindowSettings values = ReadMainWindowSettings(files.Settings(), true, false);
+        values.eachWord = c.on;
         WriteMainWindowSettings(files.Settings(), values);
         files.Save();
         EXPECT_EQ(ReadBytes(s.dir / "taksor.ini"), main + c.after);

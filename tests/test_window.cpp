@@ -1154,6 +1154,53 @@ TEST_F(WindowTest, SearchWithoutPolishLettersIsAnOptionKeptInTheSettings) {
     EXPECT_FALSE(Find<QCheckBox>("cbIgnoreDiacritics")->isChecked());
 }
 
+// ---- each word apart ----
+
+TEST_F(WindowTest, EachWordApartIsAnOptionKeptInTheSettings) {
+    Show();
+    QCheckBox* option = Find<QCheckBox>("cbEachWord");
+    EXPECT_FALSE(option->isChecked());
+    EXPECT_EQ(option->parentWidget(), Find<QWidget>("OptionsPage"));
+    EXPECT_EQ(option->geometry().topLeft(), QPoint(48, 72));
+    EXPECT_EQ(option->geometry().left(), Find<QCheckBox>("cbIgnoreDiacritics")->geometry().left());
+    EXPECT_GE(option->width(), option->sizeHint().width()) << "the whole text shows";
+    Search(U("pszenna mąka"));
+    EXPECT_EQ(Rows(), 0);
+    option->setChecked(true);
+    Search(U("pszenna mąka"));
+    ASSERT_EQ(Rows(), 2);
+    EXPECT_EQ(Table()->Model()->index(0, 2, {}).data().toString(), U("Mąka pszenna lub żytnio-pszenna"));
+    // The mark is on the leftmost word the row holds.
+    const auto range = w->Results().Table().Match().Range(2, cp1250::FromUtf8("Mąka pszenna lub żytnio-pszenna"));
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->begin, 0u);
+    EXPECT_EQ(range->end, 4u);
+    // With Polish letters left out as well.
+    Find<QCheckBox>("cbIgnoreDiacritics")->setChecked(true);
+    Search(U("pszenna maka"));
+    EXPECT_EQ(Rows(), 2);
+    Find<QCheckBox>("cbIgnoreDiacritics")->setChecked(false);
+
+    w->close();
+    EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains("cbIgnoreDiacritics=0\r\ncbEachWord=1\r\n"));
+    w.reset();
+    Create();
+    EXPECT_TRUE(Find<QCheckBox>("cbEachWord")->isChecked());
+    Find<QCheckBox>("cbEachWord")->setChecked(false);
+    w->close();
+    w.reset();
+    Create();
+    EXPECT_FALSE(Find<QCheckBox>("cbEachWord")->isChecked());
+}
+
+TEST_F(WindowTest, SearchBoxTooltipExplainsTheWildcardsAndTheOptions) {
+    Show();
+    const QString tip = Box()->toolTip();
+    for (const char* part : {"*", "%", "_", "01,11", "0111", "Szukaj bez polskich liter", "Każde słowo osobno"})
+        EXPECT_TRUE(tip.contains(U(part))) << part;
+    EXPECT_LE(tip.count('\n'), 5) << "a few lines";
+}
+
 // ---- the match in sight ----
 
 // Colours alike but for a tint (a selected row's may lie over the mark).
@@ -1209,6 +1256,9 @@ TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
         {"kuk_rydz", 2, nullptr, false},
         {"01.11.1", 0, "01.11.1", false},
         {"01.1_.2", 0, "01.11.2", false},
+        // Codes typed with commas or without dots mark the code they were read as.
+        {"0111", 0, "01.11", false},
+        {"01,11,1", 0, "01.11.1", false},
         // Polish letters in the search text, with the option on.
         {"żyto", 2, nullptr, true},
         {"wełna", 2, nullptr, true},

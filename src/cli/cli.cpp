@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "cli/messages.h"
 #include "common/cp1250.h"
 #include "data/builtin.h"
 #include "data/convert.h"
@@ -10,72 +11,48 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
 namespace taksor::cli {
 namespace {
 
-// The usage text; the lines on editions and data files come from the
-// editions the program knows.
-std::string Usage() {
-    std::string editions, files, headers;
-    for (const data::EditionInfo& e : data::KnownEditions()) {
-        const bool first = &e == &data::DefaultEdition();
-        editions += std::string("                 ") + e.id + ": " + e.name + " with its key to " + e.previousName +
-                    (first ? " (the default)" : "") + "\n";
-        files += std::string("                   DIR/") + e.positionsFile + " with DIR/" + e.keyFile + "\n";
-        headers += std::string(headers.empty() ? "" : ", ") + "\"" + e.keyCodeField + " " + e.keyPreviousField + "\"";
-    }
-    return "Usage: taksor [--data DIR] [--edition ID] [--search TEXT [--table] [--ignore-diacritics] | --tree | --help | --version]\n"
-           "\n"
-           "Without options (or with --data DIR only) Taksor opens its window.\n"
-           "\n"
-           "  --search TEXT  search the classification as the window does and\n"
-           "                 write the text report to standard output; the status message\n"
-           "                 (\"Znaleziono 3 rekordy\") goes to standard error. A TEXT that begins\n"
-           "                 with a digit is a code prefix (it is also looked for among the\n"
-           "                 previous edition's codes); any other TEXT is a fragment of a\n"
-           "                 description, in any case. \"*\" and \"%\" stand for any run of\n"
-           "                 characters, \"_\" for one character.\n"
-           "  --table        with --search: write the result rows as TAB-separated lines\n"
-           "                 (code, previous edition's code, description) instead of the report\n"
-           "  --ignore-diacritics\n"
-           "                 with --search: a description search takes each Polish letter\n"
-           "                 for its base letter, in TEXT and in the descriptions alike\n"
-           "                 (\"zyto\" finds \"\xC5\xBByto\"); code searches stay as they are\n"
-           "  --tree         write the whole classification tree, one position a line,\n"
-           "                 indented by two blanks per level\n"
-           "  --edition ID   with --search or --tree: the edition to use, one of\n" +
-           editions +
-           "                 With --data DIR the default is the first edition DIR holds;\n"
-           "                 an edition DIR does not hold cannot be asked for (exit status 1)\n"
-           "  --data DIR     use the editions whose files DIR holds instead of the built-in\n"
-           "                 data, in the window and on the command line alike:\n" +
-           files +
-           "                 either edition or both. The files are UTF-8 text with\n"
-           "                 TAB-separated columns and a header line (\"symbol desc\" for a\n"
-           "                 classification, " + headers + " for a key), held to the\n"
-           "                 same rules as the built-in data; a file that breaks one is\n"
-           "                 named with its line and nothing is shown\n"
-           "  --help         show this text\n"
-           "  --version      show the program's name and version (\"taksor " TAKSOR_VERSION "\")\n"
-           "\n"
-           "Output is UTF-8 with one LF after each line. Exit status: 0 on success,\n"
-           "1 for bad data or output that cannot be written, 2 for a wrong command line.\n";
+// Forgets the last error before a write, so that a failure reads its own.
+void ClearWriteError() {
+    errno = 0;
+#ifdef _WIN32
+    _doserrno = 0;
+#endif
 }
 
-// Standard output refused a write.
+// Whether the write that failed last failed because the output's reader
+// went away (a pipe closed early). Windows's runtime reports that as
+// EINVAL; the system's own error code tells it there: ERROR_BROKEN_PIPE,
+// ERROR_NO_DATA or ERROR_PIPE_NOT_CONNECTED.
+bool ReaderWentAway() {
+#ifdef _WIN32
+    constexpr unsigned long kBrokenPipe = 109, kNoData = 232, kPipeNotConnected = 233;
+    if (_doserrno == kBrokenPipe || _doserrno == kNoData || _doserrno == kPipeNotConnected) return true;
+#endif
+    return errno == EPIPE;
+}
+
+// Standard output refused a write. A reader that went away (a closed pipe)
+// is no error: the output simply ends there.
 class OutputError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    OutputError(const std::string& what, bool closed) : std::runtime_error(what), closed(closed) {}
+    bool closed;
 };
 
 // Writes UTF-8 lines to the output in large pieces and stops the work at the
 // first failed write.
 class LineWriter {
 public:
-    explicit LineWriter(std::ostream& out) : out_(out) { buffer_.reserve(kChunk + 4096); }
+    LineWriter(std::ostream& out, Language language) : out_(out), language_(language) {
+        buffer_.reserve(kChunk + 4096);
+    }
 
     void Line(std::string_view cp1250Text) {
         buffer_ += cp1250::ToUtf8(cp1250Text);
@@ -85,7 +62,7 @@ public:
 
     void Finish() {
         Write();
-        errno = 0;
+        ClearWriteError();
         if (!out_.flush()) Fail();
     }
 
@@ -93,7 +70,7 @@ private:
     static constexpr std::size_t kChunk = 64 * 1024;
 
     void Write() {
-        errno = 0;
+        ClearWriteError();
         out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
         if (!out_) Fail();
         buffer_.clear();
@@ -101,10 +78,14 @@ private:
 
     [[noreturn]] void Fail() {
         const int e = errno;
-        throw OutputError(std::string("cannot write to standard output") + (e ? std::string(": ") + std::strerror(e) : ""));
+        const bool closed = ReaderWentAway();
+        throw OutputError(Message(language_, "cannot write to standard output") +
+                              (e ? std::string(": ") + std::strerror(e) : ""),
+                          closed);
     }
 
     std::ostream& out_;
+    Language language_;
     std::string buffer_;
 };
 
@@ -130,8 +111,9 @@ private:
     exporting::TablePrinter rows_;
 };
 
-int UsageError(std::ostream& err, const std::string& what) {
-    err << "taksor: " << what << "\n\n" << Usage();
+// A wrong command line: what is wrong, and where to read how it goes.
+int UsageError(std::ostream& err, Language language, const std::string& what) {
+    err << "taksor: " << what << '\n' << Message(language, "Try 'taksor --help'.") << '\n';
     return 2;
 }
 
@@ -150,29 +132,35 @@ std::filesystem::path PathFromUtf8(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool search = false, table = false, tree = false, help = false, version = false, ignoreDiacritics = false;
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Language language) {
+    const auto say = [language](std::string_view english, std::initializer_list<std::string_view> values = {}) {
+        return Message(language, english, values);
+    };
+    const auto usageError = [&err, language](const std::string& what) { return UsageError(err, language, what); };
+    bool search = false, table = false, tree = false, help = false, version = false, ignoreDiacritics = false, eachWord = false;
     std::string text;
     std::optional<std::string> dataDir, editionId;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--search") {
-            if (search) return UsageError(err, "--search given twice");
-            if (i + 1 >= args.size()) return UsageError(err, "--search needs a TEXT");
+            if (search) return usageError(say("%1 given twice", {a}));
+            if (i + 1 >= args.size()) return usageError(say("--search needs a TEXT"));
             search = true;
             text = args[++i];
         } else if (a == "--data") {
-            if (dataDir) return UsageError(err, "--data given twice");
-            if (i + 1 >= args.size()) return UsageError(err, "--data needs a folder");
+            if (dataDir) return usageError(say("%1 given twice", {a}));
+            if (i + 1 >= args.size()) return usageError(say("--data needs a folder"));
             dataDir = args[++i];
         } else if (a == "--edition") {
-            if (editionId) return UsageError(err, "--edition given twice");
-            if (i + 1 >= args.size()) return UsageError(err, "--edition needs an ID");
+            if (editionId) return usageError(say("%1 given twice", {a}));
+            if (i + 1 >= args.size()) return usageError(say("--edition needs an ID"));
             editionId = args[++i];
         } else if (a == "--table") {
             table = true;
         } else if (a == "--ignore-diacritics") {
             ignoreDiacritics = true;
+        } else if (a == "--each-word") {
+            eachWord = true;
         } else if (a == "--tree") {
             tree = true;
         } else if (a == "--help" || a == "-h") {
@@ -180,26 +168,29 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         } else if (a == "--version") {
             version = true;
         } else {
-            return UsageError(err, "unknown option \"" + a + "\"");
+            return usageError(say("unknown option \"%1\"", {a}));
         }
     }
     if (help || version) {
-        if (help) out << Usage();
+        ClearWriteError();
+        if (help) out << Usage(language);
         else out << "taksor " TAKSOR_VERSION "\n";
         if (!out.flush()) {
-            err << "taksor: cannot write to standard output\n";
+            if (ReaderWentAway()) return 0;
+            err << "taksor: " << say("cannot write to standard output") << '\n';
             return 1;
         }
         return 0;
     }
-    if (search == tree) return UsageError(err, "give either --search TEXT or --tree");
-    if (table && !search) return UsageError(err, "--table goes with --search");
-    if (ignoreDiacritics && !search) return UsageError(err, "--ignore-diacritics goes with --search");
+    if (search == tree) return usageError(say("give either --search TEXT or --tree"));
+    if (table && !search) return usageError(say("%1 goes with --search", {"--table"}));
+    if (ignoreDiacritics && !search) return usageError(say("%1 goes with --search", {"--ignore-diacritics"}));
+    if (eachWord && !search) return usageError(say("%1 goes with --search", {"--each-word"}));
     const data::EditionInfo* asked = editionId ? data::FindEdition(*editionId) : nullptr;
     if (editionId && !asked) {
         std::vector<const data::EditionInfo*> known;
         for (const data::EditionInfo& e : data::KnownEditions()) known.push_back(&e);
-        return UsageError(err, "no edition \"" + *editionId + "\"; the editions are " + data::EditionIds(known));
+        return usageError(say("no edition \"%1\"; the editions are %2", {*editionId, data::EditionIds(known)}));
     }
 
     // Data from a folder is converted and checked in full before anything
@@ -218,8 +209,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (found == folderEditions.end()) {
             std::vector<const data::EditionInfo*> held;
             for (const auto& e : folderEditions) held.push_back(e.info);
-            err << "taksor: " << *dataDir << " holds no " << asked->name << " (" << asked->positionsFile << " and "
-                << asked->keyFile << "); it holds " << data::EditionIds(held) << '\n';
+            err << "taksor: "
+                << say("%1 holds no %2 (%3 and %4); it holds %5",
+                       {*dataDir, asked->name, asked->positionsFile, asked->keyFile, data::EditionIds(held)})
+                << '\n';
             return 1;
         }
         source = found->Source();
@@ -228,7 +221,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     edition.positions.Open();
     edition.key.Open();
 
-    LineWriter writer(out);
+    LineWriter writer(out, language);
     try {
         if (tree) {
             views::ClassTree classTree;
@@ -244,10 +237,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(text));
         search::SearchOptions options;
         options.ignoreDiacritics = ignoreDiacritics;
+        options.eachWord = eachWord;
         const auto result = search::RunSearch(edition, trimmed, sink, options);
         writer.Finish();
         if (result.ran) err << cp1250::ToUtf8(result.message) << '\n';
     } catch (const OutputError& e) {
+        if (e.closed) return 0;
         err << "taksor: " << e.what() << '\n';
         return 1;
     }

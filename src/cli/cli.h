@@ -2,6 +2,8 @@
 // to standard output, without any widget or display.
 #pragma once
 
+#include "cli/messages.h"
+
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -21,7 +23,10 @@ std::optional<std::filesystem::path> WindowDataFolder(const std::vector<std::str
 // A path from a UTF-8 argument, whatever the system's narrow code page.
 std::filesystem::path PathFromUtf8(const std::string& utf8);
 
-// Runs it on UTF-8 arguments (program name excluded); returns the exit status.
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Runs it on UTF-8 arguments (program name excluded), with messages in the
+// language given; returns the exit status. Output that ends because its
+// reader went away (a closed pipe) ends quietly with status 0.
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   Language language = Language::English);
 
 } // namespace taksor::cli

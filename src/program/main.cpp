@@ -21,6 +21,7 @@
 #include <io.h>
 #include <shellapi.h>
 #else
+#include <csignal>
 #include <dlfcn.h>
 #include <unistd.h>
 #endif
@@ -101,7 +102,11 @@ WindowLibrary LoadWindow(std::string& error, const char*) {
 
 std::vector<std::string> Arguments(int argc, char** argv) { return {argv + 1, argv + argc}; }
 
-void PrepareConsole() {}
+void PrepareConsole() {
+    // A reader that goes away ends the program as it ends cat or grep: by
+    // SIGPIPE, quietly, whatever disposition the program inherited.
+    std::signal(SIGPIPE, SIG_DFL);
+}
 
 #ifndef TAKSOR_NO_WINDOW
 std::string ProgramFolder(const char* argv0) {
@@ -145,7 +150,7 @@ int main(int argc, char** argv) {
     if (taksor::cli::WantsCommandLine(args)) {
         PrepareConsole();
         try {
-            return taksor::cli::RunCommandLine(args, std::cout, std::cerr);
+            return taksor::cli::RunCommandLine(args, std::cout, std::cerr, taksor::cli::SystemLanguage());
         } catch (const std::exception& e) {
             std::cerr << "taksor: " << e.what() << '\n';
             return 1;
@@ -175,7 +180,8 @@ int main(int argc, char** argv) {
 #if defined(_WIN32) && !defined(TAKSOR_NO_WINDOW)
         MessageBoxA(nullptr, error.c_str(), "Taksor", MB_ICONERROR);
 #endif
-        std::cerr << "taksor: cannot open the window: " << error << '\n';
+        std::cerr << "taksor: "
+                  << taksor::cli::Message(taksor::cli::SystemLanguage(), "cannot open the window: %1", {error}) << '\n';
         return 1;
     }
     // The editions of the data folder, else the built-in ones.

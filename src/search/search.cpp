@@ -38,29 +38,104 @@ std::string_view LookupText(const data::Table& table, int keyField, std::string_
 
 } // namespace
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsCodeText(std::string_view text) { return !text.empty() && IsDigit(text[0]); }
+bool IsStar(char c) { return c == '*' || c == '%'; }
+
+} // namespace
+
+std::optional<std::string> DottedCode(std::string_view text) {
+    if (!IsCodeText(text)) return std::nullopt;
+    if (text.find(',') != std::string_view::npos) {
+        std::string dotted(text);
+        for (char& c : dotted)
+            if (c == ',') c = '.';
+        return dotted;
+    }
+    // Digits (or "_" for one) and any stars after them.
+    std::size_t digits = 0;
+    while (digits < text.size() && (IsDigit(text[digits]) || text[digits] == '_')) ++digits;
+    for (std::size_t i = digits; i < text.size(); ++i)
+        if (!IsStar(text[i])) return std::nullopt;
+    if (digits < 3 || digits > 7) return std::nullopt;
+    std::string dotted;
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (i == 2 || i == 4 || i == 6) dotted += '.';
+        dotted += text[i];
+    }
+    dotted += text.substr(digits);
+    return dotted;
+}
+
+std::vector<std::string> SearchWords(std::string_view text) {
+    std::vector<std::string> words;
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    for (std::size_t i = 0; i < text.size();) {
+        while (i < text.size() && blank(text[i])) ++i;
+        const std::size_t b = i;
+        while (i < text.size() && !blank(text[i])) ++i;
+        if (i > b) words.emplace_back(text.substr(b, i - b));
+    }
+    return words;
+}
+
 SearchQuery MakeQuery(const data::Edition& edition, const std::string& text, const SearchOptions& options) {
     SearchQuery query;
-    query.codeSearch = !text.empty() && text[0] >= '0' && text[0] <= '9';
+    query.codeSearch = IsCodeText(text);
     const unsigned tableOptions = edition.positions.FilterOptions();
     if (query.codeSearch) {
         query.positions = {"symbol", text + "*", tableOptions};
         query.previousCodes = data::FilterQuery{edition.Info().keyPreviousField, text + "*", edition.key.FilterOptions()};
     } else {
-        // The option holds for this query only.
-        query.positions = {"desc", "*" + text + "*",
-                           options.ignoreDiacritics ? tableOptions | data::foIgnoreDiacritics : tableOptions};
+        // The options hold for this query only.
+        const unsigned descOptions = options.ignoreDiacritics ? tableOptions | data::foIgnoreDiacritics : tableOptions;
+        const std::vector<std::string> words = options.eachWord ? SearchWords(text) : std::vector<std::string>();
+        if (words.size() < 2) {
+            query.positions = {"desc", "*" + text + "*", descOptions};
+        } else {
+            query.positions = {"desc", "*" + words[0] + "*", descOptions};
+            for (std::size_t i = 1; i < words.size(); ++i) query.furtherWords.push_back("*" + words[i] + "*");
+        }
     }
     return query;
 }
 
-SearchResult RunSearch(data::Edition& edition, const std::string& text, SearchSink& sink,
-                       const SearchOptions& options) {
-    SearchResult result;
-    if (text.empty()) return result;
-    result.ran = true;
+namespace {
+
+// The further words' patterns of a query, folded as the positions' filter
+// folds its pattern and the descriptions it compares.
+class FurtherWords {
+public:
+    explicit FurtherWords(const SearchQuery& query)
+        : base_((query.positions.options & data::foIgnoreDiacritics) != 0),
+          upper_(base_ || (query.positions.options & data::foCaseInsensitive) != 0) {
+        for (const std::string& w : query.furtherWords)
+            patterns_.emplace_back(base_ ? data::BaseUpperCase1250(w) : upper_ ? data::UpperCase1250(w) : w);
+    }
+    bool Empty() const { return patterns_.empty(); }
+    // Whether the description matches every one of them.
+    bool In(std::string_view desc) {
+        if (base_) {
+            folded_ = data::BaseUpperCase1250(desc);
+            desc = folded_;
+        }
+        for (const data::Pattern& p : patterns_)
+            if (!(upper_ && !base_ ? p.MatchesUpper(desc) : p.Matches(desc))) return false;
+        return true;
+    }
+
+private:
+    bool base_, upper_;
+    std::vector<data::Pattern> patterns_;
+    std::string folded_;
+};
+
+// Lists the rows a query finds, block by block; returns their number.
+int ListRows(data::Edition& edition, const SearchQuery& query, SearchSink& sink) {
     data::Table& positions = edition.positions;
     data::Table& key = edition.key;
-    const SearchQuery query = MakeQuery(edition, text, options);
     // The fields a search reads, found once by name; the loops read them by
     // column. The texts of a row go to the sink from buffers that keep
     // their room from row to row.
@@ -68,31 +143,36 @@ SearchResult RunSearch(data::Edition& edition, const std::string& text, SearchSi
     const int keyCode = key.FieldIndex(edition.Info().keyCodeField);
     const int keyPrevious = key.FieldIndex(edition.Info().keyPreviousField);
     std::string code, previousCode, description;
+    int count = 0;
 
     // Block 0 looks up in the whole key, which the previous code search
     // may have left filtered.
     key.SetFiltered(false);
     positions.ApplyQuery(query.positions);
-    const int count1 = positions.RecordCount();
-    if (count1 > 0) {
-        result.count = count1;
-        positions.First();
+    // The rows of block 0: all that the filter passed, or of those the
+    // ones whose description holds the further words too.
+    std::vector<std::size_t> rows;
+    FurtherWords further(query);
+    for (positions.First(); !positions.Eof(); positions.Next())
+        if (further.Empty() || further.In(positions.FieldView(desc)))
+            rows.push_back(static_cast<std::size_t>(positions.CurrentRow()));
+    positions.SetFiltered(false);
+    if (!rows.empty()) {
+        count = static_cast<int>(rows.size());
         sink.BeginBlock(0);
-        for (int i = 0; i < count1; ++i) {
-            code.assign(positions.FieldView(symbol));
+        for (const std::size_t r : rows) {
+            code.assign(positions.TextAt(symbol, r));
             previousCode.assign(LookupText(key, keyCode, code, keyPrevious));
-            description.assign(positions.FieldView(desc));
+            description.assign(positions.TextAt(desc, r));
             sink.AddResultRow(code, previousCode, description);
-            positions.Next();
         }
     }
-    positions.SetFiltered(false);
 
     if (query.previousCodes) {
         key.ApplyQuery(*query.previousCodes);
         const int count2 = key.RecordCount();
         if (count2 > 0) {
-            result.count += count2;
+            count += count2;
             key.First();
             sink.BeginBlock(1);
             for (int i = 0; i < count2; ++i) {
@@ -102,6 +182,26 @@ SearchResult RunSearch(data::Edition& edition, const std::string& text, SearchSi
                 sink.AddResultRow(code, previousCode, description);
                 key.Next();
             }
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+SearchResult RunSearch(data::Edition& edition, const std::string& text, SearchSink& sink,
+                       const SearchOptions& options) {
+    SearchResult result;
+    if (text.empty()) return result;
+    result.ran = true;
+    result.text = text;
+    result.count = ListRows(edition, MakeQuery(edition, text, options), sink);
+    // Nothing found was handed to the sink, so the dotted reading of the
+    // text may take its place.
+    if (result.count == 0) {
+        if (auto dotted = DottedCode(text); dotted && *dotted != text) {
+            result.count = ListRows(edition, MakeQuery(edition, *dotted, options), sink);
+            if (result.count > 0) result.text = std::move(*dotted);
         }
     }
 
@@ -114,20 +214,31 @@ SearchResult RunSearch(data::Edition& edition, const std::string& text, SearchSi
 MatchMarker::MatchMarker(std::string_view text, const SearchOptions& options) {
     if (text.empty()) return;
     active_ = true;
-    codeSearch_ = text[0] >= '0' && text[0] <= '9';
+    codeSearch_ = IsCodeText(text);
     // The fold of the filters: upper case, and base letters for a
     // description search with the option on.
     ignoreDiacritics_ = options.ignoreDiacritics && !codeSearch_;
-    pattern_.emplace(ignoreDiacritics_ ? data::BaseUpperCase1250(text) : data::UpperCase1250(text));
+    auto add = [this](std::string_view part) {
+        patterns_.emplace_back(ignoreDiacritics_ ? data::BaseUpperCase1250(part) : data::UpperCase1250(part));
+    };
+    const std::vector<std::string> words = options.eachWord && !codeSearch_ ? SearchWords(text) : std::vector<std::string>();
+    if (words.size() < 2) add(text);
+    else
+        for (const std::string& w : words) add(w);
 }
 
 std::optional<data::Pattern::Range> MatchMarker::Range(int column, std::string_view cellText) const {
     if (!active_) return std::nullopt;
     if (codeSearch_ ? column == kDescription : column != kDescription) return std::nullopt;
     const std::string folded = ignoreDiacritics_ ? data::BaseUpperCase1250(cellText) : data::UpperCase1250(cellText);
-    const auto range = pattern_->Find(folded, codeSearch_);
-    if (!range || range->end == range->begin) return std::nullopt;
-    return range;
+    // The leftmost match of any of the patterns; of two at one place, the longer.
+    std::optional<data::Pattern::Range> best;
+    for (const data::Pattern& p : patterns_) {
+        const auto range = p.Find(folded, codeSearch_);
+        if (!range || range->end == range->begin) continue;
+        if (!best || range->begin < best->begin || (range->begin == best->begin && range->end > best->end)) best = range;
+    }
+    return best;
 }
 
 } // namespace taksor::search

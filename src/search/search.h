@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace taksor::data { class Edition; }
 
@@ -33,39 +34,70 @@ struct SearchResult {
     bool ran = false; // false for an empty text: nothing was searched
     int count = 0;
     std::string message; // "Znaleziono %d %s" (code page 1250)
+    // The text the rows were found for: the text as given, or the dotted
+    // code it was read as (see DottedCode).
+    std::string text;
 };
 
 struct SearchOptions {
     // A description search takes each Polish letter for its base letter,
     // in the text and in the descriptions alike ("zyto" finds "Żyto").
     bool ignoreDiacritics = false;
+    // A description search finds the descriptions that hold every word of
+    // the text (the parts between blanks), in any order, each word by the
+    // rules of a text of one word ("pszenna mąka" finds "Mąka pszenna lub
+    // żytnio-pszenna"). Code searches are not affected.
+    bool eachWord = false;
 };
+
+// The dotted code that a code text typed another way stands for: commas in
+// place of dots ("01,11", from the numeric keypad) or three to seven digits
+// without any dot ("0111" as 01.11, "0111110" as 01.11.11.0; the dots
+// stand after the second, fourth and sixth digit, as in every code). In
+// digits without dots "_" counts as a digit, and stars may follow the
+// digits ("0111*"); a star between them leaves the text as it is. Nothing
+// for any other text. A search reads a text this way only when the text as
+// given finds nothing.
+std::optional<std::string> DottedCode(std::string_view text);
+
+// The words of a trimmed text: its parts between runs of characters of
+// code 32 or less.
+std::vector<std::string> SearchWords(std::string_view text);
 
 // What a trimmed, non-empty search text (code page 1250) asks of an
 // edition's tables: a text that begins with a digit is a code prefix, looked
 // for among the positions' symbols and the key's previous codes; any other
 // is a fragment of the descriptions.
+//
+// With the option eachWord and a text of two or more words, the positions'
+// query takes the first word, and every further word's pattern ("*word*")
+// must match the description too.
 struct SearchQuery {
     bool codeSearch = false;
     data::FilterQuery positions;                    // block 0
     std::optional<data::FilterQuery> previousCodes; // block 1, for a code search
+    std::vector<std::string> furtherWords;          // the patterns of the other words
 };
 SearchQuery MakeQuery(const data::Edition& edition, const std::string& text, const SearchOptions& options = {});
 
 // Runs the search for an already trimmed text (code page 1250). Leaves the
 // positions unfiltered, and the key filtered by block 1 after a code search.
+// A code text that finds nothing as given is searched again as the dotted
+// code it stands for (see DottedCode), if any.
 SearchResult RunSearch(data::Edition& edition, const std::string& text, SearchSink& sink,
                        const SearchOptions& options = {});
 
 // What a search matched in a row it found, for marking it where the row
 // is shown: the leftmost fragment of the description that a description
-// search matched, or the prefix of a code that a code search matched
+// search matched (with eachWord, the leftmost that any of its words
+// matched), or the prefix of a code that a code search matched
 // (whichever of the row's two codes begins with it). Worked out per cell
 // when asked, so that a search itself costs nothing more.
 class MatchMarker {
 public:
     MatchMarker() = default; // marks nothing
-    // The trimmed search text (code page 1250), and the option it ran with.
+    // The text the rows were found for (SearchResult::text, code page
+    // 1250), and the options the search ran with.
     MatchMarker(std::string_view text, const SearchOptions& options);
 
     // Columns of a result row: code, previous edition's code, description.
@@ -78,7 +110,7 @@ private:
     bool active_ = false;
     bool codeSearch_ = false;
     bool ignoreDiacritics_ = false;
-    std::optional<data::Pattern> pattern_; // the folded search text
+    std::vector<data::Pattern> patterns_; // the folded search text, or its words
 };
 
 } // namespace taksor::search

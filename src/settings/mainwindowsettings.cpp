@@ -22,13 +22,15 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 } // namespace
 
-MainWindowSettings ReadMainWindowSettings(const IniFile& ini, bool collapseOthers, bool ignoreDiacritics) {
+MainWindowSettings ReadMainWindowSettings(const IniFile& ini, bool collapseOthers, bool ignoreDiacritics,
+                                          bool eachWord) {
     MainWindowSettings s;
     s.lastSearch = ini.ReadText("Main", "Last", "");
     s.lastFolder = ini.ReadText("Main", "LastFolder", "");
     s.collapseOthers = ini.ReadBool("Options", "cbCollapseOthers", collapseOthers);
     s.ignoreDiacritics = ini.ReadBool("Options", "cbIgnoreDiacritics", ignoreDiacritics);
     s.edition = ini.ReadText("Options", "Edition", "");
+    s.eachWord = ini.ReadBool("Options", "cbEachWord", eachWord);
     return s;
 }
 
@@ -40,6 +42,10 @@ void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values) {
     if (!values.edition.empty() &&
         (values.edition != data::DefaultEdition().id || ini.KeyExists("Options", "Edition")))
         ini.WriteText("Options", "Edition", values.edition);
+    // Written only when on, or when the file names it already: the file of a
+    // window that never used the option stays as it was.
+    if (values.eachWord || ini.KeyExists("Options", "cbEachWord"))
+        ini.WriteBool("Options", "cbEachWord", values.eachWord);
 }
 
 SettingsFiles::SettingsFiles(std::filesystem::path settingsFile) {

@@ -18,6 +18,7 @@ struct MainWindowSettings {
     std::string lastFolder;        // [Main] LastFolder
     bool collapseOthers = false;   // [Options] cbCollapseOthers
     bool ignoreDiacritics = false; // [Options] cbIgnoreDiacritics
+    bool eachWord = false;         // [Options] cbEachWord, written only when on or already there
     // [Options] Edition: the id of the edition shown ("2015"); empty when
     // the file names none. Written only when it is not the default edition
     // or the file names one already, so that the file of a window that
@@ -27,7 +28,8 @@ struct MainWindowSettings {
 
 // The values in the file; a missing text reads as empty, a missing or
 // unreadable flag as the value the window has.
-MainWindowSettings ReadMainWindowSettings(const IniFile& ini, bool collapseOthers, bool ignoreDiacritics);
+MainWindowSettings ReadMainWindowSettings(const IniFile& ini, bool collapseOthers, bool ignoreDiacritics,
+                                          bool eachWord = false);
 void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values);
 
 // The settings file and any other file the placement memory names: one

@@ -280,6 +280,7 @@ void MainWindow::LoadSettings() {
     SavedValues defaults;
     defaults.collapseOthers = pages_->CollapseOthers();
     defaults.ignoreDiacritics = pages_->IgnoreDiacritics();
+    defaults.eachWord = pages_->EachWord();
     const SavedValues v = settings_->Load(defaults);
     // The edition the file names, else the default one; one not held
     // leaves the first given.
@@ -289,6 +290,7 @@ void MainWindow::LoadSettings() {
     exports_->SetLastFolder(v.lastFolder);
     pages_->SetCollapseOthers(v.collapseOthers);
     pages_->SetIgnoreDiacritics(v.ignoreDiacritics);
+    pages_->SetEachWord(v.eachWord);
 }
 
 void MainWindow::SaveSettings() {
@@ -298,6 +300,7 @@ void MainWindow::SaveSettings() {
     v.collapseOthers = pages_->CollapseOthers();
     v.ignoreDiacritics = pages_->IgnoreDiacritics();
     v.edition = QString::fromLatin1(data_->Info().id);
+    v.eachWord = pages_->EachWord();
     settings_->Save(v);
 }
 

@@ -107,6 +107,8 @@ ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWi
     collapseOthers_ = MakeOption(options, "cbCollapseOthers", "Zwijaj pozostałe gałęzie przy lokacji nowej", 24, 313, true);
     ignoreDiacritics_ = MakeOption(options, "cbIgnoreDiacritics", "Szukaj bez polskich liter („zyto” znajdzie „żyto”)",
                                    48, 360, false);
+    eachWord_ = MakeOption(options, "cbEachWord", "Każde słowo osobno („pszenna mąka” znajdzie „Mąka pszenna”)", 72, 400,
+                           false);
     pages_->addTab(options, icons[3], "ustawienia");
     pages_->setCurrentIndex(TablePage);
 }
@@ -128,12 +130,14 @@ search::SearchResult ResultPages::ShowSearch(ClassificationData& data, const QSt
     } endUpdate{view};
     search::SearchOptions options;
     options.ignoreDiacritics = IgnoreDiacritics();
+    options.eachWord = EachWord();
     search::SearchResult result;
     {
         PagesSink sink(data.Info(), *table_, *report_);
         result = data.Search(Cp(text), sink, options);
     }
-    table_->SetMatch(search::MatchMarker(Cp(text), options));
+    // The marks follow the text the rows were found for ("0111" marks 01.11).
+    table_->SetMatch(search::MatchMarker(result.text, options));
     if (result.count == 0) view.SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(text));
     return result;
 }
@@ -163,5 +167,7 @@ bool ResultPages::CollapseOthers() const { return collapseOthers_->isChecked(); 
 void ResultPages::SetCollapseOthers(bool on) { collapseOthers_->setChecked(on); }
 bool ResultPages::IgnoreDiacritics() const { return ignoreDiacritics_->isChecked(); }
 void ResultPages::SetIgnoreDiacritics(bool on) { ignoreDiacritics_->setChecked(on); }
+bool ResultPages::EachWord() const { return eachWord_->isChecked(); }
+void ResultPages::SetEachWord(bool on) { eachWord_->setChecked(on); }
 
 } // namespace taksor::window

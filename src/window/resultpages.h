@@ -47,11 +47,14 @@ public:
     void ShowPage(Page page);
 
     // The options: collapsing the other branches when a code is located,
-    // and searching descriptions without Polish letters.
+    // searching descriptions without Polish letters, and for each word of
+    // the text apart.
     bool CollapseOthers() const;
     void SetCollapseOthers(bool on);
     bool IgnoreDiacritics() const;
     void SetIgnoreDiacritics(bool on);
+    bool EachWord() const;
+    void SetEachWord(bool on);
 
 private:
     ButtonPages* pages_;
@@ -59,6 +62,7 @@ private:
     QPlainTextEdit* report_;
     QCheckBox* collapseOthers_;
     QCheckBox* ignoreDiacritics_;
+    QCheckBox* eachWord_;
 };
 
 } // namespace taksor::window

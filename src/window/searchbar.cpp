@@ -17,6 +17,14 @@
 namespace taksor::window {
 namespace {
 
+// How a text is searched, shown over the search box.
+const char* const kSearchHelp =
+    "Tekst zaczynający się cyfrą to początek symbolu (01.11); „01,11” i „0111” są czytane jak 01.11.\n"
+    "Inny tekst to fragment opisu, bez względu na wielkość liter.\n"
+    "* i % zastępują dowolny ciąg znaków, _ jeden znak (ma_a, pszen*durum).\n"
+    "Na stronie „ustawienia”: „Szukaj bez polskich liter” (zyto znajdzie żyto)\n"
+    "i „Każde słowo osobno” (pszenna mąka znajdzie „Mąka pszenna”).";
+
 // Rows of the search box's drop-down list are 45 pixels high.
 class TallItems : public QStyledItemDelegate {
 public:
@@ -50,6 +58,7 @@ SearchBar::SearchBar(QWidget* parent) : QFrame(parent) {
     box_->setItemDelegate(new TallItems(box_));
     box_->completer()->setCompletionMode(QCompleter::InlineCompletion);
     box_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    box_->setToolTip(QString::fromUtf8(kSearchHelp));
     auto* boxLayout = new QVBoxLayout;
     boxLayout->setContentsMargins(3, 25, 3, 3);
     boxLayout->addWidget(box_);

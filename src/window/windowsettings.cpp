@@ -28,13 +28,15 @@ SavedValues WindowSettings::Load(const SavedValues& defaults) const {
     const auto program = ProgramPath();
     settings::SettingsFiles files(program.parent_path() / "taksor.ini");
     const settings::MainWindowSettings read =
-        settings::ReadMainWindowSettings(files.Settings(), defaults.collapseOthers, defaults.ignoreDiacritics);
+        settings::ReadMainWindowSettings(files.Settings(), defaults.collapseOthers, defaults.ignoreDiacritics,
+                                         defaults.eachWord);
     SavedValues v;
     v.lastSearch = Qs(read.lastSearch);
     v.lastFolder = Qs(read.lastFolder);
     v.collapseOthers = read.collapseOthers;
     v.ignoreDiacritics = read.ignoreDiacritics;
     v.edition = Qs(read.edition);
+    v.eachWord = read.eachWord;
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());
@@ -50,6 +52,7 @@ void WindowSettings::Save(const SavedValues& v) const {
                                                          .lastFolder = Cp(v.lastFolder),
                                                          .collapseOthers = v.collapseOthers,
                                                          .ignoreDiacritics = v.ignoreDiacritics,
+                                                         .eachWord = v.eachWord,
                                                          .edition = Cp(v.edition)});
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);

@@ -18,6 +18,7 @@ struct SavedValues {
     bool collapseOthers = true;
     bool ignoreDiacritics = false;
     QString edition; // the id of the edition shown; empty: the file names none
+    bool eachWord = false;
 };
 
 class WindowSettings {

@@ -2,12 +2,18 @@
 // reading of its rules: a text beginning with a digit lists the codes that
 // begin with it (block 1) and the 2004 codes that begin with it (block 2),
 // any other text the descriptions that hold it; "*" and "%" match any run,
-// "_" any one character, without regard to case.
+// "_" any one character, without regard to case. A code text that finds
+// nothing is searched again with commas as dots, or, when it is 3 to 7
+// digits (or "_") with nothing but stars after them, as those digits cut
+// into the code's groups of two. With the option to take each word apart,
+// a description text of several words finds the descriptions that hold
+// every word.
 #include "common/cp1250.h"
 #include "data/builtin.h"
 #include "fuzz_check.h"
 #include "search/search.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <utility>
@@ -104,49 +110,108 @@ struct Checker : search::SearchSink {
     }
 };
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size) {
-    static Data d;
-    static const std::string none;
-    const std::string text = search::TrimSearchText(std::string_view(reinterpret_cast<const char*>(raw), size));
-
-    // The rows the rules give, in order.
-    Checker out;
-    const bool code = !text.empty() && text[0] >= '0' && text[0] <= '9';
-    const std::string pattern = RefUpper(code ? text + "*" : "*" + text + "*");
-    const Pieces p(pattern); // views into pattern
-    if (!text.empty()) {
-        for (const Row& row : code ? d.codes : d.descs)
-            if (p.Match(row.upper)) {
-                const auto c = d.first2004.find(row.a);
-                out.want.push_back({&row.a, c == d.first2004.end() ? &none : &c->second, &row.b});
-            }
+// The code that a code text finding nothing is searched as, if another.
+std::string Regrouped(const std::string& text) {
+    if (text.find(',') != std::string::npos) {
+        std::string dotted = text;
+        std::replace(dotted.begin(), dotted.end(), ',', '.');
+        return dotted;
     }
-    const std::size_t block1 = out.want.size();
+    const std::size_t end = text.find_last_not_of("*%") + 1;
+    const std::string digits = text.substr(0, end);
+    if (digits.size() < 3 || digits.size() > 7 || digits.find_first_not_of("0123456789_") != std::string::npos)
+        return text;
+    std::string code = digits.substr(0, 2);
+    for (std::size_t at = 2; at < digits.size(); at += 2) code += "." + digits.substr(at, 2);
+    return code + text.substr(end);
+}
+
+// The words of a text, between blanks and control characters.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (static_cast<unsigned char>(c) > 32) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// The rows the rules give for a trimmed, non-empty text, in order; the
+// number of those in block 1.
+std::size_t Expect(const Data& d, const std::string& text, bool eachWord, std::vector<Checker::Expected>& want) {
+    static const std::string none;
+    const bool code = text[0] >= '0' && text[0] <= '9';
+    std::vector<std::string> patterns;
+    if (code || !eachWord) patterns.push_back(RefUpper(code ? text + "*" : "*" + text + "*"));
+    else
+        for (const std::string& w : Words(text)) patterns.push_back(RefUpper("*" + w + "*"));
+    std::vector<Pieces> pieces(patterns.begin(), patterns.end()); // views into patterns
+    auto matches = [&pieces](const std::string& upper) {
+        return std::all_of(pieces.begin(), pieces.end(), [&upper](const Pieces& p) { return p.Match(upper); });
+    };
+    for (const Row& row : code ? d.codes : d.descs)
+        if (matches(row.upper)) {
+            const auto c = d.first2004.find(row.a);
+            want.push_back({&row.a, c == d.first2004.end() ? &none : &c->second, &row.b});
+        }
+    const std::size_t block1 = want.size();
     if (code)
         for (const Row& row : d.codes2004)
-            if (p.Match(row.upper)) {
+            if (matches(row.upper)) {
                 const auto desc = d.descOf.find(row.a);
-                out.want.push_back({&row.a, &row.b, desc == d.descOf.end() ? &none : &desc->second});
+                want.push_back({&row.a, &row.b, desc == d.descOf.end() ? &none : &desc->second});
             }
+    return block1;
+}
+
+void Check(Data& d, const std::string& text, bool eachWord) {
+    Checker out;
+    std::size_t block1 = 0;
+    bool regrouped = false;
+    if (!text.empty()) {
+        block1 = Expect(d, text, eachWord, out.want);
+        const bool code = text[0] >= '0' && text[0] <= '9';
+        if (code && out.want.empty() && Regrouped(text) != text) {
+            block1 = Expect(d, Regrouped(text), eachWord, out.want);
+            regrouped = !out.want.empty();
+        }
+    }
     const std::size_t block2 = out.want.size() - block1;
 
-    const auto r = search::RunSearch(d.tables, text, out);
+    search::SearchOptions options;
+    options.eachWord = eachWord;
+    const auto r = search::RunSearch(d.tables, text, out, options);
     FUZZ_CHECK(!d.tables.positions.Filtered(), "vt1 left filtered");
     if (text.empty()) {
         FUZZ_CHECK(!r.ran && out.blocks.empty() && out.rows == 0, "an empty text searched");
-        return 0;
+        return;
     }
+    const bool code = text[0] >= '0' && text[0] <= '9';
     FUZZ_CHECK(!code || d.tables.key.Filtered(), "vt2 not filtered after a code search");
-    FUZZ_CHECK(out.rows == out.want.size(), "%zu rows, the rules give %zu for '%s'", out.rows, out.want.size(),
-               cp1250::ToUtf8(text).c_str());
+    FUZZ_CHECK(out.rows == out.want.size(), "%zu rows, the rules give %zu for '%s'%s", out.rows, out.want.size(),
+               cp1250::ToUtf8(text).c_str(), eachWord ? " (each word)" : "");
     FUZZ_CHECK(r.ran && r.count == static_cast<int>(out.rows), "count %d, %zu rows", r.count, out.rows);
     FUZZ_CHECK(r.message.starts_with("Znaleziono " + std::to_string(r.count) + " "), "message");
+    FUZZ_CHECK(r.text == (regrouped ? Regrouped(text) : text), "searched as '%s'", r.text.c_str());
     // Each block that has rows is begun before its first row.
     std::vector<std::pair<int, std::size_t>> blocks;
     if (block1) blocks.emplace_back(0, 0);
     if (block2) blocks.emplace_back(1, block1);
     FUZZ_CHECK(out.blocks == blocks, "%zu blocks begun, expected %zu", out.blocks.size(), blocks.size());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size) {
+    static Data d;
+    const std::string text = search::TrimSearchText(std::string_view(reinterpret_cast<const char*>(raw), size));
+    Check(d, text, false);
+    // Taking each word apart changes only description texts of two words or more.
+    Check(d, text, true);
     return 0;
 }

@@ -1,0 +1,192 @@
+#include "messages.h"
+
+#include "data/edition.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
+namespace taksor::cli {
+
+// The messages are few and the program speaks two languages, so they stand
+// here in one table of pairs rather than in gettext catalogues: gettext
+// would need libintl, which the Windows build (MinGW, with its runtime
+// linked in statically for a quick start) does not have, and catalogues
+// installed beside the program, which a program run from its build folder
+// or copied elsewhere would not find.
+namespace {
+
+struct MessagePair {
+    const char* english;
+    const char* polish;
+};
+
+const MessagePair kMessages[] = {
+    {"Try 'taksor --help'.", "Polecenie „taksor --help” wyświetli więcej informacji."},
+    {"unknown option \"%1\"", "nieznana opcja „%1”"},
+    {"%1 given twice", "%1 podano dwa razy"},
+    {"--search needs a TEXT", "--search wymaga TEKSTU"},
+    {"--data needs a folder", "--data wymaga folderu"},
+    {"--edition needs an ID", "--edition wymaga ID"},
+    {"give either --search TEXT or --tree", "podaj albo --search TEKST, albo --tree"},
+    {"%1 goes with --search", "%1 działa tylko z --search"},
+    {"no edition \"%1\"; the editions are %2", "nie ma wydania „%1”; wydania to %2"},
+    {"%1 holds no %2 (%3 and %4); it holds %5", "%1 nie zawiera %2 (%3 i %4); zawiera %5"},
+    {"cannot write to standard output", "nie można pisać na standardowe wyjście"},
+    {"cannot open the window: %1", "nie można otworzyć okna: %1"},
+};
+
+bool StartsWithPl(const char* value) {
+    return (value[0] == 'p' || value[0] == 'P') && (value[1] == 'l' || value[1] == 'L');
+}
+
+} // namespace
+
+Language LanguageOf(const char* lcAll, const char* lcMessages, const char* lang) {
+    for (const char* value : {lcAll, lcMessages, lang})
+        if (value && *value) return StartsWithPl(value) ? Language::Polish : Language::English;
+    return Language::English;
+}
+
+Language SystemLanguage() {
+#ifdef _WIN32
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_POLISH ? Language::Polish : Language::English;
+#else
+    return LanguageOf(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+#endif
+}
+
+std::string Message(Language language, std::string_view english, std::initializer_list<std::string_view> args) {
+    std::string_view text = english;
+    if (language == Language::Polish)
+        for (const MessagePair& m : kMessages)
+            if (english == m.english) text = m.polish;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : args.size();
+        if (text[i] == '%' && n < args.size()) {
+            out += args.begin()[n];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::string EnglishUsage() {
+    // The lines on editions and data files come from the editions the
+    // program knows.
+    std::string editions, files, headers;
+    for (const data::EditionInfo& e : data::KnownEditions()) {
+        const bool first = &e == &data::DefaultEdition();
+        editions += std::string("                 ") + e.id + ": " + e.name + " with its key to " + e.previousName +
+                    (first ? " (the default)" : "") + "\n";
+        files += std::string("                   DIR/") + e.positionsFile + " with DIR/" + e.keyFile + "\n";
+        headers += std::string(headers.empty() ? "" : ", ") + "\"" + e.keyCodeField + " " + e.keyPreviousField + "\"";
+    }
+    return "Usage: taksor [--data DIR] [--edition ID] [--search TEXT [--table] [--ignore-diacritics] [--each-word] | --tree | --help]\n"
+           "\n"
+           "Without options (or with --data DIR only) Taksor opens its window.\n"
+           "\n"
+           "  --search TEXT  search the classification as the window does and\n"
+           "                 write the text report to standard output; the status message\n"
+           "                 (\"Znaleziono 3 rekordy\") goes to standard error. A TEXT that begins\n"
+           "                 with a digit is a code prefix (it is also looked for among the\n"
+           "                 previous edition's codes); any other TEXT is a fragment of a\n"
+           "                 description, in any case. \"*\" and \"%\" stand for any run of\n"
+           "                 characters, \"_\" for one character. A code typed with commas\n"
+           "                 (\"01,11\") or as digits alone (\"0111\") that finds nothing is\n"
+           "                 read as the dotted code (01.11).\n"
+           "  --table        with --search: write the result rows as TAB-separated lines\n"
+           "                 (code, previous edition's code, description) instead of the report\n"
+           "  --ignore-diacritics\n"
+           "                 with --search: a description search takes each Polish letter\n"
+           "                 for its base letter, in TEXT and in the descriptions alike\n"
+           "                 (\"zyto\" finds \"\xC5\xBByto\"); code searches stay as they are\n"
+           "  --each-word    with --search: a description search finds the descriptions\n"
+           "                 that hold every word of TEXT, in any order (\"pszenna m\xC4\x85ka\"\n"
+           "                 finds \"M\xC4\x85ka pszenna\"); code searches stay as they are\n"
+           "  --tree         write the whole classification tree, one position a line,\n"
+           "                 indented by two blanks per level\n"
+           "  --edition ID   with --search or --tree: the edition to use, one of\n" +
+           editions +
+           "                 With --data DIR the default is the first edition DIR holds;\n"
+           "                 an edition DIR does not hold cannot be asked for (exit status 1)\n"
+           "  --data DIR     use the editions whose files DIR holds instead of the built-in\n"
+           "                 data, in the window and on the command line alike:\n" +
+           files +
+           "                 either edition or both. The files are UTF-8 text with\n"
+           "                 TAB-separated columns and a header line (\"symbol desc\" for a\n"
+           "                 classification, " + headers + " for a key), held to the\n"
+           "                 same rules as the built-in data; a file that breaks one is\n"
+           "                 named with its line and nothing is shown\n"
+           "  --help         show this text\n"
+           "\n"
+           "Output is UTF-8 with one LF after each line. Exit status: 0 on success,\n"
+           "1 for bad data or output that cannot be written, 2 for a wrong command line.\n";
+}
+
+std::string PolishUsage() {
+    std::string editions, files, headers;
+    for (const data::EditionInfo& e : data::KnownEditions()) {
+        const bool first = &e == &data::DefaultEdition();
+        editions += std::string("                 ") + e.id + ": " + e.name + " z kluczem do " + e.previousName +
+                    (first ? " (domyślne)" : "") + "\n";
+        files += std::string("                   DIR/") + e.positionsFile + " z DIR/" + e.keyFile + "\n";
+        headers += std::string(headers.empty() ? "" : ", ") + "„" + e.keyCodeField + " " + e.keyPreviousField + "”";
+    }
+    return "Użycie: taksor [--data DIR] [--edition ID] [--search TEKST [--table] [--ignore-diacritics] [--each-word] | --tree | --help]\n"
+           "\n"
+           "Bez opcji (albo tylko z --data DIR) Taksor otwiera swoje okno.\n"
+           "\n"
+           "  --search TEKST przeszukuje klasyfikację tak jak okno i pisze raport\n"
+           "                 na standardowe wyjście; komunikat o wyniku („Znaleziono\n"
+           "                 3 rekordy”) idzie na standardowe wyjście błędów. TEKST\n"
+           "                 zaczynający się cyfrą to początek symbolu (szukany także wśród\n"
+           "                 symboli poprzedniego wydania); każdy inny TEKST to fragment\n"
+           "                 opisu, bez względu na wielkość liter. „*” i „%” zastępują\n"
+           "                 dowolny ciąg znaków, „_” jeden znak. Symbol wpisany z przecinkami\n"
+           "                 („01,11”) albo z samych cyfr („0111”), który nic nie znajduje,\n"
+           "                 jest czytany jak symbol z kropkami (01.11).\n"
+           "  --table        z --search: wiersze wyniku jako wiersze rozdzielone\n"
+           "                 tabulatorami (symbol, symbol poprzedniego wydania, opis)\n"
+           "                 zamiast raportu\n"
+           "  --ignore-diacritics\n"
+           "                 z --search: szukanie w opisach bierze każdą polską literę za jej\n"
+           "                 literę podstawową, w TEKŚCIE i w opisach („zyto” znajdzie\n"
+           "                 „Żyto”); szukanie symboli bez zmian\n"
+           "  --each-word    z --search: szukanie w opisach znajduje opisy, które zawierają\n"
+           "                 każde słowo TEKSTU, w dowolnej kolejności („pszenna mąka”\n"
+           "                 znajdzie „Mąka pszenna”); szukanie symboli bez zmian\n"
+           "  --tree         pisze całe drzewo klasyfikacji, pozycję w wierszu, z wcięciem\n"
+           "                 o dwie spacje na poziom\n"
+           "  --edition ID   z --search albo --tree: wydanie, jedno z\n" +
+           editions +
+           "                 Z --data DIR domyślne jest pierwsze wydanie, które DIR zawiera;\n"
+           "                 wydania, którego DIR nie zawiera, nie można wybrać (kod wyjścia 1)\n"
+           "  --data DIR     używa wydań, których pliki zawiera DIR, zamiast danych\n"
+           "                 wbudowanych, w oknie i w wierszu poleceń:\n" +
+           files +
+           "                 jedno wydanie albo oba. Pliki to tekst UTF-8 z kolumnami\n"
+           "                 rozdzielonymi tabulatorami i wierszem nagłówka („symbol desc”\n"
+           "                 dla klasyfikacji, " + headers + " dla klucza), podlegający\n"
+           "                 tym samym regułom co dane wbudowane; plik, który łamie regułę,\n"
+           "                 jest podany z numerem wiersza i nic nie jest pokazywane\n"
+           "  --help         pokazuje ten tekst\n"
+           "\n"
+           "Wyjście w UTF-8, z jednym LF po każdym wierszu. Kod wyjścia: 0 przy powodzeniu,\n"
+           "1 przy złych danych albo wyjściu, na które nie można pisać, 2 przy złym wywołaniu.\n";
+}
+
+} // namespace
+
+std::string Usage(Language language) { return language == Language::Polish ? PolishUsage() : EnglishUsage(); }
+
+} // namespace taksor::cli
