@@ -17,6 +17,8 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace taksor::data {
@@ -150,6 +152,8 @@ std::vector<unsigned char> CacheHeader(const EditionInfo& edition, std::uint32_t
 }
 
 // The hash of the file's whole contents, or nothing when it cannot be read.
+// The file is mapped rather than copied: the hash then costs no more than
+// reading the bytes once.
 std::optional<std::uint64_t> HashOfFile(const std::string& utf8Path) {
     const auto file = MappedFile::Open(fs::path(std::u8string(utf8Path.begin(), utf8Path.end())));
     if (!file) return std::nullopt;
@@ -204,9 +208,16 @@ bool WriteCacheFile(const fs::path& cacheFile, const std::vector<unsigned char>&
     std::error_code ec;
     fs::create_directories(cacheFile.parent_path(), ec);
     if (!fs::is_directory(cacheFile.parent_path(), ec)) return false;
+    // A name no other program writes at the same time: its process and a
+    // random number.
+#ifdef _WIN32
+    const unsigned long process = GetCurrentProcessId();
+#else
+    const unsigned long process = static_cast<unsigned long>(getpid());
+#endif
     std::random_device random;
-    char unique[32];
-    std::snprintf(unique, sizeof unique, ".%08x%08x.tmp", random(), random());
+    char unique[48];
+    std::snprintf(unique, sizeof unique, ".%lu-%08x.tmp", process, static_cast<unsigned>(random()));
     fs::path temporary = cacheFile;
     temporary += unique;
     bool written = false;
