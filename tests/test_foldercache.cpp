@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,7 +110,8 @@ TEST_F(CacheFixture, FirstRunWritesTheCacheAndTheNextReadsIt) {
 TEST_F(CacheFixture, ImagesFromTheCacheOutliveTheCacheFile) {
     Load();
     const auto loaded = LoadFolder(data, cache);
-    fs::remove_all(cache);
+    std::error_code ec; // a mapped file cannot be removed on Windows
+    fs::remove_all(cache, ec);
     ExpectSameAsConverted(loaded);
 }
 
@@ -250,3 +253,32 @@ TEST_F(CacheFixture, FolderFaultsAreThoseOfTheConverter) {
     EXPECT_EQ(message(data), (data / "pkwiu2015-2008.tsv").string() + ": no such file");
     EXPECT_TRUE(CacheFiles().empty());
 }
+
+#ifndef _WIN32
+TEST(UserCacheFolder, FollowsTheEnvironment) {
+    // Each case sets XDG_CACHE_HOME and HOME (nullptr: unset).
+    struct Case {
+        const char* xdg;
+        const char* home;
+        fs::path folder;
+    };
+    const Case cases[] = {
+        {"/var/cache/u", "/home/u", "/var/cache/u/taksor"},
+        {nullptr, "/home/u", "/home/u/.cache/taksor"},
+        {"", "/home/u", "/home/u/.cache/taksor"},
+        {"relative/cache", "/home/u", "/home/u/.cache/taksor"}, // only an absolute path counts
+        {nullptr, nullptr, fs::path()},
+    };
+    const char* const names[] = {"XDG_CACHE_HOME", "HOME"};
+    std::optional<std::string> saved[2];
+    for (int i = 0; i < 2; ++i)
+        if (const char* v = std::getenv(names[i])) saved[i] = v;
+    for (const Case& c : cases) {
+        const char* values[] = {c.xdg, c.home};
+        for (int i = 0; i < 2; ++i)
+            values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        EXPECT_EQ(taksor::data::UserCacheFolder(), c.folder) << (c.xdg ? c.xdg : "(unset)");
+    }
+    for (int i = 0; i < 2; ++i) saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
+}
+#endif
