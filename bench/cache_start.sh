@@ -48,9 +48,10 @@ search=(--search zzzzqqq)
 "$TAKSOR" --data "$data" "${search[@]}" >/dev/null 2>&1 # the cache for the warm runs
 
 json="$OUT/cache_start.json"
+# One --prepare per command, in their order (one alone would apply to all).
 hyperfine -N --output=pipe --warmup 3 --runs "$RUNS" --export-json "$json" \
-  -n built-in "$build/src/taksor ${search[*]}" \
-  -n warm "$TAKSOR --data $data ${search[*]}" \
+  -n built-in --prepare true "$build/src/taksor ${search[*]}" \
+  -n warm --prepare true "$TAKSOR --data $data ${search[*]}" \
   -n cold --prepare "rm -rf $cache" "$TAKSOR --data $data ${search[*]}"
 
 python3 - "$json" <<'PY'
