@@ -5,11 +5,13 @@
 #   cold      taksor --data DIR, its cache folder emptied before each run
 #             (the files converted, the images written to the cache)
 #   warm      taksor --data DIR, the images read from the cache
+#   uncached  taksor --data DIR with no cache folder it can write (every
+#             start converts, as without a cache)
 #   built-in  the program built with the same data built in
 #             ($OUT/build-100x, as bench/compare.sh's "100b" makes it)
-# The 2008 edition is made 100 times the size; the 2015 edition keeps its
-# real size, in both programs alike.
-# and gives warm and cold over built-in.
+# and gives warm and cold over built-in, and cold over uncached. The 2008
+# edition is made 100 times the size; the 2015 edition keeps its real size,
+# in both programs alike.
 #
 #   bench/cache_start.sh [RUNS]      (default 20 runs of each)
 #
@@ -52,13 +54,15 @@ json="$OUT/cache_start.json"
 hyperfine -N --output=pipe --warmup 3 --runs "$RUNS" --export-json "$json" \
   -n built-in --prepare true "$build/src/taksor ${search[*]}" \
   -n warm --prepare true "$TAKSOR --data $data ${search[*]}" \
-  -n cold --prepare "rm -rf $cache" "$TAKSOR --data $data ${search[*]}"
+  -n cold --prepare "rm -rf $cache" "$TAKSOR --data $data ${search[*]}" \
+  -n uncached --prepare true "env XDG_CACHE_HOME=/dev/null $TAKSOR --data $data ${search[*]}"
 
 python3 - "$json" <<'PY'
 import json, statistics, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
 med = {k: statistics.median(v["times"]) * 1000 for k, v in r.items()}
-for k in ("built-in", "warm", "cold"):
+for k in ("built-in", "warm", "cold", "uncached"):
     print(f"{k:>9}: median {med[k]:8.2f} ms, user+system {1000 * (r[k]['user'] + r[k]['system']):8.2f} ms")
-print(f"warm/built-in {med['warm'] / med['built-in']:.2f}, cold/built-in {med['cold'] / med['built-in']:.2f}")
+print(f"warm/built-in {med['warm'] / med['built-in']:.2f}, cold/built-in {med['cold'] / med['built-in']:.2f}, "
+      f"cold/uncached {med['cold'] / med['uncached']:.2f}")
 PY
