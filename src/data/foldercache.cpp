@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -189,14 +191,23 @@ std::optional<LoadedEdition> ReadCached(const fs::path& cacheFile, const Edition
     const std::size_t start = r.Offset();
     if (positionsSize > bytes.size() - start || keySize != bytes.size() - start - positionsSize) return std::nullopt;
     // The files: the cheap checks first, then their contents.
-    for (std::size_t i = 0; i < 2; ++i) {
+    for (std::size_t i = 0; i < 2; ++i)
         if (kept[i].path != now[i]->path || kept[i].size != now[i]->size || kept[i].modified != now[i]->modified)
             return std::nullopt;
-        if (HashOfFile(kept[i].path) != kept[i].hash) return std::nullopt;
-    }
+    // The kept images are hashed beside the files, on a thread of their own
+    // where one can be had: the two take about as long.
     const auto positions = bytes.subspan(start, static_cast<std::size_t>(positionsSize));
     const auto key = bytes.subspan(start + positions.size());
-    if (Hash64(positions) != positionsHash || Hash64(key) != keyHash) return std::nullopt;
+    auto imagesWhole = [=] { return Hash64(positions) == positionsHash && Hash64(key) == keyHash; };
+    std::future<bool> imagesChecked;
+    try {
+        imagesChecked = std::async(std::launch::async, imagesWhole);
+    } catch (const std::system_error&) {
+        imagesChecked = std::async(std::launch::deferred, imagesWhole);
+    }
+    bool sourcesSame = true;
+    for (std::size_t i = 0; i < 2 && sourcesSame; ++i) sourcesSame = HashOfFile(kept[i].path) == kept[i].hash;
+    if (!imagesChecked.get() || !sourcesSame) return std::nullopt;
     return LoadedEdition{files.info, {positions, key}, std::move(file)};
 }
 
