@@ -4,6 +4,7 @@
 #include "common/cp1250.h"
 #include "data/builtin.h"
 #include "data/convert.h"
+#include "data/foldercache.h"
 #include "export/exporttext.h"
 #include "export/printers.h"
 #include "search/search.h"
@@ -195,17 +196,17 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
     // Data from a folder is converted and checked in full before anything
     // is written.
-    std::vector<data::FolderEdition> folderEditions;
+    std::vector<data::LoadedEdition> folderEditions;
     data::EditionSource source = data::BuiltinSource(asked ? asked->id : data::DefaultEdition().id);
     if (dataDir) {
         try {
-            folderEditions = data::ConvertFolder(PathFromUtf8(*dataDir));
+            folderEditions = data::LoadFolder(PathFromUtf8(*dataDir), data::UserCacheFolder());
         } catch (const data::SourceError& e) {
             err << "taksor: " << e.what() << '\n';
             return 1;
         }
         const auto found = std::find_if(folderEditions.begin(), folderEditions.end(),
-                                        [&](const data::FolderEdition& e) { return !asked || e.info == asked; });
+                                        [&](const data::LoadedEdition& e) { return !asked || e.info == asked; });
         if (found == folderEditions.end()) {
             std::vector<const data::EditionInfo*> held;
             for (const auto& e : folderEditions) held.push_back(e.info);

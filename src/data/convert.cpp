@@ -311,20 +311,27 @@ Images ConvertFiles(const std::filesystem::path& positions, const std::filesyste
     return ConvertSources(positionsTsv, ShownPath(positions), keyTsv, ShownPath(key), edition);
 }
 
-std::vector<FolderEdition> ConvertFolder(const std::filesystem::path& folder) {
+std::vector<EditionFiles> FolderEditionFiles(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
         throw SourceError(ShownPath(folder) + (std::filesystem::exists(folder, ec) ? ": not a folder" : ": no such folder"));
-    std::vector<FolderEdition> editions;
+    std::vector<EditionFiles> editions;
     for (const EditionInfo& edition : KnownEditions()) {
-        const auto positions = folder / edition.positionsFile, key = folder / edition.keyFile;
+        auto positions = folder / edition.positionsFile, key = folder / edition.keyFile;
         if (!std::filesystem::exists(positions, ec) && !std::filesystem::exists(key, ec)) continue;
-        editions.push_back({&edition, ConvertFiles(positions, key, edition)});
+        editions.push_back({&edition, std::move(positions), std::move(key)});
     }
     // No edition at all: the default edition's files are missing.
     if (editions.empty())
-        editions.push_back({&DefaultEdition(), ConvertFiles(folder / DefaultEdition().positionsFile,
-                                                            folder / DefaultEdition().keyFile)});
+        editions.push_back({&DefaultEdition(), folder / DefaultEdition().positionsFile,
+                            folder / DefaultEdition().keyFile});
+    return editions;
+}
+
+std::vector<FolderEdition> ConvertFolder(const std::filesystem::path& folder) {
+    std::vector<FolderEdition> editions;
+    for (const EditionFiles& files : FolderEditionFiles(folder))
+        editions.push_back({files.info, ConvertFiles(files.positions, files.key, *files.info)});
     return editions;
 }
 

@@ -5,6 +5,7 @@
 
 #include "edition.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
@@ -40,6 +41,24 @@ std::string ReadSourceFile(const std::filesystem::path& path);
 // Reads and converts the two files.
 Images ConvertFiles(const std::filesystem::path& positions, const std::filesystem::path& key,
                     const EditionInfo& edition = DefaultEdition());
+
+// The converter's own version: raised whenever the same files would give
+// other image bytes (a new rule, a new field, another encoding of a value),
+// so that images kept from an earlier version are made anew.
+inline constexpr std::uint32_t kConverterVersion = 1;
+
+// An edition's two files in a data folder.
+struct EditionFiles {
+    const EditionInfo* info;
+    std::filesystem::path positions;
+    std::filesystem::path key;
+};
+
+// The known editions of which the folder holds a file, in the order of
+// KnownEditions(); the default edition's when it holds none (whose reading
+// then names the missing file). A path that is not a folder throws
+// SourceError.
+std::vector<EditionFiles> FolderEditionFiles(const std::filesystem::path& folder);
 
 // An edition read from a data folder.
 struct FolderEdition {

@@ -6,6 +6,7 @@
 #include "program/windowentry.h"
 #include "data/builtin.h"
 #include "data/convert.h"
+#include "data/foldercache.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -159,11 +160,11 @@ int main(int argc, char** argv) {
 
     // A data folder is read and checked in full before the window opens: bad
     // data gives a message and no window with half a table.
-    std::vector<taksor::data::FolderEdition> folderEditions;
+    std::vector<taksor::data::LoadedEdition> folderEditions;
     std::string dataError;
     if (const auto folder = taksor::cli::WindowDataFolder(args)) {
         try {
-            folderEditions = taksor::data::ConvertFolder(*folder);
+            folderEditions = taksor::data::LoadFolder(*folder, taksor::data::UserCacheFolder());
         } catch (const taksor::data::SourceError& e) {
             dataError = e.what();
         }

@@ -1,0 +1,321 @@
+#include "foldercache.h"
+
+#include "common/hash64.h"
+#include "common/mappedfile.h"
+#include "data/image.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace taksor::data {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A cache file: a header, then the positions image, then the key image.
+// All numbers little-endian:
+//   8 bytes "TAKSORC\n", u32 layout of this file, u32 converter version,
+//   u32 image layout version, u32 edition id length, the id,
+//   per source file (the positions', then the key's): u32 path length, the
+//   path (UTF-8), u64 size, i64 modification time, u64 hash of the contents,
+//   u64 size and u64 hash of the positions image, the same of the key image,
+//   zeros to a multiple of 8 bytes, u64 hash of all the header before it.
+// The file is exactly as long as its header and the two images.
+constexpr std::string_view kMagic = "TAKSORC\n";
+constexpr std::uint32_t kCacheLayout = 1;
+
+// What identifies a source file's contents.
+struct SourceKey {
+    std::string path; // absolute, UTF-8
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    std::uint64_t hash = 0;
+    bool operator==(const SourceKey&) const = default;
+};
+
+std::string Utf8(const fs::path& p) {
+    const std::u8string s = p.generic_u8string();
+    return {s.begin(), s.end()};
+}
+
+fs::path AbsolutePath(const fs::path& p) {
+    std::error_code ec;
+    const fs::path a = fs::absolute(p, ec);
+    return ec ? fs::path() : a.lexically_normal();
+}
+
+// Path, size and time of the file as it is now (its hash is left 0);
+// nothing when it cannot be looked at.
+std::optional<SourceKey> StatSource(const fs::path& path) {
+    std::error_code ec;
+    SourceKey k;
+    const fs::path absolute = AbsolutePath(path);
+    if (absolute.empty() || !fs::is_regular_file(absolute, ec)) return std::nullopt;
+    k.path = Utf8(absolute);
+    k.size = fs::file_size(absolute, ec);
+    if (ec) return std::nullopt;
+    const auto time = fs::last_write_time(absolute, ec);
+    if (ec) return std::nullopt;
+    k.modified = static_cast<std::int64_t>(time.time_since_epoch().count());
+    return k;
+}
+
+class HeaderWriter {
+public:
+    void U32(std::uint32_t v) { Put(v, 4); }
+    void U64(std::uint64_t v) { Put(v, 8); }
+    void Text(std::string_view s) {
+        U32(static_cast<std::uint32_t>(s.size()));
+        bytes_.insert(bytes_.end(), s.begin(), s.end());
+    }
+    void Raw(std::string_view s) { bytes_.insert(bytes_.end(), s.begin(), s.end()); }
+    std::vector<unsigned char> Finish() && {
+        while (bytes_.size() % 8) bytes_.push_back(0);
+        U64(Hash64(bytes_.data(), bytes_.size()));
+        return std::move(bytes_);
+    }
+
+private:
+    void Put(std::uint64_t v, int width) {
+        for (int i = 0; i < width; ++i) bytes_.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    }
+    std::vector<unsigned char> bytes_;
+};
+
+// Reads a header; any read past the end makes it fail, never throw.
+class HeaderReader {
+public:
+    explicit HeaderReader(std::span<const unsigned char> bytes) : bytes_(bytes) {}
+    bool ok() const { return ok_; }
+    std::size_t Offset() const { return at_; }
+    std::uint32_t U32() { return static_cast<std::uint32_t>(Get(4)); }
+    std::uint64_t U64() { return Get(8); }
+    std::string_view Raw(std::size_t n) {
+        if (!Have(n)) return {};
+        std::string_view s(reinterpret_cast<const char*>(bytes_.data() + at_), n);
+        at_ += n;
+        return s;
+    }
+    std::string_view Text() { return Raw(U32()); }
+    void Align8() { Raw((8 - at_ % 8) % 8); }
+
+private:
+    bool Have(std::size_t n) {
+        if (!ok_ || bytes_.size() - at_ < n) ok_ = false;
+        return ok_;
+    }
+    std::uint64_t Get(int width) {
+        if (!Have(static_cast<std::size_t>(width))) return 0;
+        std::uint64_t v = 0;
+        for (int i = 0; i < width; ++i) v |= std::uint64_t(bytes_[at_ + i]) << (8 * i);
+        at_ += static_cast<std::size_t>(width);
+        return v;
+    }
+    std::span<const unsigned char> bytes_;
+    std::size_t at_ = 0;
+    bool ok_ = true;
+};
+
+std::vector<unsigned char> CacheHeader(const EditionInfo& edition, std::uint32_t converterVersion,
+                                       const std::array<SourceKey, 2>& sources, const Images& images) {
+    HeaderWriter w;
+    w.Raw(kMagic);
+    w.U32(kCacheLayout);
+    w.U32(converterVersion);
+    w.U32(kImageVersion);
+    w.Text(edition.id);
+    for (const SourceKey& s : sources) {
+        w.Text(s.path);
+        w.U64(s.size);
+        w.U64(static_cast<std::uint64_t>(s.modified));
+        w.U64(s.hash);
+    }
+    w.U64(images.positions.size());
+    w.U64(Hash64(images.positions.data(), images.positions.size()));
+    w.U64(images.key.size());
+    w.U64(Hash64(images.key.data(), images.key.size()));
+    return std::move(w).Finish();
+}
+
+// The hash of the file's whole contents, or nothing when it cannot be read.
+// The file is mapped rather than copied: the hash then costs no more than
+// reading the bytes once.
+std::optional<std::uint64_t> HashOfFile(const std::string& utf8Path) {
+    const auto file = MappedFile::Open(fs::path(std::u8string(utf8Path.begin(), utf8Path.end())));
+    if (!file) return std::nullopt;
+    return Hash64(file->Bytes());
+}
+
+// The images kept for these files, when the cache holds them whole and for
+// the files as they are now; otherwise nothing.
+std::optional<LoadedEdition> ReadCached(const fs::path& cacheFile, const EditionFiles& files,
+                                        std::uint32_t converterVersion) {
+    std::array<std::optional<SourceKey>, 2> now = {StatSource(files.positions), StatSource(files.key)};
+    if (!now[0] || !now[1]) return std::nullopt;
+    std::shared_ptr<const MappedFile> file = MappedFile::Open(cacheFile);
+    if (!file) return std::nullopt;
+    const auto bytes = file->Bytes();
+    HeaderReader r(bytes);
+    if (r.Raw(kMagic.size()) != kMagic || r.U32() != kCacheLayout || r.U32() != converterVersion ||
+        r.U32() != kImageVersion || r.Text() != files.info->id)
+        return std::nullopt;
+    std::array<SourceKey, 2> kept;
+    for (SourceKey& s : kept) {
+        s.path = std::string(r.Text());
+        s.size = r.U64();
+        s.modified = static_cast<std::int64_t>(r.U64());
+        s.hash = r.U64();
+    }
+    const std::uint64_t positionsSize = r.U64(), positionsHash = r.U64();
+    const std::uint64_t keySize = r.U64(), keyHash = r.U64();
+    r.Align8();
+    const std::size_t hashed = r.Offset();
+    const std::uint64_t headerHash = r.U64();
+    if (!r.ok() || headerHash != Hash64(bytes.data(), hashed)) return std::nullopt;
+    const std::size_t start = r.Offset();
+    if (positionsSize > bytes.size() - start || keySize != bytes.size() - start - positionsSize) return std::nullopt;
+    // The files: the cheap checks first, then their contents.
+    for (std::size_t i = 0; i < 2; ++i)
+        if (kept[i].path != now[i]->path || kept[i].size != now[i]->size || kept[i].modified != now[i]->modified)
+            return std::nullopt;
+    // The kept images are hashed beside the files, on a thread of their own
+    // where one can be had: the two take about as long.
+    const auto positions = bytes.subspan(start, static_cast<std::size_t>(positionsSize));
+    const auto key = bytes.subspan(start + positions.size());
+    auto imagesWhole = [=] { return Hash64(positions) == positionsHash && Hash64(key) == keyHash; };
+    std::future<bool> imagesChecked;
+    try {
+        imagesChecked = std::async(std::launch::async, imagesWhole);
+    } catch (const std::system_error&) {
+        imagesChecked = std::async(std::launch::deferred, imagesWhole);
+    }
+    bool sourcesSame = true;
+    for (std::size_t i = 0; i < 2 && sourcesSame; ++i) sourcesSame = HashOfFile(kept[i].path) == kept[i].hash;
+    if (!imagesChecked.get() || !sourcesSame) return std::nullopt;
+    return LoadedEdition{files.info, {positions, key}, std::move(file)};
+}
+
+// Writes the file whole or not at all: into a file of its own first, which
+// then takes the cache file's name in one step, so that a program reading
+// the cache at the same time sees the old file or the new one. Any failure
+// leaves no cache.
+bool WriteCacheFile(const fs::path& cacheFile, const std::vector<unsigned char>& header, const Images& images) {
+    std::error_code ec;
+    fs::create_directories(cacheFile.parent_path(), ec);
+    if (!fs::is_directory(cacheFile.parent_path(), ec)) return false;
+    // A name no other program writes at the same time: its process and a
+    // random number.
+#ifdef _WIN32
+    const unsigned long process = GetCurrentProcessId();
+#else
+    const unsigned long process = static_cast<unsigned long>(getpid());
+#endif
+    std::random_device random;
+    char unique[48];
+    std::snprintf(unique, sizeof unique, ".%lu-%08x.tmp", process, static_cast<unsigned>(random()));
+    fs::path temporary = cacheFile;
+    temporary += unique;
+    bool written = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        for (const auto* part : {&header, &images.positions, &images.key})
+            out.write(reinterpret_cast<const char*>(part->data()), static_cast<std::streamsize>(part->size()));
+        out.close();
+        written = !out.fail();
+    }
+#ifdef _WIN32
+    // A cache file mapped by a running program cannot be replaced: it stays.
+    if (written) written = MoveFileExW(temporary.c_str(), cacheFile.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    if (written) {
+        fs::rename(temporary, cacheFile, ec);
+        written = !ec;
+    }
+#endif
+    if (!written) fs::remove(temporary, ec);
+    return written;
+}
+
+} // namespace
+
+fs::path UserCacheFolder() {
+#ifdef _WIN32
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    if (local && *local) return fs::path(local) / L"Taksor" / L"cache";
+    return {};
+#else
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg == '/') return fs::path(xdg) / "taksor";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".cache" / "taksor";
+    return {};
+#endif
+}
+
+fs::path CacheFileFor(const fs::path& cacheFolder, const EditionFiles& files) {
+    const std::string paths = Utf8(AbsolutePath(files.positions)) + '\n' + Utf8(AbsolutePath(files.key));
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-%s.images", static_cast<unsigned long long>(Hash64(paths)),
+                  files.info->id);
+    return cacheFolder / name;
+}
+
+std::vector<LoadedEdition> LoadFolder(const fs::path& folder, const fs::path& cacheFolder, CacheUse* use,
+                                      std::uint32_t converterVersion) {
+    CacheUse counts;
+    struct Pending {
+        fs::path cacheFile;
+        std::vector<unsigned char> header;
+        std::shared_ptr<const Images> images;
+    };
+    std::vector<Pending> pending;
+    std::vector<LoadedEdition> editions;
+    for (const EditionFiles& files : FolderEditionFiles(folder)) {
+        const fs::path cacheFile = cacheFolder.empty() ? fs::path() : CacheFileFor(cacheFolder, files);
+        if (!cacheFile.empty()) {
+            if (auto cached = ReadCached(cacheFile, files, converterVersion)) {
+                editions.push_back(std::move(*cached));
+                ++counts.read;
+                continue;
+            }
+        }
+        // Converted as ConvertFiles does; each file's key is taken as it is
+        // read, its time before its contents, so that a file changed
+        // meanwhile is taken as changed the next time.
+        std::array<std::optional<SourceKey>, 2> keys = {StatSource(files.positions), StatSource(files.key)};
+        const std::string positionsTsv = ReadSourceFile(files.positions);
+        const std::string keyTsv = ReadSourceFile(files.key);
+        auto images = std::make_shared<const Images>(
+            ConvertSources(positionsTsv, files.positions.string(), keyTsv, files.key.string(), *files.info));
+        ++counts.converted;
+        editions.push_back({files.info, images->View(), images});
+        if (cacheFile.empty() || !keys[0] || !keys[1]) continue;
+        keys[0]->hash = Hash64(positionsTsv);
+        keys[1]->hash = Hash64(keyTsv);
+        pending.push_back({cacheFile, CacheHeader(*files.info, converterVersion, {*keys[0], *keys[1]}, *images), images});
+    }
+    // Every edition converted: the new images are kept.
+    for (const Pending& p : pending)
+        if (WriteCacheFile(p.cacheFile, p.header, *p.images)) ++counts.written;
+    if (use) *use = counts;
+    return editions;
+}
+
+} // namespace taksor::data

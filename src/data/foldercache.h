@@ -1,0 +1,51 @@
+// A data folder's editions, read through a cache of their converted images:
+// the first start with a folder converts its files and keeps the images in
+// the user's cache folder; later starts map the kept images, after checking
+// that the files are still the same (path, size, modification time and a
+// hash of their whole contents) and that the kept bytes are whole.
+#pragma once
+
+#include "convert.h"
+#include "edition.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace taksor::data {
+
+// An edition of a data folder, as converted or as kept in the cache.
+struct LoadedEdition {
+    const EditionInfo* info;
+    EditionImages images;
+    std::shared_ptr<const void> storage; // holds the bytes the images point to
+    EditionSource Source() const { return {info, images}; }
+};
+
+// What a LoadFolder did, edition by edition.
+struct CacheUse {
+    int read = 0;      // images taken from the cache
+    int converted = 0; // editions converted from their files
+    int written = 0;   // images written to the cache
+    bool operator==(const CacheUse&) const = default;
+};
+
+// The user's cache folder for Taksor: $XDG_CACHE_HOME/taksor or
+// ~/.cache/taksor, on Windows %LOCALAPPDATA%\Taksor\cache; empty when the
+// environment names none.
+std::filesystem::path UserCacheFolder();
+
+// The editions of the folder, as ConvertFolder gives them (with the same
+// faults, thrown as SourceError), read through the cache in cacheFolder.
+// An empty cacheFolder, or one that cannot be made or written, means no
+// cache. Images are written to the cache only when every edition of the
+// folder converted without a fault. The converter's version is part of each
+// image's key (tests give another to stand for an older program).
+std::vector<LoadedEdition> LoadFolder(const std::filesystem::path& folder, const std::filesystem::path& cacheFolder,
+                                      CacheUse* use = nullptr, std::uint32_t converterVersion = kConverterVersion);
+
+// The file in cacheFolder that keeps the images of that edition of the folder.
+std::filesystem::path CacheFileFor(const std::filesystem::path& cacheFolder, const EditionFiles& files);
+
+} // namespace taksor::data

@@ -1,0 +1,284 @@
+// A data folder read through the cache of converted images: the first run
+// converts and keeps the images, later runs take them from the cache, and
+// any change to the files, the converter or the cache file itself makes the
+// images anew from the files.
+#include "data/foldercache.h"
+
+#include "common/hash64.h"
+#include "data/convert.h"
+#include "scratchfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using taksor::data::CacheUse;
+using taksor::data::ConvertFolder;
+using taksor::data::LoadFolder;
+using taksor::data::SourceError;
+using taksor::testing::ReadBytes;
+using taksor::testing::ScratchFolder;
+using taksor::testing::WriteBytes;
+
+namespace taksor::data {
+void PrintTo(const CacheUse& u, std::ostream* os) {
+    *os << "{read " << u.read << ", converted " << u.converted << ", written " << u.written << "}";
+}
+} // namespace taksor::data
+
+namespace {
+
+const std::string kPositions = "symbol\tdesc\n01\tROŚLINY\n01.1\tZBOŻA\n01.11\tZboża\n01.11.1\tPszenica\n02\tLASY\n";
+const std::string kKey = "n8\tn4\n01.11.1\t01.11.11*\n01.11.1\t01.11.12\n";
+const std::string kPositions2015 = "symbol\tdesc\n01\tUPRAWY\n01.1\tZIARNA\n";
+const std::string kKey2015 = "n15\tn08\n01.1\t01.11\n";
+
+std::string Bytes(std::span<const unsigned char> s) { return {s.begin(), s.end()}; }
+std::string Bytes(const std::vector<unsigned char>& v) { return {v.begin(), v.end()}; }
+
+// A data folder with both editions, and a cache folder beside it.
+struct CacheFixture : ::testing::Test {
+    ScratchFolder scratch{"taksor_cache_"};
+    fs::path data = scratch.dir / "data";
+    fs::path cache = scratch.dir / "cache";
+    void SetUp() override {
+        fs::create_directories(data);
+        WriteBytes(data / "pkwiu2008.tsv", kPositions);
+        WriteBytes(data / "pkwiu2008-2004.tsv", kKey);
+        WriteBytes(data / "pkwiu2015.tsv", kPositions2015);
+        WriteBytes(data / "pkwiu2015-2008.tsv", kKey2015);
+    }
+    CacheUse Load(std::uint32_t converterVersion = taksor::data::kConverterVersion) {
+        CacheUse use;
+        const auto loaded = LoadFolder(data, cache, &use, converterVersion);
+        ExpectSameAsConverted(loaded);
+        return use;
+    }
+    // The images loaded are byte for byte those the converter makes.
+    void ExpectSameAsConverted(const std::vector<taksor::data::LoadedEdition>& loaded) {
+        const auto converted = ConvertFolder(data);
+        ASSERT_EQ(loaded.size(), converted.size());
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            EXPECT_EQ(loaded[i].info, converted[i].info);
+            EXPECT_EQ(Bytes(loaded[i].images.positions), Bytes(converted[i].images.positions));
+            EXPECT_EQ(Bytes(loaded[i].images.key), Bytes(converted[i].images.key));
+        }
+    }
+    std::vector<fs::path> CacheFiles() const {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(cache, ec)) files.push_back(e.path());
+        return files;
+    }
+    fs::path CacheFileOf2008() const {
+        return taksor::data::CacheFileFor(cache, taksor::data::FolderEditionFiles(data).front());
+    }
+};
+
+constexpr CacheUse kWrote{0, 2, 2};
+constexpr CacheUse kReadBoth{2, 0, 0};
+constexpr CacheUse kRebuilt2008{1, 1, 1};
+
+} // namespace
+
+TEST(Hash64, KnownValues) {
+    // XXH64 with seed 0; lengths around each of its steps (8-byte words,
+    // a 4-byte word, single bytes, 32-byte stripes).
+    const std::pair<std::string, std::uint64_t> cases[] = {
+        {"", 0xEF46DB3751D8E999u},
+        {"a", 0xD24EC4F1A98C6E5Bu},
+        {"abc", 0x44BC2CF5AD770999u},
+        {"Nobody inspects the spammish repetition", 0xFBCEA83C8A378BF1u},
+        {"The quick brown fox jumps over the lazy dog", 0x0B242D361FDA71BCu},
+    };
+    for (const auto& [text, hash] : cases) EXPECT_EQ(taksor::Hash64(text), hash) << '"' << text << '"';
+}
+
+TEST_F(CacheFixture, FirstRunWritesTheCacheAndTheNextReadsIt) {
+    EXPECT_EQ(Load(), kWrote);
+    EXPECT_EQ(CacheFiles().size(), 2u);
+    EXPECT_EQ(Load(), kReadBoth);
+    EXPECT_EQ(Load(), kReadBoth);
+    EXPECT_EQ(CacheFiles().size(), 2u); // no file left behind
+}
+
+TEST_F(CacheFixture, ImagesFromTheCacheOutliveTheCacheFile) {
+    Load();
+    const auto loaded = LoadFolder(data, cache);
+    std::error_code ec; // a mapped file cannot be removed on Windows
+    fs::remove_all(cache, ec);
+    ExpectSameAsConverted(loaded);
+}
+
+TEST_F(CacheFixture, ChangedSourcesAreConvertedAgain) {
+    struct Case {
+        const char* what;
+        std::string positions;
+        bool keepTime; // the change keeps the file's size and time: only its contents tell
+    };
+    const Case cases[] = {
+        {"a row more", kPositions + "02.1\tDrzewa\n", false},
+        {"same size and time, other text", std::string(kPositions).replace(kPositions.find("LASY"), 4, "MORZ"), true},
+        {"same size and time, one letter", std::string(kPositions).replace(kPositions.find("Pszenica"), 1, "p"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load();
+        const fs::path file = data / "pkwiu2008.tsv";
+        const auto time = fs::last_write_time(file);
+        WriteBytes(file, c.positions);
+        if (c.keepTime) {
+            ASSERT_EQ(fs::file_size(file), kPositions.size());
+            fs::last_write_time(file, time);
+        }
+        EXPECT_EQ(Load(), kRebuilt2008);
+        EXPECT_EQ(Load(), kReadBoth);
+        WriteBytes(file, kPositions); // back for the next case
+    }
+}
+
+TEST_F(CacheFixture, DamagedCacheFilesAreRebuilt) {
+    struct Case {
+        const char* what;
+        void (*damage)(std::string&);
+    };
+    const Case cases[] = {
+        {"empty", [](std::string& b) { b.clear(); }},
+        {"cut in the header", [](std::string& b) { b.resize(20); }},
+        {"cut in the images", [](std::string& b) { b.resize(b.size() - 3); }},
+        {"one byte more", [](std::string& b) { b.push_back('x'); }},
+        {"a byte of the key image changed", [](std::string& b) { b.back() ^= 1; }},
+        {"a byte of the header changed", [](std::string& b) { b[12] ^= 1; }},
+        {"a byte of the positions image changed", [](std::string& b) { b[b.size() * 2 / 3] ^= 0x40; }},
+        {"not a cache file", [](std::string& b) { b = "symbol\tdesc\n"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load();
+        const fs::path file = CacheFileOf2008();
+        std::string bytes = ReadBytes(file);
+        ASSERT_GT(bytes.size(), 100u);
+        c.damage(bytes);
+        WriteBytes(file, bytes);
+        EXPECT_EQ(Load(), kRebuilt2008);
+        EXPECT_EQ(Load(), kReadBoth);
+    }
+}
+
+TEST_F(CacheFixture, ACacheOfAnotherConverterVersionIsRebuilt) {
+    const std::uint32_t version = taksor::data::kConverterVersion;
+    EXPECT_EQ(Load(version + 1), kWrote);
+    EXPECT_EQ(Load(version), kWrote);
+    EXPECT_EQ(Load(version), kReadBoth);
+}
+
+TEST_F(CacheFixture, FilesOfAnotherFolderHaveCachesOfTheirOwn) {
+    Load();
+    const fs::path other = scratch.dir / "other";
+    fs::copy(data, other);
+    WriteBytes(other / "pkwiu2008.tsv", kPositions + "03\tRYBY\n");
+    CacheUse use;
+    const auto loaded = LoadFolder(other, cache, &use);
+    EXPECT_EQ(use, kWrote);
+    EXPECT_EQ(Bytes(loaded[0].images.positions), Bytes(ConvertFolder(other)[0].images.positions));
+    EXPECT_EQ(Load(), kReadBoth);
+    EXPECT_EQ(CacheFiles().size(), 4u);
+}
+
+TEST_F(CacheFixture, WithoutAWritableCacheFolderThereIsNoCache) {
+    WriteBytes(scratch.dir / "file", "x");
+    const fs::path unusable[] = {scratch.dir / "file", scratch.dir / "file" / "cache", fs::path()};
+    for (const fs::path& folder : unusable) {
+        SCOPED_TRACE(folder.string());
+        cache = folder;
+        EXPECT_EQ(Load(), (CacheUse{0, 2, 0}));
+        EXPECT_EQ(Load(), (CacheUse{0, 2, 0}));
+    }
+    EXPECT_EQ(ReadBytes(scratch.dir / "file"), "x");
+}
+
+TEST_F(CacheFixture, SourceFaultsAreReportedAndNothingIsCached) {
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string message; // after the folder
+    };
+    const Case cases[] = {
+        {"pkwiu2008.tsv", kPositions + "02.11\tx\n", "pkwiu2008.tsv:7: the parent \"02.1\" of symbol \"02.11\" is missing"},
+        {"pkwiu2008-2004.tsv", kKey + "09.1\t01\n", "pkwiu2008-2004.tsv:4: the 2008 code \"09.1\" is not a symbol of the classification"},
+        {"pkwiu2015-2008.tsv", "n15\tn08\n", "pkwiu2015-2008.tsv:1: the file has a header but no rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string good = ReadBytes(data / c.file);
+        WriteBytes(data / c.file, c.text);
+        std::string message = "no error";
+        try {
+            LoadFolder(data, cache);
+        } catch (const SourceError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, (data / c.message).string());
+        EXPECT_TRUE(CacheFiles().empty());
+        WriteBytes(data / c.file, good);
+    }
+    // A fault found after an edition came from the cache is reported all the same.
+    EXPECT_EQ(Load(), kWrote);
+    WriteBytes(data / "pkwiu2015.tsv", "symbol\tdesc\n01\t\n");
+    try {
+        LoadFolder(data, cache);
+        ADD_FAILURE() << "no error";
+    } catch (const SourceError& e) {
+        EXPECT_EQ(std::string(e.what()), (data / "pkwiu2015.tsv").string() + ":2: the description of symbol \"01\" is empty");
+    }
+}
+
+TEST_F(CacheFixture, FolderFaultsAreThoseOfTheConverter) {
+    auto message = [&](const fs::path& folder) {
+        try {
+            LoadFolder(folder, cache);
+        } catch (const SourceError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message(scratch.dir / "none"), (scratch.dir / "none").string() + ": no such folder");
+    EXPECT_EQ(message(data / "pkwiu2008.tsv"), (data / "pkwiu2008.tsv").string() + ": not a folder");
+    fs::remove(data / "pkwiu2015-2008.tsv");
+    EXPECT_EQ(message(data), (data / "pkwiu2015-2008.tsv").string() + ": no such file");
+    EXPECT_TRUE(CacheFiles().empty());
+}
+
+#ifndef _WIN32
+TEST(UserCacheFolder, FollowsTheEnvironment) {
+    // Each case sets XDG_CACHE_HOME and HOME (nullptr: unset).
+    struct Case {
+        const char* xdg;
+        const char* home;
+        fs::path folder;
+    };
+    const Case cases[] = {
+        {"/var/cache/u", "/home/u", "/var/cache/u/taksor"},
+        {nullptr, "/home/u", "/home/u/.cache/taksor"},
+        {"", "/home/u", "/home/u/.cache/taksor"},
+        {"relative/cache", "/home/u", "/home/u/.cache/taksor"}, // only an absolute path counts
+        {nullptr, nullptr, fs::path()},
+    };
+    const char* const names[] = {"XDG_CACHE_HOME", "HOME"};
+    std::optional<std::string> saved[2];
+    for (int i = 0; i < 2; ++i)
+        if (const char* v = std::getenv(names[i])) saved[i] = v;
+    for (const Case& c : cases) {
+        const char* values[] = {c.xdg, c.home};
+        for (int i = 0; i < 2; ++i)
+            values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        EXPECT_EQ(taksor::data::UserCacheFolder(), c.folder) << (c.xdg ? c.xdg : "(unset)");
+    }
+    for (int i = 0; i < 2; ++i) saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
+}
+#endif
