@@ -94,6 +94,7 @@ TEST(CommandLine, WrongCommandLinesGiveOneLineAPointerToHelpAndStatus2) {
     EXPECT_TRUE(help.out.startsWith("Usage: taksor"));
     EXPECT_TRUE(help.out.contains("--search TEXT"));
     EXPECT_TRUE(help.out.contains("--each-word"));
+    EXPECT_TRUE(help.out.contains("--version"));
 }
 
 TEST(CommandLine, MessagesFollowTheLanguageOfTheSystem) {
@@ -124,7 +125,7 @@ TEST(CommandLine, MessagesFollowTheLanguageOfTheSystem) {
     const Vars polish = {{"LANG", "pl_PL.UTF-8"}};
     const Outcome help = Taksor({"--help"}, {}, polish);
     for (const char* option : {"--search TEKST", "--table", "--ignore-diacritics", "--each-word", "--tree", "--edition ID",
-                               "--data DIR", "--help"})
+                               "--data DIR", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     EXPECT_EQ(Taksor({"--edition", "2010", "--tree"}, {}, polish).err,
               "taksor: nie ma wydania „2010”; wydania to 2008, 2015\n"

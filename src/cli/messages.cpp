@@ -80,18 +80,34 @@ std::string Message(Language language, std::string_view english, std::initialize
 
 namespace {
 
-std::string EnglishUsage() {
-    // The lines on editions and data files come from the editions the
-    // program knows.
+// The usage text's lines on the editions and their data files, made from
+// the editions the program knows, in the words of one language.
+struct EditionLines {
     std::string editions, files, headers;
+};
+struct EditionWords {
+    const char* withKeyTo;  // " with its key to "
+    const char* isDefault;  // " (the default)"
+    const char* with;       // " with "
+    const char* open;       // the quotes around a key file's header
+    const char* close;
+};
+EditionLines MakeEditionLines(const EditionWords& w) {
+    EditionLines l;
     for (const data::EditionInfo& e : data::KnownEditions()) {
         const bool first = &e == &data::DefaultEdition();
-        editions += std::string("                 ") + e.id + ": " + e.name + " with its key to " + e.previousName +
-                    (first ? " (the default)" : "") + "\n";
-        files += std::string("                   DIR/") + e.positionsFile + " with DIR/" + e.keyFile + "\n";
-        headers += std::string(headers.empty() ? "" : ", ") + "\"" + e.keyCodeField + " " + e.keyPreviousField + "\"";
+        l.editions += std::string("                 ") + e.id + ": " + e.name + w.withKeyTo + e.previousName +
+                      (first ? w.isDefault : "") + "\n";
+        l.files += std::string("                   DIR/") + e.positionsFile + w.with + "DIR/" + e.keyFile + "\n";
+        l.headers += std::string(l.headers.empty() ? "" : ", ") + w.open + e.keyCodeField + " " + e.keyPreviousField +
+                     w.close;
     }
-    return "Usage: taksor [--data DIR] [--edition ID] [--search TEXT [--table] [--ignore-diacritics] [--each-word] | --tree | --help]\n"
+    return l;
+}
+
+std::string EnglishUsage() {
+    const auto [editions, files, headers] = MakeEditionLines({" with its key to ", " (the default)", " with ", "\"", "\""});
+    return "Usage: taksor [--data DIR] [--edition ID] [--search TEXT [--table] [--ignore-diacritics] [--each-word] | --tree | --help | --version]\n"
            "\n"
            "Without options (or with --data DIR only) Taksor opens its window.\n"
            "\n"
@@ -128,21 +144,15 @@ std::string EnglishUsage() {
            "                 same rules as the built-in data; a file that breaks one is\n"
            "                 named with its line and nothing is shown\n"
            "  --help         show this text\n"
+           "  --version      show the program's name and version (\"taksor " TAKSOR_VERSION "\")\n"
            "\n"
            "Output is UTF-8 with one LF after each line. Exit status: 0 on success,\n"
            "1 for bad data or output that cannot be written, 2 for a wrong command line.\n";
 }
 
 std::string PolishUsage() {
-    std::string editions, files, headers;
-    for (const data::EditionInfo& e : data::KnownEditions()) {
-        const bool first = &e == &data::DefaultEdition();
-        editions += std::string("                 ") + e.id + ": " + e.name + " z kluczem do " + e.previousName +
-                    (first ? " (domyślne)" : "") + "\n";
-        files += std::string("                   DIR/") + e.positionsFile + " z DIR/" + e.keyFile + "\n";
-        headers += std::string(headers.empty() ? "" : ", ") + "„" + e.keyCodeField + " " + e.keyPreviousField + "”";
-    }
-    return "Użycie: taksor [--data DIR] [--edition ID] [--search TEKST [--table] [--ignore-diacritics] [--each-word] | --tree | --help]\n"
+    const auto [editions, files, headers] = MakeEditionLines({" z kluczem do ", " (domyślne)", " z ", "„", "”"});
+    return "Użycie: taksor [--data DIR] [--edition ID] [--search TEKST [--table] [--ignore-diacritics] [--each-word] | --tree | --help | --version]\n"
            "\n"
            "Bez opcji (albo tylko z --data DIR) Taksor otwiera swoje okno.\n"
            "\n"
@@ -180,6 +190,7 @@ std::string PolishUsage() {
            "                 tym samym regułom co dane wbudowane; plik, który łamie regułę,\n"
            "                 jest podany z numerem wiersza i nic nie jest pokazywane\n"
            "  --help         pokazuje ten tekst\n"
+           "  --version      pokazuje nazwę i wersję programu („taksor " TAKSOR_VERSION "”)\n"
            "\n"
            "Wyjście w UTF-8, z jednym LF po każdym wierszu. Kod wyjścia: 0 przy powodzeniu,\n"
            "1 przy złych danych albo wyjściu, na które nie można pisać, 2 przy złym wywołaniu.\n";
