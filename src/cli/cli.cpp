@@ -133,98 +133,90 @@ std::filesystem::path PathFromUtf8(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Language language) {
+namespace {
+
+// What the command line asks for.
+struct Request {
+    bool search = false, table = false, tree = false, help = false, version = false;
+    bool ignoreDiacritics = false, eachWord = false;
+    std::string text;
+    std::optional<std::string> dataDir, editionId;
+    const data::EditionInfo* edition = nullptr; // the edition asked for, if any
+};
+
+// Reads the arguments into the request; the message of the first wrong one.
+std::optional<std::string> ReadArguments(const std::vector<std::string>& args, Language language, Request& r) {
     const auto say = [language](std::string_view english, std::initializer_list<std::string_view> values = {}) {
         return Message(language, english, values);
     };
-    const auto usageError = [&err, language](const std::string& what) { return UsageError(err, language, what); };
-    bool search = false, table = false, tree = false, help = false, version = false, ignoreDiacritics = false, eachWord = false;
-    std::string text;
-    std::optional<std::string> dataDir, editionId;
+    // An option that takes a value: given once, followed by its value.
+    const auto value = [&](std::size_t& i, std::optional<std::string>& into, const char* missing) -> std::optional<std::string> {
+        if (into) return say("%1 given twice", {args[i]});
+        if (i + 1 >= args.size()) return say(missing);
+        into = args[++i];
+        return std::nullopt;
+    };
+    std::optional<std::string> text;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--search") {
-            if (search) return usageError(say("%1 given twice", {a}));
-            if (i + 1 >= args.size()) return usageError(say("--search needs a TEXT"));
-            search = true;
-            text = args[++i];
-        } else if (a == "--data") {
-            if (dataDir) return usageError(say("%1 given twice", {a}));
-            if (i + 1 >= args.size()) return usageError(say("--data needs a folder"));
-            dataDir = args[++i];
-        } else if (a == "--edition") {
-            if (editionId) return usageError(say("%1 given twice", {a}));
-            if (i + 1 >= args.size()) return usageError(say("--edition needs an ID"));
-            editionId = args[++i];
-        } else if (a == "--table") {
-            table = true;
-        } else if (a == "--ignore-diacritics") {
-            ignoreDiacritics = true;
-        } else if (a == "--each-word") {
-            eachWord = true;
-        } else if (a == "--tree") {
-            tree = true;
-        } else if (a == "--help" || a == "-h") {
-            help = true;
-        } else if (a == "--version") {
-            version = true;
-        } else {
-            return usageError(say("unknown option \"%1\"", {a}));
-        }
+        std::optional<std::string> wrong;
+        if (a == "--search") wrong = value(i, text, "--search needs a TEXT");
+        else if (a == "--data") wrong = value(i, r.dataDir, "--data needs a folder");
+        else if (a == "--edition") wrong = value(i, r.editionId, "--edition needs an ID");
+        else if (a == "--table") r.table = true;
+        else if (a == "--ignore-diacritics") r.ignoreDiacritics = true;
+        else if (a == "--each-word") r.eachWord = true;
+        else if (a == "--tree") r.tree = true;
+        else if (a == "--help" || a == "-h") r.help = true;
+        else if (a == "--version") r.version = true;
+        else wrong = say("unknown option \"%1\"", {a});
+        if (wrong) return wrong;
     }
-    if (help || version) {
-        ClearWriteError();
-        if (help) out << Usage(language);
-        else out << "taksor " TAKSOR_VERSION "\n";
-        if (!out.flush()) {
-            if (ReaderWentAway()) return 0;
-            err << "taksor: " << say("cannot write to standard output") << '\n';
-            return 1;
-        }
-        return 0;
-    }
-    if (search == tree) return usageError(say("give either --search TEXT or --tree"));
-    if (table && !search) return usageError(say("%1 goes with --search", {"--table"}));
-    if (ignoreDiacritics && !search) return usageError(say("%1 goes with --search", {"--ignore-diacritics"}));
-    if (eachWord && !search) return usageError(say("%1 goes with --search", {"--each-word"}));
-    const data::EditionInfo* asked = editionId ? data::FindEdition(*editionId) : nullptr;
-    if (editionId && !asked) {
+    r.search = text.has_value();
+    r.text = text.value_or("");
+    if (r.help || r.version) return std::nullopt;
+    if (r.search == r.tree) return say("give either --search TEXT or --tree");
+    for (const auto& [given, name] : {std::pair{r.table, "--table"}, std::pair{r.ignoreDiacritics, "--ignore-diacritics"},
+                                      std::pair{r.eachWord, "--each-word"}})
+        if (given && !r.search) return say("%1 goes with --search", {name});
+    r.edition = r.editionId ? data::FindEdition(*r.editionId) : nullptr;
+    if (r.editionId && !r.edition) {
         std::vector<const data::EditionInfo*> known;
         for (const data::EditionInfo& e : data::KnownEditions()) known.push_back(&e);
-        return usageError(say("no edition \"%1\"; the editions are %2", {*editionId, data::EditionIds(known)}));
+        return say("no edition \"%1\"; the editions are %2", {*r.editionId, data::EditionIds(known)});
     }
+    return std::nullopt;
+}
 
-    // Data from a folder is converted and checked in full before anything
-    // is written.
-    std::vector<data::LoadedEdition> folderEditions;
-    data::EditionSource source = data::BuiltinSource(asked ? asked->id : data::DefaultEdition().id);
-    if (dataDir) {
-        try {
-            folderEditions = data::LoadFolder(PathFromUtf8(*dataDir), data::UserCacheFolder());
-        } catch (const data::SourceError& e) {
-            err << "taksor: " << e.what() << '\n';
-            return 1;
-        }
-        const auto found = std::find_if(folderEditions.begin(), folderEditions.end(),
-                                        [&](const data::LoadedEdition& e) { return !asked || e.info == asked; });
-        if (found == folderEditions.end()) {
-            std::vector<const data::EditionInfo*> held;
-            for (const auto& e : folderEditions) held.push_back(e.info);
-            err << "taksor: "
-                << say("%1 holds no %2 (%3 and %4); it holds %5",
-                       {*dataDir, asked->name, asked->positionsFile, asked->keyFile, data::EditionIds(held)})
-                << '\n';
-            return 1;
-        }
-        source = found->Source();
+// The edition's images: built in, or converted (and checked in full) from
+// the data folder before anything is written. On a fault its message.
+std::optional<std::string> ChooseEdition(const Request& r, Language language,
+                                         std::vector<data::LoadedEdition>& folderEditions, data::EditionSource& source) {
+    source = data::BuiltinSource(r.edition ? r.edition->id : data::DefaultEdition().id);
+    if (!r.dataDir) return std::nullopt;
+    try {
+        folderEditions = data::LoadFolder(PathFromUtf8(*r.dataDir), data::UserCacheFolder());
+    } catch (const data::SourceError& e) {
+        return e.what();
     }
-    data::Edition edition(source);
-    edition.positions.Open();
-    edition.key.Open();
+    const auto found = std::find_if(folderEditions.begin(), folderEditions.end(),
+                                    [&](const data::LoadedEdition& e) { return !r.edition || e.info == r.edition; });
+    if (found == folderEditions.end()) {
+        std::vector<const data::EditionInfo*> held;
+        for (const auto& e : folderEditions) held.push_back(e.info);
+        return Message(language, "%1 holds no %2 (%3 and %4); it holds %5",
+                       {*r.dataDir, r.edition->name, r.edition->positionsFile, r.edition->keyFile,
+                        data::EditionIds(held)});
+    }
+    source = found->Source();
+    return std::nullopt;
+}
 
+// Writes the tree or the search's output; returns the exit status.
+int WriteOutput(const Request& r, data::Edition& edition, std::ostream& out, std::ostream& err, Language language) {
     LineWriter writer(out, language);
     try {
-        if (tree) {
+        if (r.tree) {
             views::ClassTree classTree;
             views::FillTree(edition.positions, classTree);
             classTree.FullExpand();
@@ -232,13 +224,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             writer.Finish();
             return 0;
         }
-
-        PrintSink sink(edition.Info(), writer, table);
+        PrintSink sink(edition.Info(), writer, r.table);
         // Characters outside code page 1250 match nothing.
-        const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(text));
+        const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(r.text));
         search::SearchOptions options;
-        options.ignoreDiacritics = ignoreDiacritics;
-        options.eachWord = eachWord;
+        options.ignoreDiacritics = r.ignoreDiacritics;
+        options.eachWord = r.eachWord;
         const auto result = search::RunSearch(edition, trimmed, sink, options);
         writer.Finish();
         if (result.ran) err << cp1250::ToUtf8(result.message) << '\n';
@@ -248,6 +239,34 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Language language) {
+    Request request;
+    if (const auto wrong = ReadArguments(args, language, request)) return UsageError(err, language, *wrong);
+    if (request.help || request.version) {
+        ClearWriteError();
+        if (request.help) out << Usage(language);
+        else out << "taksor " TAKSOR_VERSION "\n";
+        if (!out.flush()) {
+            if (ReaderWentAway()) return 0;
+            err << "taksor: " << Message(language, "cannot write to standard output") << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    std::vector<data::LoadedEdition> folderEditions;
+    data::EditionSource source;
+    if (const auto fault = ChooseEdition(request, language, folderEditions, source)) {
+        err << "taksor: " << *fault << '\n';
+        return 1;
+    }
+    data::Edition edition(source);
+    edition.positions.Open();
+    edition.key.Open();
+    return WriteOutput(request, edition, out, err, language);
 }
 
 } // namespace taksor::cli
