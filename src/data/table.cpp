@@ -125,6 +125,56 @@ private:
     std::size_t pos_ = 0;
 };
 
+// The part of an image before its records: the layout version, the names
+// of its fields in their order, and the record count, checked against the
+// bytes that hold the records before anything is allocated.
+struct ImageLayout {
+    std::uint16_t version = 0;
+    std::vector<std::string_view> fieldNames;
+    std::size_t lengthWidth = 0; // bytes of a value's length item
+    std::size_t countOffset = 0; // where the record count stands
+    std::uint32_t recordCount = 0;
+};
+
+ImageLayout ReadLayout(Reader& r) {
+    ImageLayout l;
+    l.version = r.U16("the version");
+    if (l.version > 3) r.Fail("unknown layout version " + std::to_string(l.version), 0);
+    const std::uint16_t fieldCount = r.U16("the field count");
+    for (std::uint16_t f = 0; f < fieldCount; ++f) {
+        const std::uint16_t nameLen = r.U16("a field name length");
+        auto nameBytes = r.Bytes(nameLen, "a field name");
+        r.U16("a field type code");
+        r.U16("a field size");
+        if (l.version >= 3) r.U32("a field precision");
+        l.fieldNames.emplace_back(reinterpret_cast<const char*>(nameBytes.data()), nameBytes.size());
+    }
+    if (l.version >= 1) {
+        const std::uint16_t extras = r.U16("the extra-field count");
+        for (std::uint16_t e = 0; e < extras; ++e) {
+            r.Bytes(r.U16("an extra-field name length"), "an extra-field name");
+            r.U16("an extra-field kind");
+            r.U16("an extra-field type");
+            r.U16("an extra-field size");
+        }
+    }
+    l.countOffset = r.Offset();
+    l.recordCount = r.U32("the record count");
+    // Each value takes at least its length item, so the declared count can
+    // be checked against the bytes left before anything is allocated.
+    // A record of an image without fields takes no bytes at all, so such an
+    // image could declare any number of rows: it may declare none.
+    l.lengthWidth = l.version <= 1 ? 2 : 4;
+    const std::string declares = "the image declares " + std::to_string(l.recordCount) + " records";
+    if (fieldCount == 0 && l.recordCount > 0) r.Fail(declares + " but defines no fields", l.countOffset);
+    if (std::uint64_t(l.recordCount) * fieldCount * l.lengthWidth > r.Remaining())
+        r.Fail(declares + " but holds " + std::to_string(r.Remaining()) + " bytes of records", l.countOffset);
+    if (l.recordCount > std::uint32_t(INT32_MAX))
+        r.Fail(declares + ", more than a table can hold", l.countOffset);
+    return l;
+}
+
+
 } // namespace
 
 Table::Table(std::string name, std::vector<FieldDef> fields, unsigned filterOptions)
@@ -144,6 +194,20 @@ void Table::ForgetDerived() {
 
 Table::~Table() = default;
 
+std::vector<Table::Column> Table::EmptyColumns(std::size_t rows, const char* borrowedImage) const {
+    std::vector<Column> cols(fields_.size());
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+        if (fields_[f].type == FieldType::Integer) cols[f].ints.assign(rows, 0);
+        else {
+            cols[f].start.assign(rows, 0);
+            cols[f].length.assign(rows, 0);
+            cols[f].image = borrowedImage;
+        }
+        cols[f].null.assign(rows, 1);
+    }
+    return cols;
+}
+
 void Table::LoadFromImage(std::span<const unsigned char> image, Storage storage) {
     // Everything is read into fresh columns first, so that a damaged image
     // leaves the table empty rather than half filled.
@@ -153,56 +217,17 @@ void Table::LoadFromImage(std::span<const unsigned char> image, Storage storage)
     rowCount_ = 0;
 
     Reader r(image, name_);
-    const std::uint16_t version = r.U16("the version");
-    if (version > 3) r.Fail("unknown layout version " + std::to_string(version), 0);
-    const std::uint16_t fieldCount = r.U16("the field count");
-
+    const ImageLayout layout = ReadLayout(r);
+    const std::uint16_t fieldCount = static_cast<std::uint16_t>(layout.fieldNames.size());
+    const std::uint32_t recordCount = layout.recordCount;
+    const std::size_t lengthWidth = layout.lengthWidth, countOffset = layout.countOffset;
     std::vector<int> target(fieldCount, -1); // image field -> table field
-    for (std::uint16_t f = 0; f < fieldCount; ++f) {
-        const std::uint16_t nameLen = r.U16("a field name length");
-        auto nameBytes = r.Bytes(nameLen, "a field name");
-        r.U16("a field type code");
-        r.U16("a field size");
-        if (version >= 3) r.U32("a field precision");
-        target[f] = FindField(std::string_view(reinterpret_cast<const char*>(nameBytes.data()), nameBytes.size()));
-    }
-    if (version >= 1) {
-        const std::uint16_t extras = r.U16("the extra-field count");
-        for (std::uint16_t e = 0; e < extras; ++e) {
-            r.Bytes(r.U16("an extra-field name length"), "an extra-field name");
-            r.U16("an extra-field kind");
-            r.U16("an extra-field type");
-            r.U16("an extra-field size");
-        }
-    }
-    const std::size_t countOffset = r.Offset();
-    const std::uint32_t recordCount = r.U32("the record count");
-    // Each value takes at least its length item, so the declared count can
-    // be checked against the bytes left before anything is allocated.
-    // A record of an image without fields takes no bytes at all, so such an
-    // image could declare any number of rows: it may declare none.
-    const std::size_t lengthWidth = version <= 1 ? 2 : 4;
-    if (fieldCount == 0 && recordCount > 0)
-        r.Fail("the image declares " + std::to_string(recordCount) + " records but defines no fields", countOffset);
-    if (std::uint64_t(recordCount) * fieldCount * lengthWidth > r.Remaining())
-        r.Fail("the image declares " + std::to_string(recordCount) + " records but holds " +
-                   std::to_string(r.Remaining()) + " bytes of records",
-               countOffset);
-    if (recordCount > std::uint32_t(INT32_MAX))
-        r.Fail("the image declares " + std::to_string(recordCount) + " records, more than a table can hold",
-               countOffset);
+    for (std::uint16_t f = 0; f < fieldCount; ++f) target[f] = FindField(layout.fieldNames[f]);
 
-    std::vector<Column> cols(fields_.size());
+    std::vector<Column> cols;
     try {
-        for (std::size_t f = 0; f < fields_.size(); ++f) {
-            if (fields_[f].type == FieldType::Integer) cols[f].ints.assign(recordCount, 0);
-            else {
-                cols[f].start.assign(recordCount, 0);
-                cols[f].length.assign(recordCount, 0);
-                if (storage == Storage::Borrow) cols[f].image = reinterpret_cast<const char*>(image.data());
-            }
-            cols[f].null.assign(recordCount, 1);
-        }
+        cols = EmptyColumns(recordCount,
+                            storage == Storage::Borrow ? reinterpret_cast<const char*>(image.data()) : nullptr);
     } catch (const std::bad_alloc&) {
         r.Fail("not enough memory for " + std::to_string(recordCount) + " records", countOffset);
     }

@@ -118,6 +118,10 @@ private:
     struct Folded;
     struct Condition { int field; std::string pattern; };
 
+    // Every column with room for the rows, each value NULL; texts read
+    // from the image when it is given (borrowed), else kept in the column.
+    // Throws std::bad_alloc.
+    std::vector<Column> EmptyColumns(std::size_t rows, const char* borrowedImage) const;
     int FindField(std::string_view name) const;            // -1 when absent
     int RequireField(std::string_view name) const;         // "%s: Field '%s' not found"
     Condition ParseFilter(const std::string& expression) const;
