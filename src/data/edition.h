@@ -12,7 +12,8 @@
 
 namespace taksor::data {
 
-// The fixed description of an edition. Texts are ASCII.
+// The fixed description of an edition. Texts are ASCII, but for the two
+// Polish lines on the key (UTF-8) that the window shows.
 struct EditionInfo {
     const char* id;               // "2008"
     const char* name;             // "PKWiU 2008"
@@ -25,6 +26,8 @@ struct EditionInfo {
     const char* keyPreviousField; // the key's column of the previous edition's codes: "n4"
     const char* positionsTable;   // the tables' names, as their messages give them
     const char* keyTable;
+    const char* keyOrigin;        // where the key comes from, one line of the key column's hint
+    const char* keyNotice;        // a line for the about panel on the key, or nullptr for none
 };
 
 // The editions the program knows, the default one first.

@@ -82,8 +82,8 @@ void AboutPanel::SetEditions(const std::vector<const data::EditionInfo*>& editio
     for (const data::EditionInfo* e : editions) {
         hint << QString::fromUtf8("%1: Główny Urząd Statystyczny; do %2: %3")
                     .arg(QLatin1String(e->name), QLatin1String(e->previousName), KeyOrigin(*e));
-        if (std::string_view(e->id) == "2015") {
-            keyLine_->setText(QString::fromUtf8("Klucz 2015 → 2008 wyprowadzony z tabeli Eurostatu"));
+        if (e->keyNotice) {
+            keyLine_->setText(QString::fromUtf8(e->keyNotice));
             keyLine_->setToolTip(KeyOrigin(*e));
             keyLine_->show();
         }

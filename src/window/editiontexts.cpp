@@ -5,14 +5,7 @@
 namespace taksor::window {
 
 QString KeyOrigin(const data::EditionInfo& edition) {
-    // Both keys are worked out from Eurostat's tables of the European
-    // classifications; the key to PKWiU 2008 is this program's own work.
-    if (std::string_view(edition.id) == "2015")
-        return QString::fromUtf8("klucz wyprowadzony z tabeli przejścia Eurostatu CPA 2008 – CPA 2.1, "
-                                 "nie z klucza GUS; opis w README i w oknie „O programie”");
-    if (std::string_view(edition.id) == "2008")
-        return QString::fromUtf8("klucz wyprowadzony z tabeli przejścia Eurostatu CPA 2008 – CPA 2002");
-    return {};
+    return edition.keyOrigin ? QString::fromUtf8(edition.keyOrigin) : QString();
 }
 
 QStringList ColumnHints(const data::EditionInfo& edition) {

@@ -27,7 +27,8 @@ ResultsTable::ResultsTable(QWidget* parent) : view_(new views::TreeControl(rows_
             return std::pair{static_cast<int>(range->begin), static_cast<int>(range->end)};
         },
         20, view_));
-    view_->SetColumns({"2008", "2004", "grupowanie"}, {100, 125, 200}, 2);
+    const data::EditionInfo& shown = data::DefaultEdition(); // until ShowEdition
+    view_->SetColumns({shown.codeCaption, shown.previousCaption, "grupowanie"}, {100, 125, 200}, 2);
     view_->SetGridLines(true);
     view_->header()->setFont(Tahoma(11));
     view_->header()->setFixedHeight(22);
