@@ -98,6 +98,9 @@ TEST(CommandLine, WrongCommandLinesGiveOneLineAPointerToHelpAndStatus2) {
 }
 
 TEST(CommandLine, MessagesFollowTheLanguageOfTheSystem) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the language is the user's interface language, not the environment's";
+#endif
     using Vars = std::vector<std::pair<QString, QString>>;
     const struct { Vars vars; bool polish; } cases[] = {
         {{}, false},
@@ -133,6 +136,9 @@ TEST(CommandLine, MessagesFollowTheLanguageOfTheSystem) {
 }
 
 TEST(CommandLine, AReaderThatGoesAwayEndsTheOutputQuietly) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a shell pipe and the end by SIGPIPE are POSIX; Windows is tested through the stream buffer";
+#endif
     // A real pipe whose reader stops after the first line.
     for (const char* args : {"--tree", "--search '*'", "--search '*' --table", "--help"}) {
         QProcess p;
@@ -385,7 +391,7 @@ TEST(CommandLine, DataFolderOffersTheEditionsItHolds) {
     for (const auto& [args, message] : bad) {
         const Outcome r = Taksor(args);
         EXPECT_EQ(r.status, 1) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.startsWith(("taksor: " + message).toUtf8())) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(("taksor: " + QDir::toNativeSeparators(message)).toUtf8())) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
 }

@@ -271,16 +271,10 @@ Images ConvertSources(const std::string& positionsTsv, const std::string& positi
     return images;
 }
 
-namespace {
-
-// A path as messages name it: UTF-8, with the system's own separator
-// throughout (on Windows the "/" of a folder given as C:/data too).
 std::string ShownPath(std::filesystem::path path) {
     const std::u8string name = path.make_preferred().u8string();
     return {name.begin(), name.end()};
 }
-
-} // namespace
 
 std::string ReadSourceFile(const std::filesystem::path& path) {
     const std::string name = ShownPath(path);

@@ -34,6 +34,10 @@ struct Images {
 Images ConvertSources(const std::string& positionsTsv, const std::string& positionsName, const std::string& keyTsv,
                       const std::string& keyName, const EditionInfo& edition = DefaultEdition());
 
+// A path as messages name it: UTF-8, with the system's own separator
+// throughout (on Windows the "/" of a folder given as C:/data too).
+std::string ShownPath(std::filesystem::path path);
+
 // Reads the whole file; a missing file, a folder or a read error throws
 // SourceError naming the file.
 std::string ReadSourceFile(const std::filesystem::path& path);
