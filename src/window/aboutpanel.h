@@ -8,6 +8,8 @@
 #include <QFrame>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QLabel;
 
@@ -33,6 +35,7 @@ private:
     QLabel* dataLabel_;
     QLabel* keyLine_;
     std::vector<QLabel*> texts_;
+    std::vector<std::pair<QLabel*, QString>> links_; // their texts, given when prepared
     bool prepared_ = false;
 };
 

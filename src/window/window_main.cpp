@@ -53,10 +53,11 @@ std::vector<taksor::data::EditionSource> Editions(const TaksorWindowData& data) 
 extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const TaksorWindowData* data) {
     const std::vector<taksor::data::EditionSource> editions = Editions(*data);
     if (editions.empty()) return 1;
-    // The editions' tables are read while the toolkit starts (each in well
-    // under a millisecond, off the window's thread): the edition the
-    // settings show is ready whichever it is.
-    taksor::window::EarlyStart early(editions);
+    // The default edition's tables are read while the toolkit starts, off
+    // the window's thread; another edition is read when it is first shown
+    // (well under a millisecond), so that the start of a window that shows
+    // the default does no more than it did with one edition.
+    taksor::window::EarlyStart early(std::vector{editions.front()});
     TaksorApplication app(argc, argv);
     QApplication::setApplicationName("Taksor");
     // The toolkit's own texts in Polish where its translation is installed;
