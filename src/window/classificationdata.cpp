@@ -25,11 +25,22 @@ std::vector<const data::EditionInfo*> ClassificationData::Editions() const {
     return infos;
 }
 
+namespace {
+
+// An edition's tables, read from its images when first asked for.
+template <class Held>
+data::Edition& Read(Held& h) {
+    if (!h.tables) h.tables = std::make_unique<data::Edition>(data::EditionSource{h.info, h.images});
+    return *h.tables;
+}
+
+} // namespace
+
 bool ClassificationData::Select(std::string_view id) {
     for (std::size_t i = 0; i < held_.size(); ++i) {
         if (id != held_[i].info->id) continue;
         // Read first: an edition whose images cannot be read is not shown.
-        if (!held_[i].tables) held_[i].tables = std::make_unique<data::Edition>(data::EditionSource{held_[i].info, held_[i].images});
+        Read(held_[i]);
         current_ = i;
         Open();
         return true;
@@ -37,11 +48,7 @@ bool ClassificationData::Select(std::string_view id) {
     return false;
 }
 
-data::Edition& ClassificationData::Tables() {
-    Held& h = held_[current_];
-    if (!h.tables) h.tables = std::make_unique<data::Edition>(data::EditionSource{h.info, h.images});
-    return *h.tables;
-}
+data::Edition& ClassificationData::Tables() { return Read(held_[current_]); }
 
 void ClassificationData::Open() {
     data::Edition& e = Tables();
