@@ -1,5 +1,7 @@
 #include "matchdelegate.h"
 
+#include "views/treecontrol.h"
+
 #include <QApplication>
 #include <QPainter>
 
@@ -13,6 +15,11 @@ MatchDelegate::MatchDelegate(RangeOf range, int rowHeight, QObject* parent)
 QSize MatchDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QSize size = QStyledItemDelegate::sizeHint(option, index);
     return rowHeight_ > 0 ? QSize(size.width(), rowHeight_) : size;
+}
+
+void MatchDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (const auto* control = qobject_cast<const TreeControl*>(option->widget)) control->StyleItem(*option, index);
 }
 
 bool MatchDelegate::LayOut(const QStyleOptionViewItem& option, const QModelIndex& index, Layout& out) const {

@@ -94,11 +94,7 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (!control_->OnPaintText) return;
-        QColor colour;
-        const bool selected = option->state & QStyle::State_Selected;
-        control_->OnPaintText(TreeModel::NodeOf(index), option->font, colour, selected);
-        if (colour.isValid()) option->palette.setColor(QPalette::Text, colour);
+        control_->StyleItem(*option, index);
     }
 
 private:
@@ -106,6 +102,14 @@ private:
 };
 
 } // namespace
+
+void TreeControl::StyleItem(QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (!OnPaintText) return;
+    QColor colour;
+    const bool selected = option.state & QStyle::State_Selected;
+    OnPaintText(TreeModel::NodeOf(index), option.font, colour, selected);
+    if (colour.isValid()) option.palette.setColor(QPalette::Text, colour);
+}
 
 TreeControl::TreeControl(TreeStructure& store, QWidget* parent)
     : QTreeView(parent), store_(store), model_(new TreeModel(store, this)) {

@@ -61,6 +61,9 @@ public:
     // colour about to draw it (colour left invalid keeps the default).
     std::function<QString(Node, int column)>& OnGetText() { return model_->getText; }
     std::function<void(Node, QFont&, QColor&, bool selected)> OnPaintText;
+    // Applies OnPaintText to the option a delegate is about to paint with;
+    // every delegate of the view calls it.
+    void StyleItem(QStyleOptionViewItem& option, const QModelIndex& index) const;
     // The hint shown over a row or node (by default its whole text where
     // the view cuts it); see TreeModel::getHint.
     std::function<QString(Node, int column, bool cut)>& OnGetHint() { return model_->getHint; }

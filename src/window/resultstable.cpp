@@ -9,6 +9,7 @@
 #include "window/fonts.h"
 #include "window/text.h"
 
+#include <QColor>
 #include <QHeaderView>
 
 namespace taksor::window {
@@ -41,11 +42,17 @@ ResultsTable::ResultsTable(QWidget* parent) : view_(new views::TreeControl(rows_
     view_->OnGetText() = [this](views::Node n, int column) {
         return column >= 0 && column < 3 ? Qs(CellText(n, column)) : QString();
     };
+    view_->OnGetHint() = [this](views::Node n, int column, bool cut) { return RowHint(n, column, cut); };
+    view_->OnPaintText = [this](views::Node n, QFont&, QColor& colour, bool selected) {
+        if (!selected && FoundThroughKey(n)) colour = KeyRowColour();
+    };
+    previousName_ = shown.previousName;
     rows_.OnInitNode = [](views::Node, views::TResultRowData& r) { r.code.clear(); };
     rows_.OnFreeNode = [](views::Node, views::TResultRowData& r) { r = {}; };
 }
 
 void ResultsTable::ShowEdition(const data::EditionInfo& edition) {
+    previousName_ = edition.previousName;
     view_->SetCaptions({QString::fromLatin1(edition.codeCaption), QString::fromLatin1(edition.previousCaption),
                         QStringLiteral("grupowanie")},
                        ColumnHints(edition));
@@ -60,6 +67,7 @@ void ResultsTable::Clear() {
     view_->Clear(rows_);
     view_->SetEmptyText({});
     marker_ = {};
+    keyBlock_ = false;
 }
 
 void ResultsTable::AddRow(const std::string& code, const std::string& previousCode, const std::string& desc) {
@@ -69,6 +77,22 @@ void ResultsTable::AddRow(const std::string& code, const std::string& previousCo
     r.code = code;
     r.previousCode = previousCode;
     r.desc = desc;
+    r.foundThroughKey = keyBlock_;
+}
+
+bool ResultsTable::FoundThroughKey(views::Node row) const { return rows_.Data(row).foundThroughKey; }
+
+QColor ResultsTable::KeyRowColour() { return {52, 84, 138}; }
+
+QString ResultsTable::RowHint(views::Node row, int column, bool cut) const {
+    QString hint = cut ? Qs(CellText(row, column)) : QString();
+    if (!FoundThroughKey(row)) return hint;
+    // The code the row was found by, without the mark of a partial
+    // correspondence ("01.11.11*").
+    std::string code = rows_.Data(row).previousCode;
+    if (!code.empty() && code.back() == '*') code.pop_back();
+    if (!hint.isEmpty()) hint += QLatin1Char('\n');
+    return hint + QStringLiteral("znaleziono przez kod %1 %2").arg(Qs(previousName_), Qs(code));
 }
 
 int ResultsTable::RowCount() const { return static_cast<int>(rows_.TotalCount()); }

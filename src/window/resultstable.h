@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QColor;
 class QRect;
 class QString;
 class QWidget;
@@ -31,7 +32,19 @@ public:
     void ShowEdition(const data::EditionInfo& edition);
     // Takes away every row, the mark and the notice of an empty result.
     void Clear();
+    // The rows added after this belong to a search's block (see
+    // search::SearchSink): those of block 1 were found through the key.
+    void BeginBlock(int block) { keyBlock_ = block == 1; }
     void AddRow(const std::string& code, const std::string& previousCode, const std::string& desc);
+    // Whether a row was found through the key (its previous edition's code
+    // matched a code search); such a row says so in its hint and its text
+    // has its own colour.
+    bool FoundThroughKey(views::Node row) const;
+    // The hint over a row: the whole text of a cut cell, and for a row
+    // found through the key the code it was found by.
+    QString RowHint(views::Node row, int column, bool cut) const;
+    // The colour of the text of a row found through the key (not selected).
+    static QColor KeyRowColour();
     // Marks in every row what a search for this text matched.
     void SetMatch(const search::MatchMarker& marker) { marker_ = marker; }
     const search::MatchMarker& Match() const { return marker_; }
@@ -51,6 +64,8 @@ private:
     views::ResultRows rows_;
     views::TreeControl* view_;
     search::MatchMarker marker_;
+    std::string previousName_; // the previous edition's name, "PKWiU 2004"
+    bool keyBlock_ = false;
 };
 
 } // namespace taksor::window
