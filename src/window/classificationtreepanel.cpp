@@ -1,8 +1,10 @@
 #include "classificationtreepanel.h"
 
 #include "export/exporttext.h"
+#include "export/printers.h"
 #include "views/treecontrol.h"
 #include "window/classificationdata.h"
+#include "window/focusbutton.h"
 #include "window/platform.h"
 #include "window/text.h"
 
@@ -56,14 +58,14 @@ ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& e
     auto* collapse = TreeButton(this, "bCollapse", PngIcon(":/pictures/collapse.png"), "zwiń drzewko", 3);
     auto* expand = TreeButton(this, "bExpand", PngIcon(":/pictures/expand.png"), "rozwiń drzewko", 38);
     exportButton_ = TreeButton(this, "bCopyTree", exportIcon, "eksport drzewka", 74);
-    auto* about = new QToolButton(this);
+    auto* about = new FocusToolButton(this);
     about->setObjectName("bAbout");
     about->setIcon(PngIcon(":/pictures/about.png"));
     about->setIconSize({22, 22});
     about->setToolTip("O programie...");
     about->setGeometry(110, 6, 30, 28);
     about->setAutoRaise(true);
-    about->setFocusPolicy(Qt::NoFocus);
+    tabChain_ = {collapse, expand, exportButton_, about};
 
     connect(expand, &QPushButton::clicked, this, guard.Slot([this] { ExpandAll(); }));
     connect(collapse, &QPushButton::clicked, this, guard.Slot([this] { CollapseAll(); }));
@@ -91,5 +93,21 @@ void ClassificationTreePanel::ExpandAll() { view_->FullExpand(); }
 void ClassificationTreePanel::CollapseAll() { view_->FullCollapse(); }
 
 std::vector<std::string> ClassificationTreePanel::Lines() const { return exporting::TreeLines(nodes_); }
+
+std::string ClassificationTreePanel::FocusedCode() const {
+    const views::Node n = view_->FocusedNode();
+    return n == views::kNoNode ? std::string() : nodes_.Data(n).symbol;
+}
+
+std::string ClassificationTreePanel::FocusedLine() const {
+    const views::Node n = view_->FocusedNode();
+    if (n == views::kNoNode) return {};
+    const auto& r = nodes_.Data(n);
+    std::string line;
+    exporting::FormatTreeLine(line, nodes_.GetNodeLevel(n), r.symbol, r.desc);
+    return line;
+}
+
+QRect ClassificationTreePanel::FocusedRect() const { return view_->visualRect(view_->IndexOf(view_->FocusedNode())); }
 
 } // namespace taksor::window

@@ -38,7 +38,16 @@ public:
     // The lines of a tree export: the nodes in sight.
     std::vector<std::string> Lines() const;
 
+    // The focused node's code and its line as a tree export writes it;
+    // empty with none.
+    std::string FocusedCode() const;
+    std::string FocusedLine() const;
+    // Where the focused node stands, in the view's viewport.
+    QRect FocusedRect() const;
+
     QAbstractButton* ExportButton() const { return exportButton_; }
+    // The panel's buttons in the order Tab reaches them (the tree follows).
+    const std::vector<QWidget*>& Buttons() const { return tabChain_; }
 
 signals:
     void aboutRequested();
@@ -47,6 +56,7 @@ private:
     views::ClassTree nodes_;
     views::TreeControl* view_;
     QAbstractButton* exportButton_ = nullptr;
+    std::vector<QWidget*> tabChain_;
 };
 
 } // namespace taksor::window

@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <iterator>
 
 namespace taksor::window {
 namespace {
@@ -35,7 +36,11 @@ const ItemLook kItems[] = {
     {"kopiujdrzewkodoschowka1", "kopiuj drzewko do schowka", 4},
     {"zapiszdrzewkodopliku1", "zapisz drzewko do pliku", 5},
     {"Kopiujdoschowka1", "Kopiuj wiersz do schowka", 4},
+    {"Kopiujkod1", "Kopiuj kod", 4},
+    {"Kopiujkodwezla1", "Kopiuj kod", 4},
+    {"Kopiujwierszwezla1", "Kopiuj wiersz do schowka", 4},
 };
+static_assert(std::size(kItems) == ExportMenus::ItemCount);
 
 } // namespace
 
@@ -76,19 +81,40 @@ void ExportMenus::CreateMenus(const ErrorGuard& guard) {
     AddItems(results, {SaveTable, SaveReport}, guard);
     QMenu* tree = MakeMenu("PopupTree");
     AddItems(tree, {CopyTree, SaveTree}, guard);
-    QMenu* row = MakeMenu("PopupTable");
-    AddItems(row, {CopyRow}, guard);
-    QAction* copyRow = actions_[CopyRow];
-    copyRow->setShortcut(QKeySequence("Ctrl+C"));
-    copyRow->setShortcutContext(Qt::WidgetShortcut);
-    views::TreeControl* table = &pages_.Table().View();
-    table->addAction(copyRow);
-    table->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(table, &QWidget::customContextMenuRequested, this,
-            [table, row](const QPoint& p) { row->popup(table->viewport()->mapToGlobal(p)); });
+    // The table's and the tree's own menus act on the focused row or node,
+    // not on the one under the mouse; their keys work in the view alike.
+    ViewMenu(&pages_.Table().View(), "PopupTable", {CopyCode, CopyRow}, guard);
+    ViewMenu(&tree_.View(), "PopupNode", {CopyNodeCode, CopyNodeLine}, guard);
+    for (Item item : {CopyCode, CopyNodeCode}) actions_[item]->setShortcut(QKeySequence("Ctrl+Shift+C"));
+    for (Item item : {CopyRow, CopyNodeLine}) actions_[item]->setShortcut(QKeySequence("Ctrl+C"));
     AttachMenu(resultsButton_, results, guard);
     AttachMenu(tree_.ExportButton(), tree, guard);
 }
+
+QMenu* ExportMenus::ViewMenu(QWidget* view, const char* name, std::initializer_list<Item> items,
+                              const ErrorGuard& guard) {
+    QMenu* menu = MakeMenu(name);
+    AddItems(menu, items, guard);
+    for (Item item : items) {
+        actions_[item]->setShortcutContext(Qt::WidgetShortcut);
+        view->addAction(actions_[item]);
+    }
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* itemView = static_cast<views::TreeControl*>(view);
+    connect(view, &QWidget::customContextMenuRequested, this, [itemView, menu](const QPoint& p) {
+        // Without a focused row or node there is nothing to copy; the items
+        // come back for their keys once the menu has gone.
+        const bool focused = itemView->FocusedNode() != views::kNoNode;
+        for (QAction* action : menu->actions()) action->setEnabled(focused);
+        menu->popup(itemView->viewport()->mapToGlobal(p));
+    });
+    connect(menu, &QMenu::aboutToHide, this, [menu] {
+        for (QAction* action : menu->actions()) action->setEnabled(true);
+    });
+    return menu;
+}
+
+QWidget* ExportMenus::ResultsButton() const { return resultsButton_; }
 
 void ExportMenus::AttachMenu(QAbstractButton* button, QMenu* menu, const ErrorGuard& guard) {
     // The button opens its menu just below itself, and on a right click at
@@ -113,6 +139,10 @@ void ExportMenus::Run(Item item) {
     case CopyTree: ExportTree(true); break;
     case SaveTree: ExportTree(false); break;
     case CopyRow: CopyFocusedRow(); break;
+    case CopyCode: CopyFocusedCode(); break;
+    case CopyNodeCode: CopyNode(true); break;
+    case CopyNodeLine: CopyNode(false); break;
+    case ItemCount: break;
     }
 }
 
@@ -163,6 +193,26 @@ void ExportMenus::CopyFocusedRow() {
     QGuiApplication::clipboard()->setText(Qs(line));
     const views::TreeControl& table = pages_.Table().View();
     NoticeCopied(1, table.viewport(), pages_.Table().FocusedRowRect());
+}
+
+void ExportMenus::CopyFocusedCode() {
+    const std::string code = pages_.Table().FocusedCode();
+    if (code.empty()) return;
+    QGuiApplication::clipboard()->setText(Qs(code));
+    NoticeCopiedCode(Qs(code), pages_.Table().View().viewport(), pages_.Table().FocusedRowRect());
+}
+
+void ExportMenus::CopyNode(bool codeOnly) {
+    const std::string text = codeOnly ? tree_.FocusedCode() : tree_.FocusedLine();
+    if (text.empty()) return;
+    QGuiApplication::clipboard()->setText(Qs(text));
+    const QWidget* anchor = tree_.View().viewport();
+    if (codeOnly) NoticeCopiedCode(Qs(text), anchor, tree_.FocusedRect());
+    else NoticeCopied(1, anchor, tree_.FocusedRect());
+}
+
+void ExportMenus::NoticeCopiedCode(const QString& code, const QWidget* anchor, QRect part) {
+    notice_->ShowNear(QStringLiteral("Skopiowano kod %1").arg(code), anchor, noticeMs_, part);
 }
 
 void ExportMenus::NoticeCopied(int lines, const QWidget* anchor, QRect part) {

@@ -29,7 +29,13 @@ class ResultPages;
 class ExportMenus : public QObject {
     Q_OBJECT
 public:
-    enum Item { CopyTable, CopyReport, SaveTable, SaveReport, CopyTree, SaveTree, CopyRow };
+    enum Item {
+        CopyTable, CopyReport, SaveTable, SaveReport, CopyTree, SaveTree, CopyRow,
+        CopyCode,     // the focused row's code (the table's menu, Ctrl+Shift+C)
+        CopyNodeCode, // the focused node's code (the tree's menu, Ctrl+Shift+C)
+        CopyNodeLine, // the focused node's line as the tree export writes it (Ctrl+C)
+        ItemCount
+    };
 
     // Makes the results' export button in host (the window's client area)
     // and the menus, and ties them to the pages and the tree panel.
@@ -38,6 +44,8 @@ public:
                 ResultPages& pages, ClassificationTreePanel& tree, ErrorGuard guard);
 
     QAction* Action(Item item) const { return actions_[item]; }
+    // The results button, which stands after the tabs in the Tab order.
+    QWidget* ResultsButton() const;
 
     // The folder the next save dialog opens in.
     const QString& LastFolder() const { return lastFolder_; }
@@ -56,8 +64,12 @@ private:
     void CopyReportText();
     void SaveReportText();
     void CopyFocusedRow();
+    void CopyFocusedCode();
+    void CopyNode(bool codeOnly);
+    QMenu* ViewMenu(QWidget* view, const char* name, std::initializer_list<Item> items, const ErrorGuard& guard);
     QString Export(const std::string& text, bool toClipboard);
     void NoticeCopied(int lines, const QWidget* anchor, QRect part = {});
+    void NoticeCopiedCode(const QString& code, const QWidget* anchor, QRect part);
     void NoticeSaved(const QString& fileName, const QWidget* anchor);
 
     QWidget& window_;
@@ -67,7 +79,7 @@ private:
     ClassificationTreePanel& tree_;
     QPushButton* resultsButton_;
     Notice* notice_;
-    QAction* actions_[7] = {};
+    QAction* actions_[ItemCount] = {};
     QString lastFolder_;
     int noticeMs_ = 2500;
 };
