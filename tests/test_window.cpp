@@ -34,6 +34,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -41,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 using namespace taksor;
@@ -670,9 +673,11 @@ TEST_F(WindowTest, EnterFromControlsThatDoNotUseItRunsTheSearch) {
     QCheckBox* option = Find<QCheckBox>("cbCollapseOthers");
     const Case cases[] = {
         {"check box", option, ResultPages::OptionsPage, 5},
-        {"tab", Pages()->TabButton(1), ResultPages::TablePage, 5},
         {"tree button", Find<QPushButton>("bCollapse"), ResultPages::TablePage, 5},
-        {"results table", Table(), ResultPages::TablePage, 5},
+        // These use Enter themselves: a tab shows its page, the results
+        // table opens the tree at its focused row.
+        {"tab (shows its page)", Pages()->TabButton(1), ResultPages::TablePage, 0},
+        {"results table (locates its row)", Table(), ResultPages::TablePage, 0},
         {"classification tree", TreeView(), ResultPages::TablePage, 5},
         {"report (Enter starts a new line there)", Find<QPlainTextEdit>("mResults"), ResultPages::ReportPage, 0},
     };
@@ -1659,4 +1664,332 @@ TEST_F(EditionTest, In2015TheOptionsHistoryAndExportsWorkAsIn2008) {
     Item(ExportMenus::CopyTree)->trigger();
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(U("41.00.11.0\tBudynki mieszkalne jednorodzinne")))
         << QGuiApplication::clipboard()->text().toStdString();
+}
+
+// ---- keys, pages, rows found through the key, copying codes ----
+
+namespace {
+
+// The hint a view shows with the mouse over a cell.
+QString HintAt(views::TreeControl* control, const QModelIndex& i) {
+    QToolTip::hideText();
+    (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000);
+    const QPoint p = control->visualRect(i).center();
+    QHelpEvent e(QEvent::ToolTip, p, control->viewport()->mapToGlobal(p));
+    QApplication::sendEvent(control->viewport(), &e);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// The name of the control with the keyboard focus (the search box for its
+// line edit).
+QString FocusName(QWidget* box) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return "<none>";
+    if (focus == box || box->isAncestorOf(focus)) return box->objectName();
+    return focus->objectName();
+}
+
+} // namespace
+
+TEST_F(WindowTest, ASearchFromTheOptionsPageShowsTheLastResultsPageAndTheSearchBox) {
+    Show();
+    QLineEdit* edit = Box()->lineEdit();
+    QCheckBox* option = Find<QCheckBox>("cbIgnoreDiacritics");
+    struct Case { const char* name; ResultPages::Page shownBefore; };
+    for (const Case& c : {Case{"table by default", ResultPages::TablePage}, Case{"report shown last", ResultPages::ReportPage}}) {
+        option->setChecked(false);
+        QTest::mouseClick(Pages()->TabButton(c.shownBefore), Qt::LeftButton);
+        QTest::mouseClick(Pages()->TabButton(ResultPages::OptionsPage), Qt::LeftButton);
+        ASSERT_EQ(w->Results().CurrentPage(), ResultPages::OptionsPage) << c.name;
+        w->Search().SetText("zyto");
+        option->setFocus();
+        QTest::keyClick(option, Qt::Key_Space);
+        ASSERT_TRUE(option->isChecked()) << c.name;
+        QTest::keyClick(option, Qt::Key_Return);
+        EXPECT_GT(Rows(), 0) << c.name; // "żyto" found without Polish letters
+        EXPECT_EQ(w->Results().CurrentPage(), c.shownBefore) << c.name;
+        EXPECT_TRUE(edit->hasFocus()) << c.name;
+        EXPECT_EQ(edit->selectedText(), "zyto") << c.name;
+        // The next text typed, blanks and all, goes into the box; the option stays.
+        QTest::keyClicks(QApplication::focusWidget(), "owies z");
+        EXPECT_EQ(w->Search().Text(), "owies z") << c.name;
+        EXPECT_TRUE(option->isChecked()) << c.name;
+    }
+    // A search from a results page leaves the page and the focus alone.
+    QTest::mouseClick(Pages()->TabButton(ResultPages::ReportPage), Qt::LeftButton);
+    Table()->setFocus();
+    Search("owies");
+    EXPECT_EQ(w->Results().CurrentPage(), ResultPages::ReportPage);
+}
+
+TEST_F(WindowTest, MovingThroughTheResultsByTheKeysLocatesTheRowInTheTree) {
+    Show();
+    Search("pszenica");
+    ASSERT_GE(Rows(), 5);
+    Table()->setFocus();
+    struct Case { const char* name; Qt::Key key; };
+    const Case cases[] = {
+        {"Down", Qt::Key_Down}, {"Down again", Qt::Key_Down}, {"End", Qt::Key_End},   {"Up", Qt::Key_Up},
+        {"Home", Qt::Key_Home}, {"Page Down", Qt::Key_PageDown}, {"Page Up", Qt::Key_PageUp},
+    };
+    for (const Case& c : cases) {
+        QTest::keyClick(Table(), c.key);
+        const std::string code = w->Results().Table().FocusedCode();
+        ASSERT_FALSE(code.empty()) << c.name;
+        const Node node = TreeNode(code.c_str());
+        ASSERT_NE(node, kNoNode) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TreeView()->FocusedNode() == node; }, 2000)) << c.name << " " << code;
+        EXPECT_TRUE(TreeView()->Selected(node)) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), Table()) << c.name;
+    }
+
+    // Enter locates the focused row at once, and runs no search.
+    QTest::keyClick(Table(), Qt::Key_Down);
+    const Node row = TreeNode(w->Results().Table().FocusedCode().c_str());
+    const auto history = w->Search().History().size();
+    w->Search().SetText("owies");
+    QTest::keyClick(Table(), Qt::Key_Return);
+    EXPECT_EQ(TreeView()->FocusedNode(), row);
+    EXPECT_EQ(w->Search().History().size(), history);
+    EXPECT_GE(Rows(), 5);
+    EXPECT_EQ(QApplication::focusWidget(), Table());
+
+    // A key held down: the tree follows now and then, not once per row.
+    Search("01");
+    Table()->setFocus();
+    QTest::keyClick(Table(), Qt::Key_Home);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TreeView()->FocusedNode() == TreeNode(w->Results().Table().FocusedCode().c_str()); }));
+    int locates = 0;
+    QObject context;
+    QObject::connect(TreeView()->selectionModel(), &QItemSelectionModel::currentChanged, &context, [&] { ++locates; });
+    const int repeats = std::min(Rows() - 1, 40);
+    for (int i = 0; i < repeats; ++i) {
+        QTest::keyClick(Table(), Qt::Key_Down);
+        QTest::qWait(5);
+    }
+    const Node last = TreeNode(w->Results().Table().FocusedCode().c_str());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TreeView()->FocusedNode() == last; }, 2000));
+    EXPECT_GE(locates, 1);
+    EXPECT_LE(locates, repeats / 2);
+}
+
+TEST_F(WindowTest, TheRestoredSearchTextIsSelectedSoTypingReplacesIt) {
+    WriteFile(sys.SettingsFile(), "[Main]\r\nLast=\xBFyto\r\n");
+    Show();
+    QLineEdit* edit = Box()->lineEdit();
+    EXPECT_EQ(w->Search().Text(), U("żyto"));
+    EXPECT_EQ(edit->selectedText(), U("żyto"));
+    EXPECT_TRUE(edit->hasFocus());
+    QTest::keyClicks(edit, "owies");
+    EXPECT_EQ(w->Search().Text(), "owies");
+}
+
+TEST_F(WindowTest, TabReachesEveryButtonInOrderAndTheirKeysWork) {
+    Show();
+    Search("pszenica");
+    Box()->setFocus();
+    QStringList order;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << FocusName(Box());
+        if (order.back() == "cbSearch") break;
+    }
+    EXPECT_EQ(order, (QStringList{"bSearch", "PageTab0", "PageTab1", "PageTab2", "bPopUpCopy", "vst2", "bCollapse",
+                                  "bExpand", "bCopyTree", "bAbout", "VST", "cbSearch"}));
+    // The options page in sight: Tab goes through its check boxes instead
+    // of the table.
+    w->Results().ShowPage(ResultPages::OptionsPage);
+    Pages()->TabButton(2)->setFocus();
+    QStringList options;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        options << FocusName(Box());
+    }
+    EXPECT_EQ(options, (QStringList{"bPopUpCopy", "cbCollapseOthers", "cbIgnoreDiacritics", "cbEachWord", "bCollapse"}));
+
+    // Space or Enter on a focused tab shows its page and runs no search;
+    // the focused tab carries a mark.
+    const auto history = w->Search().History().size();
+    struct Case { const char* name; int tab; Qt::Key key; };
+    const Case cases[] = {
+        {"Space on tekst", 1, Qt::Key_Space}, {"Enter on tabela", 0, Qt::Key_Return},
+        {"Enter on ustawienia", 2, Qt::Key_Enter}, {"Space on tabela", 0, Qt::Key_Space},
+    };
+    for (const Case& c : cases) {
+        w->Results().ShowPage(c.tab == 1 ? ResultPages::TablePage : ResultPages::ReportPage);
+        QToolButton* tab = Pages()->TabButton(c.tab);
+        tab->setFocus();
+        QTest::keyClick(tab, c.key);
+        EXPECT_EQ(w->Results().CurrentPage(), c.tab) << c.name;
+        EXPECT_TRUE(tab->hasFocus()) << c.name;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Pages()->TabButton(i)->isChecked(), i == c.tab) << c.name;
+    }
+    EXPECT_EQ(w->Search().History().size(), history);
+    for (QToolButton* button : {Pages()->TabButton(1), Find<QToolButton>("bAbout")}) {
+        button->setFocus();
+        const QImage focused = button->grab().toImage();
+        Box()->setFocus();
+        const QImage unfocused = button->grab().toImage();
+        EXPECT_NE(focused, unfocused) << button->objectName().toStdString();
+    }
+    // Enter on the "i" button opens the about panel.
+    Find<QToolButton>("bAbout")->setFocus();
+    QTest::keyClick(Find<QToolButton>("bAbout"), Qt::Key_Return);
+    EXPECT_TRUE(Find<QWidget>("PanelAbout")->isVisible());
+}
+
+TEST_F(WindowTest, RowsFoundThroughTheKeySaySoInTheirHintAndLook) {
+    Show();
+    Search("29.32.9");
+    const window::ResultsTable& table = w->Results().Table();
+    QList<int> keyRows;
+    for (int row = 0; row < Rows(); ++row)
+        if (table.FoundThroughKey(views::TreeModel::NodeOf(Table()->Model()->index(row, 0, {})))) keyRows << row;
+    // 7 positions and 4 rows of the key whose 2004 code begins so.
+    ASSERT_EQ(Rows(), 11);
+    ASSERT_EQ(keyRows.size(), 4);
+    // The rows of block 1 come after the positions found.
+    EXPECT_EQ(keyRows.back(), Rows() - 1);
+    auto* model = Table()->Model();
+    for (int row : {keyRows.front(), keyRows.back()}) {
+        QString previous = model->data(model->index(row, 1, {}), Qt::DisplayRole).toString();
+        if (previous.endsWith('*')) previous.chop(1);
+        ASSERT_TRUE(previous.startsWith("29.32.9")) << previous.toStdString();
+        for (int column : {0, 1})
+            EXPECT_EQ(HintAt(Table(), model->index(row, column, {})), U("znaleziono przez kod PKWiU 2004 ") + previous)
+                << row << " " << column;
+    }
+    // A position found by its own code has no hint where nothing is cut.
+    ASSERT_GT(keyRows.front(), 0);
+    EXPECT_EQ(HintAt(Table(), model->index(0, 0, {})), QString());
+
+    // Their text has its own colour, unless selected.
+    auto textColour = [this](int row, bool selected) {
+        QStyleOptionViewItem option;
+        option.initFrom(Table());
+        if (selected) option.state |= QStyle::State_Selected;
+        Table()->StyleItem(option, Table()->Model()->index(row, 0, {}));
+        return option.palette.color(QPalette::Text);
+    };
+    EXPECT_EQ(textColour(keyRows.front(), false), window::ResultsTable::KeyRowColour());
+    EXPECT_EQ(textColour(0, false), Table()->palette().color(QPalette::Text));
+    EXPECT_EQ(textColour(keyRows.front(), true), Table()->palette().color(QPalette::Text));
+    // ... as painted: a key row's text is grey-blue, a position's is not.
+    const int keyRow = keyRows.front(), positionRow = keyRows.front() - 1;
+    Table()->scrollTo(Table()->Model()->index(keyRow, 0, {}));
+    QApplication::processEvents();
+    const QImage shot = Table()->viewport()->grab().toImage();
+    auto bluishPixels = [&](int row) {
+        const QRect r = Table()->visualRect(Table()->Model()->index(row, 0, {}));
+        const qreal ratio = shot.devicePixelRatio();
+        int count = 0;
+        for (int y = int(r.top() * ratio); y < int(r.bottom() * ratio); ++y)
+            for (int x = int(r.left() * ratio); x < int(r.right() * ratio); ++x) {
+                const QColor p = shot.pixelColor(x, y);
+                count += p.blue() - p.red() > 50 && p.blue() < 200;
+            }
+        return count;
+    };
+    ASSERT_TRUE(Table()->viewport()->rect().contains(Table()->visualRect(Table()->Model()->index(positionRow, 0, {}))));
+    EXPECT_GT(bluishPixels(keyRow), 5);
+    EXPECT_EQ(bluishPixels(positionRow), 0);
+
+    // A search by a description has no such rows; neither has a new search.
+    Search("pszenica");
+    for (int row = 0; row < Rows(); ++row)
+        EXPECT_FALSE(table.FoundThroughKey(views::TreeModel::NodeOf(Table()->Model()->index(row, 0, {})))) << row;
+}
+
+TEST_F(EditionTest, In2015RowsFoundThroughTheKeyNameTheKeysEditionAndTheHeadingsTellTheirClassification) {
+    WriteFile(sys.SettingsFile(), "[Options]\r\nEdition=2015\r\n");
+    CreateWithEditions();
+    Show();
+    Search("41.00.10");
+    auto* model = Table()->Model();
+    int found = 0;
+    for (int row = 0; row < Rows(); ++row) {
+        if (!w->Results().Table().FoundThroughKey(views::TreeModel::NodeOf(model->index(row, 0, {})))) continue;
+        ++found;
+        EXPECT_EQ(HintAt(Table(), model->index(row, 0, {})).toStdString(), "znaleziono przez kod PKWiU 2008 41.00.10.0") << row;
+    }
+    EXPECT_EQ(found, 4);
+    EXPECT_TRUE(ShownHeadingHint(0).startsWith("PKWiU 2015")) << ShownHeadingHint(0).toStdString();
+    EXPECT_TRUE(ShownHeadingHint(1).startsWith("PKWiU 2008")) << ShownHeadingHint(1).toStdString();
+}
+
+TEST_F(WindowTest, TheCodeOfARowOrNodeIsCopiedAloneByItsMenuOrCtrlShiftC) {
+    Show();
+    w->Exports().SetNoticeTime(200);
+    Search("01.11.11");
+    ClickRow(1); // 01.11.11.0
+    ASSERT_EQ(w->Results().Table().FocusedCode(), "01.11.11.0");
+    Item(ExportMenus::CopyTree)->trigger();
+    const QStringList treeLines = QGuiApplication::clipboard()->text().split("\r\n");
+    QString nodeLine;
+    for (const QString& line : treeLines)
+        if (line.trimmed().startsWith("01.11.11.0\t")) nodeLine = line;
+    ASSERT_FALSE(nodeLine.isEmpty());
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QString clipboard;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"Ctrl+Shift+C in the table", [this] { QTest::keyClick(Table(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); },
+         "01.11.11.0", U("Skopiowano kod 01.11.11.0")},
+        {"Ctrl+C in the table", [this] { QTest::keyClick(Table(), Qt::Key_C, Qt::ControlModifier); },
+         "01.11.11.0\t01.11.11*\tPszenica durum", U("Skopiowano 1 wiersz")},
+        {"table menu: code", [this] { Item(ExportMenus::CopyCode)->trigger(); }, "01.11.11.0", U("Skopiowano kod 01.11.11.0")},
+        {"table menu: row", [this] { Item(ExportMenus::CopyRow)->trigger(); }, "01.11.11.0\t01.11.11*\tPszenica durum",
+         U("Skopiowano 1 wiersz")},
+        {"Ctrl+Shift+C in the tree",
+         [this] { QTest::keyClick(TreeView(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier); }, "01.11.11.0",
+         U("Skopiowano kod 01.11.11.0")},
+        {"Ctrl+C in the tree", [this] { QTest::keyClick(TreeView(), Qt::Key_C, Qt::ControlModifier); }, nodeLine,
+         U("Skopiowano 1 wiersz")},
+        {"tree menu: code", [this] { Item(ExportMenus::CopyNodeCode)->trigger(); }, "01.11.11.0",
+         U("Skopiowano kod 01.11.11.0")},
+        {"tree menu: line", [this] { Item(ExportMenus::CopyNodeLine)->trigger(); }, nodeLine, U("Skopiowano 1 wiersz")},
+    };
+    for (const Case& c : cases) {
+        QGuiApplication::clipboard()->setText("before");
+        if (QString(c.name).contains("tree")) TreeView()->setFocus();
+        else Table()->setFocus();
+        c.act();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboard) << c.name;
+        EXPECT_TRUE(NoticeLabel()->isVisible()) << c.name;
+        EXPECT_EQ(NoticeLabel()->text(), c.notice) << c.name;
+    }
+    EXPECT_EQ(TreeView()->FocusedNode(), TreeNode("01.11.11.0")); // the row's locate
+}
+
+TEST_F(WindowTest, TheTablesAndTheTreesMenusOfferTheCodeAndTheLine) {
+    Show();
+    struct Case { const char* name; views::TreeControl* view; const char* menu; };
+    const Case cases[] = {{"table", Table(), "PopupTable"}, {"tree", TreeView(), "PopupNode"}};
+    for (const Case& c : cases) {
+        auto* menu = Find<QMenu>(c.menu);
+        QStringList items;
+        for (QAction* a : menu->actions()) items << a->text();
+        EXPECT_EQ(items, (QStringList{"Kopiuj kod", "Kopiuj wiersz do schowka"})) << c.name;
+        EXPECT_EQ(menu->actions()[0]->shortcut(), QKeySequence("Ctrl+Shift+C")) << c.name;
+        EXPECT_EQ(menu->actions()[1]->shortcut(), QKeySequence("Ctrl+C")) << c.name;
+        // With nothing focused the items are off while the menu is open, and
+        // come back for their keys when it goes.
+        emit c.view->customContextMenuRequested(QPoint(20, 10));
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << c.name;
+        EXPECT_FALSE(menu->actions()[0]->isEnabled()) << c.name;
+        menu->hide();
+        EXPECT_TRUE(menu->actions()[0]->isEnabled()) << c.name;
+        Search("01.11.11");
+        ClickRow(1);
+        emit c.view->customContextMenuRequested(QPoint(20, 10));
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << c.name;
+        EXPECT_TRUE(menu->actions()[0]->isEnabled()) << c.name;
+        menu->hide();
+        Search("");
+        TreeView()->selectionModel()->clearCurrentIndex();
+    }
 }

@@ -68,4 +68,10 @@ QAbstractButton* EditionSwitch::Button(const std::string& id) const {
     return nullptr;
 }
 
+std::vector<QWidget*> EditionSwitch::Buttons() const {
+    std::vector<QWidget*> buttons;
+    for (const auto& [id, button] : buttons_) buttons.push_back(button);
+    return buttons;
+}
+
 } // namespace taksor::window

@@ -28,6 +28,8 @@ public:
     std::string Current() const;
     // The button of an edition, or null.
     QAbstractButton* Button(const std::string& id) const;
+    // Every button, in their order.
+    std::vector<QWidget*> Buttons() const;
 
 signals:
     // The user pressed the button of another edition.

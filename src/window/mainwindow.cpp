@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QSplitter>
@@ -50,6 +51,7 @@ MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> da
     CreateParts();
     ConnectParts();
     AddFocusKeys();
+    SetTabOrder();
     LoadSettings();
 }
 
@@ -109,11 +111,33 @@ void MainWindow::ConnectParts() {
     connect(tree_, &ClassificationTreePanel::aboutRequested, this, guard_.Slot([this] { ShowAbout(); }));
     connect(editionSwitch_, &EditionSwitch::editionChosen, this,
             [this](const std::string& id) { guard_.Run([&] { SwitchEdition(id); }); });
-    // A click on a result opens the tree at its code.
-    connect(&pages_->Table().View(), &views::TreeControl::clickedAnywhere, this, guard_.Slot([this] {
-                const std::string code = pages_->Table().FocusedCode();
-                if (!code.empty()) LocateSymbol(code);
-            }));
+    // A click on a result opens the tree at its code, and so does moving
+    // through the results by the keys. A key held down moves the row many
+    // times a second: the tree follows at most every 50 ms, not once per
+    // row passed.
+    views::TreeControl& table = pages_->Table().View();
+    locateTimer_ = new QTimer(this);
+    locateTimer_->setSingleShot(true);
+    locateTimer_->setInterval(50);
+    connect(locateTimer_, &QTimer::timeout, this, guard_.Slot([this] { LocateFocusedRow(); }));
+    connect(table.selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!locateTimer_->isActive()) locateTimer_->start();
+    });
+    connect(&table, &views::TreeControl::clickedAnywhere, this, guard_.Slot([this] { LocateFocusedRow(); }));
+}
+
+void MainWindow::SetTabOrder() {
+    // Tab goes from the top down and from left to right: the search box
+    // and its button, the page tabs, the results button beside them, the
+    // page shown, the tree's buttons and the edition switch, the tree.
+    std::vector<QWidget*> chain = searchBar_->TabChain();
+    for (QWidget* tab : pages_->TabButtons()) chain.push_back(tab);
+    chain.push_back(exports_->ResultsButton());
+    for (QWidget* control : pages_->PageControls()) chain.push_back(control);
+    for (QWidget* button : tree_->Buttons()) chain.push_back(button);
+    for (QWidget* button : editionSwitch_->Buttons()) chain.push_back(button);
+    chain.push_back(&tree_->View());
+    for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
 void MainWindow::AddFocusKeys() {
@@ -162,11 +186,17 @@ bool MainWindow::event(QEvent* e) {
 
 void MainWindow::keyPressEvent(QKeyEvent* e) {
     // The search button is the window's default button: Enter that no
-    // control used for itself (a check box, a tab, the results table)
-    // presses it. The search box presses it on its own, and a text that
-    // takes new lines keeps its Enter.
+    // control used for itself (a check box, the tree) presses it. The
+    // search box presses it on its own, a text that takes new lines keeps
+    // its Enter, a page tab shows its page, and in the results table it
+    // opens the tree at the focused row.
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (enter && mods == Qt::NoModifier && pages_->Table().View().hasFocus()) {
+        e->accept();
+        guard_.Run([this] { LocateFocusedRow(); });
+        return;
+    }
     if (enter && mods == Qt::NoModifier && !searchBar_->BoxHasFocus() && searchBar_->PressSearch()) {
         e->accept();
         return;
@@ -217,6 +247,13 @@ void MainWindow::ShowElapsed(std::uint32_t startTick) {
 // ---- search and tree ----
 
 void MainWindow::RunSearch() {
+    // A search started from the options page shows its results, and the
+    // keyboard goes back to the search box: on the hidden page it would
+    // stay with a check box that the next Space would flip.
+    if (pages_->CurrentPage() == ResultPages::OptionsPage) {
+        pages_->ShowResultsPage();
+        searchBar_->FocusBox();
+    }
     pages_->Clear();
     const std::uint32_t startTick = platform_.tickCount();
     const QString text = searchBar_->TakeTrimmedText();
@@ -274,6 +311,12 @@ void MainWindow::SwitchEdition(const std::string& id) {
 
 void MainWindow::LocateSymbol(const std::string& code) { tree_->Locate(code, pages_->CollapseOthers()); }
 
+void MainWindow::LocateFocusedRow() {
+    locateTimer_->stop();
+    const std::string code = pages_->Table().FocusedCode();
+    if (!code.empty()) LocateSymbol(code);
+}
+
 // ---- settings ----
 
 void MainWindow::LoadSettings() {
@@ -287,6 +330,8 @@ void MainWindow::LoadSettings() {
     if (!data_->Select(v.edition.isEmpty() ? std::string(data::DefaultEdition().id) : Cp(v.edition))) data_->Open();
     ShowEdition();
     searchBar_->SetText(v.lastSearch);
+    // Selected, as after a search: the next text typed replaces it.
+    searchBar_->SelectText();
     exports_->SetLastFolder(v.lastFolder);
     pages_->SetCollapseOthers(v.collapseOthers);
     pages_->SetIgnoreDiacritics(v.ignoreDiacritics);

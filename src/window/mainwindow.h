@@ -13,6 +13,8 @@
 
 #include <QMainWindow>
 
+class QTimer;
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -70,6 +72,8 @@ public:
     void BuildTree();
     // Opens the tree at a code, as clicking a result with it does.
     void LocateSymbol(const std::string& code);
+    // Opens the tree at the results table's focused row, if any.
+    void LocateFocusedRow();
     // Shows the edition with this id, as its button on the switch does: the
     // results table's headings, the tree and the last search run (if any)
     // follow it. An id not held, or the edition shown, changes nothing.
@@ -87,6 +91,7 @@ private:
     void CreateParts();
     void ConnectParts();
     void AddFocusKeys();
+    void SetTabOrder();
     void Activate();
     void AfterFirstPaint();
     void ShowAbout();
@@ -108,6 +113,7 @@ private:
     ExportMenus* exports_ = nullptr;
     AboutPanel* about_ = nullptr;
     EditionSwitch* editionSwitch_ = nullptr;
+    QTimer* locateTimer_ = nullptr; // the tree follows the table's keys
     std::optional<QString> lastSearch_; // the text of the last search run
     QIcon fullIcon_;              // every size of the icon
     bool activated_ = false;

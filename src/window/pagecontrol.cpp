@@ -1,9 +1,9 @@
 #include "pagecontrol.h"
 
-#include <QButtonGroup>
+#include "window/focusbutton.h"
+
 #include <QResizeEvent>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -85,9 +85,6 @@ ButtonPages::ButtonPages(QWidget* parent) : QWidget(parent) {
     stack_ = new QStackedWidget(this);
     stack_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     layout->addWidget(stack_, 1);
-    group_ = new QButtonGroup(this);
-    group_->setExclusive(true);
-    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { setCurrentIndex(id); });
 }
 
 void ButtonPages::SetTabLook(QSize size, const QFont& font, QSize iconSize) {
@@ -98,7 +95,9 @@ void ButtonPages::SetTabLook(QSize size, const QFont& font, QSize iconSize) {
 
 int ButtonPages::addTab(QWidget* page, const QIcon& icon, const QString& text) {
     const int index = count();
-    auto* tab = new QToolButton(tabArea_);
+    // The tabs keep themselves exclusive rather than through a button
+    // group: in a group Tab would reach only the checked one.
+    auto* tab = new FocusToolButton(tabArea_);
     tab->setObjectName(QStringLiteral("PageTab%1").arg(index));
     tab->setCheckable(true);
     tab->setIcon(icon);
@@ -106,8 +105,9 @@ int ButtonPages::addTab(QWidget* page, const QIcon& icon, const QString& text) {
     tab->setText(text);
     tab->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tab->setFixedSize(tabSize_);
+    // Taken by Tab, not by a click; Space or Enter on it shows its page.
     tab->setFocusPolicy(Qt::TabFocus);
-    group_->addButton(tab, index);
+    connect(tab, &QToolButton::clicked, this, [this, index] { setCurrentIndex(index); });
     flow_->addWidget(tab);
     tabs_.push_back(tab);
     tabArea_->setFixedHeight(flow_->heightForWidth(std::max(width(), tabSize_.width())));
@@ -128,7 +128,7 @@ QWidget* ButtonPages::currentWidget() const { return stack_->currentWidget(); }
 
 void ButtonPages::setCurrentIndex(int index) {
     if (index < 0 || index >= count()) return;
-    tabs_[index]->setChecked(true);
+    for (std::size_t i = 0; i < tabs_.size(); ++i) tabs_[i]->setChecked(static_cast<int>(i) == index);
     if (stack_->currentIndex() == index) return;
     stack_->setCurrentIndex(index);
     emit currentChanged(index);

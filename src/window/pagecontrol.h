@@ -9,7 +9,6 @@
 #include <vector>
 
 class QAbstractButton;
-class QButtonGroup;
 class QIcon;
 class QStackedWidget;
 class QToolButton;
@@ -66,7 +65,6 @@ private:
     QWidget* tabArea_;
     FlowLayout* flow_;
     QStackedWidget* stack_;
-    QButtonGroup* group_;
     std::vector<QToolButton*> tabs_;
     QSize tabSize_{128, 32};
     QSize iconSize_{22, 22};

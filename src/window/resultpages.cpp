@@ -8,6 +8,7 @@
 #include "window/text.h"
 
 #include <QCheckBox>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -33,7 +34,10 @@ public:
         : table_(table), report_(report),
           printer_(edition, [this](const std::string& line) { lines_ += Qs(line) + QLatin1Char('\n'); }) {}
     ~PagesSink() override { Flush(); }
-    void BeginBlock(int block) override { printer_.BeginBlock(block); }
+    void BeginBlock(int block) override {
+        printer_.BeginBlock(block);
+        table_.BeginBlock(block);
+    }
     void AddResultRow(const std::string& code, const std::string& previousCode, const std::string& desc) override {
         printer_.Row(code, previousCode, desc);
         table_.AddRow(code, previousCode, desc);
@@ -111,6 +115,9 @@ ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWi
                            false);
     pages_->addTab(options, icons[3], "ustawienia");
     pages_->setCurrentIndex(TablePage);
+    connect(pages_, &ButtonPages::currentChanged, this, [this](int index) {
+        if (index == TablePage || index == ReportPage) lastResultsPage_ = static_cast<Page>(index);
+    });
 }
 
 ResultPages::~ResultPages() = default;
@@ -162,6 +169,17 @@ void ResultPages::MoveReportCaretToStart() {
 
 int ResultPages::CurrentPage() const { return pages_->currentIndex(); }
 void ResultPages::ShowPage(Page page) { pages_->setCurrentIndex(page); }
+void ResultPages::ShowResultsPage() { pages_->setCurrentIndex(lastResultsPage_); }
+
+std::vector<QWidget*> ResultPages::TabButtons() const {
+    std::vector<QWidget*> tabs;
+    for (int i = 0; i < pages_->count(); ++i) tabs.push_back(pages_->TabButton(i));
+    return tabs;
+}
+
+std::vector<QWidget*> ResultPages::PageControls() const {
+    return {&table_->View(), report_, collapseOthers_, ignoreDiacritics_, eachWord_};
+}
 
 bool ResultPages::CollapseOthers() const { return collapseOthers_->isChecked(); }
 void ResultPages::SetCollapseOthers(bool on) { collapseOthers_->setChecked(on); }

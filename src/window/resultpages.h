@@ -45,6 +45,13 @@ public:
 
     int CurrentPage() const;
     void ShowPage(Page page);
+    // Shows the results page shown last: the table, or the report if that
+    // was the last of the two shown.
+    void ShowResultsPage();
+    // The tab buttons, and the controls of the pages, in the order Tab
+    // reaches them.
+    std::vector<QWidget*> TabButtons() const;
+    std::vector<QWidget*> PageControls() const;
 
     // The options: collapsing the other branches when a code is located,
     // searching descriptions without Polish letters, and for each word of
@@ -63,6 +70,7 @@ private:
     QCheckBox* collapseOthers_;
     QCheckBox* ignoreDiacritics_;
     QCheckBox* eachWord_;
+    Page lastResultsPage_ = TablePage;
 };
 
 } // namespace taksor::window

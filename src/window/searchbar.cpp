@@ -116,6 +116,8 @@ bool SearchBar::BoxHasFocus() const {
     return focus && (focus == box_ || box_->isAncestorOf(focus));
 }
 
+std::vector<QWidget*> SearchBar::TabChain() const { return {box_, button_}; }
+
 bool SearchBar::PressSearch() {
     if (!button_->isEnabled()) return false;
     button_->click();

@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QStringList>
 
+#include <vector>
+
 class QComboBox;
 class QPushButton;
 
@@ -31,6 +33,8 @@ public:
     // Presses the search button as Enter does; false (nothing done) while
     // it is disabled.
     bool PressSearch();
+    // The box and the button, in the order Tab reaches them.
+    std::vector<QWidget*> TabChain() const;
 
 signals:
     // The button was pressed (a click, or Enter in the box).

@@ -311,6 +311,37 @@ edition)
   expect_eq "$(ini Options Edition)" 2015 "edition saved after the restart"
   ;;
 
+typing)
+  # The search text comes back selected after a restart: typed anew, it
+  # replaces the old one. Enter from the options page shows the results and
+  # gives the keyboard back to the search box: a blank typed next goes into
+  # the text and leaves the check box as it is.
+  write_ini '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal'
+  start
+  xdotool type --delay 30 "zyto"
+  xdotool key Return
+  sleep 0.5
+  close
+  expect_eq "$(ini Main Last)" zyto "search text"
+  start
+  read -r cx cy cw ch <<<"$(client)"
+  xdotool type --delay 30 "owies"
+  xdotool key Return
+  sleep 0.5
+  shot restarted
+  click_at $((cx + 2 * 128 + 64)) $((cy + 89 + 3 + 16)) # the tab "ustawienia"
+  click_at $((cx + 1 + 48 + 8)) $((cy + 89 + 3 + 32 + 1 + 48 + 8)) # "Szukaj bez polskich liter"
+  xdotool key Return
+  sleep 0.5
+  xdotool type --delay 30 "maka pszenna"
+  xdotool key Return
+  sleep 0.5
+  shot options-enter
+  close
+  expect_eq "$(ini Main Last)" "maka pszenna" "search text after Enter from the options page"
+  expect_eq "$(ini Options cbIgnoreDiacritics)" 1 "the option after the blank typed"
+  ;;
+
 *)
   fail "unknown case"
   ;;
