@@ -329,6 +329,10 @@ typing)
   xdotool key Return
   sleep 0.5
   shot restarted
+  close
+  expect_eq "$(ini Main Last)" owies "search text typed after the restart"
+  start
+  read -r cx cy cw ch <<<"$(client)"
   click_at $((cx + 2 * 128 + 64)) $((cy + 89 + 3 + 16)) # the tab "ustawienia"
   click_at $((cx + 1 + 48 + 8)) $((cy + 89 + 3 + 32 + 1 + 48 + 8)) # "Szukaj bez polskich liter"
   xdotool key Return
