@@ -1913,6 +1913,12 @@ TEST_F(EditionTest, In2015RowsFoundThroughTheKeyNameTheKeysEditionAndTheHeadings
         EXPECT_EQ(HintAt(Table(), model->index(row, 0, {})).toStdString(), "znaleziono przez kod PKWiU 2008 41.00.10.0") << row;
     }
     EXPECT_EQ(found, 4);
+    // Tab goes from the "i" button to the edition shown, then to the tree.
+    Find<QToolButton>("bAbout")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), EditionButton("2015"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), TreeView());
     EXPECT_TRUE(ShownHeadingHint(0).startsWith("PKWiU 2015")) << ShownHeadingHint(0).toStdString();
     EXPECT_TRUE(ShownHeadingHint(1).startsWith("PKWiU 2008")) << ShownHeadingHint(1).toStdString();
 }

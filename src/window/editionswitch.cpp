@@ -1,5 +1,6 @@
 #include "editionswitch.h"
 
+#include "window/focusbutton.h"
 #include "window/fonts.h"
 
 #include <QButtonGroup>
@@ -34,7 +35,7 @@ void EditionSwitch::SetEditions(const std::vector<const data::EditionInfo*>& edi
         return std::string_view(a->id) > std::string_view(b->id);
     });
     for (const data::EditionInfo* e : order) {
-        auto* b = new QToolButton(this);
+        auto* b = new FocusToolButton(this);
         b->setObjectName(QStringLiteral("bEdition%1").arg(QLatin1String(e->id)));
         b->setText(QString::fromLatin1(e->codeCaption));
         b->setToolTip(QString::fromLatin1(e->name));

@@ -91,7 +91,7 @@ void ExportMenus::CreateMenus(const ErrorGuard& guard) {
     AttachMenu(tree_.ExportButton(), tree, guard);
 }
 
-QMenu* ExportMenus::ViewMenu(QWidget* view, const char* name, std::initializer_list<Item> items,
+QMenu* ExportMenus::ViewMenu(views::TreeControl* view, const char* name, std::initializer_list<Item> items,
                               const ErrorGuard& guard) {
     QMenu* menu = MakeMenu(name);
     AddItems(menu, items, guard);
@@ -100,13 +100,12 @@ QMenu* ExportMenus::ViewMenu(QWidget* view, const char* name, std::initializer_l
         view->addAction(actions_[item]);
     }
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* itemView = static_cast<views::TreeControl*>(view);
-    connect(view, &QWidget::customContextMenuRequested, this, [itemView, menu](const QPoint& p) {
+    connect(view, &QWidget::customContextMenuRequested, this, [view, menu](const QPoint& p) {
         // Without a focused row or node there is nothing to copy; the items
         // come back for their keys once the menu has gone.
-        const bool focused = itemView->FocusedNode() != views::kNoNode;
+        const bool focused = view->FocusedNode() != views::kNoNode;
         for (QAction* action : menu->actions()) action->setEnabled(focused);
-        menu->popup(itemView->viewport()->mapToGlobal(p));
+        menu->popup(view->viewport()->mapToGlobal(p));
     });
     connect(menu, &QMenu::aboutToHide, this, [menu] {
         for (QAction* action : menu->actions()) action->setEnabled(true);

@@ -20,6 +20,8 @@ class QMenu;
 class QPushButton;
 class QWidget;
 
+namespace taksor::views { class TreeControl; }
+
 namespace taksor::window {
 
 class ClassificationTreePanel;
@@ -66,7 +68,7 @@ private:
     void CopyFocusedRow();
     void CopyFocusedCode();
     void CopyNode(bool codeOnly);
-    QMenu* ViewMenu(QWidget* view, const char* name, std::initializer_list<Item> items, const ErrorGuard& guard);
+    QMenu* ViewMenu(views::TreeControl* view, const char* name, std::initializer_list<Item> items, const ErrorGuard& guard);
     QString Export(const std::string& text, bool toClipboard);
     void NoticeCopied(int lines, const QWidget* anchor, QRect part = {});
     void NoticeCopiedCode(const QString& code, const QWidget* anchor, QRect part);
