@@ -1,7 +1,7 @@
 // The export menus and what their items do: the results (table or report)
 // and the tree copied to the clipboard or saved to a file, and a row of the
-// table or a node of the tree copied, whole or just its code. Each copy or save is told by a brief notice beside the
-// control used.
+// table or a node of the tree copied, whole or just its code. Each copy or
+// save is told by a brief notice beside the control used.
 #pragma once
 
 #include "window/errorguard.h"
