@@ -186,9 +186,9 @@ TEST_F(WindowTest, StartsWithItsDesignedState) {
     EXPECT_TRUE(w->Search().Text().isEmpty());
     EXPECT_TRUE(w->Search().History().isEmpty());
     EXPECT_TRUE(StatusText().isEmpty());
-    EXPECT_EQ(Report().size(), 6);
+    EXPECT_EQ(Report().size(), 5);
     EXPECT_EQ(Report()[0], "Taksor - wyszukiwarka");
-    EXPECT_EQ(Report()[3], "");
+    EXPECT_EQ(Report()[2], "");
     ASSERT_EQ(Pages()->count(), 3);
     EXPECT_EQ(Pages()->tabText(0), "tabela");
     EXPECT_EQ(Pages()->tabText(1), "tekst");
@@ -453,6 +453,39 @@ TEST_F(WindowTest, AboutPanelIsPlacedByTheOuterSize) {
     // Not modal: a search runs while it is shown.
     Find<QToolButton>("bAbout")->click();
     Search("01");
+    EXPECT_GT(Rows(), 0);
+}
+
+TEST_F(WindowTest, AboutPanelClosesWithEscOrAClickOutsideIt) {
+    Show();
+    auto* panel = Find<QFrame>("PanelAbout");
+    // Esc from the search box, and from the results table, whose Esc would
+    // otherwise take the focus to the search box.
+    for (QWidget* focus : {static_cast<QWidget*>(Box()->lineEdit()), static_cast<QWidget*>(Table())}) {
+        focus->setFocus();
+        Find<QToolButton>("bAbout")->click();
+        ASSERT_TRUE(panel->isVisible()) << focus->objectName().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible()) << focus->objectName().toStdString();
+    }
+    // Esc with the panel closed does what it did.
+    Table()->setFocus();
+    QTest::keyClick(Table(), Qt::Key_Escape);
+    EXPECT_TRUE(Box()->lineEdit()->hasFocus());
+    // A click on the panel leaves it open; one outside it closes it, and
+    // does what it does: here, selects the search box's text.
+    Find<QToolButton>("bAbout")->click();
+    QTest::mouseClick(Find<QLabel>("LabelData"), Qt::LeftButton);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(200, 150));
+    EXPECT_TRUE(panel->isVisible());
+    // The left of the table lies beside the panel.
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, QPoint(5, Table()->viewport()->height() - 5));
+    EXPECT_FALSE(panel->isVisible());
+    Find<QToolButton>("bAbout")->click();
+    QTest::mouseClick(Find<QPushButton>("bSearch"), Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    // Closed, the panel takes no key and no click.
+    Search("01.11");
     EXPECT_GT(Rows(), 0);
 }
 
@@ -1537,7 +1570,7 @@ TEST_F(EditionTest, SwitchingBeforeAnySearchShowsTheEditionsNameAndTree) {
     Show();
     QTest::mouseClick(EditionButton("2015"), Qt::LeftButton);
     EXPECT_EQ(Rows(), 0);
-    EXPECT_EQ(Report().size(), 6); // the start-up text stays
+    EXPECT_EQ(Report().size(), 5); // the start-up text stays
     EXPECT_TRUE(StatusText().endsWith("PKWiU 2015")) << StatusText().toStdString();
     EXPECT_EQ(Nodes().TotalCount(), Expected("2015", "").positions);
     // A blank search forgets the last one: the next switch runs none.
@@ -1611,11 +1644,12 @@ TEST_F(EditionTest, TheAboutPanelTellsWhereTheKeysComeFrom) {
     Find<QToolButton>("bAbout")->click();
     auto* keyLine = Find<QLabel>("LabelKey");
     EXPECT_TRUE(keyLine->isVisible());
-    EXPECT_EQ(keyLine->text(), U("Klucz 2015 → 2008 wyprowadzony z tabeli Eurostatu"));
+    EXPECT_TRUE(keyLine->text().endsWith(
+        U("Klucz 2015 → 2008: wyprowadzony w projekcie Taksor z tabeli przejścia Eurostatu CPA 2008 – CPA 2.1.")));
     // Whole inside the panel, above the terms line, not over the OK button.
     const QRect panel(QPoint(), Find<QFrame>("PanelAbout")->size());
     EXPECT_TRUE(panel.contains(keyLine->geometry())) << keyLine->geometry().width();
-    EXPECT_LE(keyLine->geometry().bottom(), 158);
+    EXPECT_LE(keyLine->geometry().bottom(), 172);
     EXPECT_FALSE(keyLine->geometry().intersects(Find<QPushButton>("bAboutClose")->geometry()));
     const QString hint = Find<QLabel>("LabelData")->toolTip();
     EXPECT_TRUE(hint.contains(U("PKWiU 2015: Główny Urząd Statystyczny; do PKWiU 2008: klucz wyprowadzony z tabeli "
@@ -1627,7 +1661,47 @@ TEST_F(EditionTest, TheAboutPanelTellsWhereTheKeysComeFrom) {
     Create();
     Show();
     Find<QToolButton>("bAbout")->click();
-    EXPECT_FALSE(Find<QLabel>("LabelKey")->isVisible());
+    EXPECT_FALSE(Find<QLabel>("LabelKey")->text().contains("2015"));
+    EXPECT_TRUE(Find<QLabel>("LabelKey")->text().startsWith(U("Klucz 2008 → 2004")));
+}
+
+// Every text of the panel, with the key lines of both editions, in the
+// window's font family, whole, inside the panel, none over another; no
+// contact address that leads nowhere.
+TEST_F(EditionTest, AboutPanelTextsUseTheWindowsFontAndFit) {
+    CreateWithEditions();
+    Show();
+    Find<QToolButton>("bAbout")->click();
+    auto* panel = Find<QFrame>("PanelAbout");
+    const QRect inside = panel->contentsRect();
+    std::vector<QWidget*> parts;
+    for (QLabel* l : panel->findChildren<QLabel*>()) {
+        if (!l->isVisible() || !l->pixmap().isNull()) continue; // the background picture
+        const QString name = l->text().left(20);
+        EXPECT_EQ(l->font().family(), w->font().family()) << name.toStdString();
+        EXPECT_TRUE(inside.contains(l->geometry())) << name.toStdString();
+        if (l->wordWrap()) EXPECT_GE(l->height(), l->heightForWidth(l->width())) << name.toStdString();
+        else EXPECT_GE(l->width(), l->sizeHint().width()) << name.toStdString();
+        EXPECT_FALSE(l->text().contains("@")) << name.toStdString();
+        parts.push_back(l);
+    }
+    parts.push_back(Find<QPushButton>("bAboutClose"));
+    EXPECT_TRUE(inside.contains(parts.back()->geometry()));
+    EXPECT_GE(parts.size(), 9u);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                << parts[i]->objectName().toStdString() << " " << parts[j]->objectName().toStdString();
+    // Where the data comes from: the positions from the statistical office,
+    // each key from Eurostat's correspondence table.
+    EXPECT_EQ(Find<QLabel>("LabelData")->text(), "Pozycje:");
+    EXPECT_TRUE(Find<QLabel>("Label7")->text().contains(U("Główny Urząd Statystyczny")));
+    EXPECT_EQ(Find<QLabel>("LabelKey")->text(), U("Klucz 2008 → 2004: z tabeli przejścia Eurostatu CPA 2008 – CPA 2002.\n"
+                                                  "Klucz 2015 → 2008: wyprowadzony w projekcie Taksor z tabeli przejścia "
+                                                  "Eurostatu CPA 2008 – CPA 2.1."));
+    // Nor in the report's first text.
+    EXPECT_FALSE(w->Results().ReportText().contains("@"));
+    EXPECT_FALSE(w->Results().ReportText().contains("example"));
 }
 
 TEST_F(EditionTest, In2015TheOptionsHistoryAndExportsWorkAsIn2008) {

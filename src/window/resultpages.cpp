@@ -18,7 +18,6 @@ namespace {
 const char* const kStartupText[] = {
     "Taksor - wyszukiwarka",
     "Copyright (c) 2026 zespół Taksor. Dane: Główny Urząd Statystyczny, Eurostat.",
-    "Kontakt: taksor@example.org",
     "",
     "https://stat.gov.pl/Klasyfikacje/",
     "Program bezpłatny, udostępniany bez żadnej gwarancji.",
