@@ -29,6 +29,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -37,12 +38,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -76,6 +80,8 @@ struct FakeSystem {
     QStringList errors;
     QStringList dialogFolders;
     QString dialogAnswer; // empty: the user cancels
+    bool realDialog = false; // the program's own save dialog instead of the answer
+    FileEncoding encoding = FileEncoding::Cp1250; // the system's own for saved files
     QSize screen{1920, 1080};
 
     window::Platform Platform() {
@@ -89,13 +95,15 @@ struct FakeSystem {
         p.decimalSeparator = [this] { return separator; };
         p.beep = [this] { ++beeps; };
         p.shellOpen = [this](const QString& a) { opened << a; };
-        p.saveFileName = [this](QWidget*, const QString& start) {
+        p.saveFileName = [this](QWidget* owner, const QString& start) {
             dialogFolders << start;
+            if (realDialog) return window::Platform::System().saveFileName(owner, start);
             return dialogAnswer;
         };
         p.screenSize = [this] { return screen; };
         p.programPath = [this] { return folder.filePath("taksor"); };
         p.errorBox = [this](QWidget*, const QString& m) { errors << m; };
+        p.fileEncoding = [this] { return encoding; };
         return p;
     }
     QString SettingsFile() const { return folder.filePath("taksor.ini"); }
@@ -369,11 +377,14 @@ TEST_F(WindowTest, ColumnsKeepTheirFieldWhenMovedAndOnlyTheLastOneGrows) {
     auto* model = Table()->Model();
     EXPECT_EQ(model->data(model->index(1, 2, {}), Qt::DisplayRole).toString(), U("Pszenica durum"));
     const int before = h->sectionSize(2);
+    const int tableBefore = Table()->width();
     w->resize(w->width() + 100, w->height());
     QApplication::processEvents();
     EXPECT_EQ(h->sectionSize(0), 100);
     EXPECT_EQ(h->sectionSize(1), 125);
-    EXPECT_EQ(h->sectionSize(2), before + 100);
+    // The table takes its share of the 100 pixels, the tree panel the rest.
+    EXPECT_GT(Table()->width(), tableBefore + 50);
+    EXPECT_EQ(h->sectionSize(2), before + Table()->width() - tableBefore);
 }
 
 TEST_F(WindowTest, ClickingAResultLocatesItInTheTree) {
@@ -593,6 +604,137 @@ TEST_F(WindowTest, CancelledOrFailedSavesWriteNothing) {
     EXPECT_FALSE(QFile::exists(sys.dialogAnswer));
 }
 
+// The program's own save dialog, answered as a user would: a file that
+// exists is chosen; asked whether to replace it, the user says yes, or says
+// no and then cancels the dialog.
+TEST_F(WindowTest, SavingOntoAnExistingFileAsksFirstAndNoKeepsTheFile) {
+    Show();
+    Search("01.11.11");
+    QDir(sys.folder.path()).mkdir("out");
+    const QString file = sys.folder.filePath("out/stary.txt");
+    const QString remembered = QDir::toNativeSeparators(sys.folder.path()) + QDir::separator();
+    sys.realDialog = true;
+    for (bool replace : {false, true}) {
+        WriteFile(file, "old bytes\r\n\xB9");
+        w->Exports().SetLastFolder(remembered);
+        QStringList questions;
+        bool dialogStillOpen = false;
+        // In the dialog's own loop: pick the file and press "Save"; the
+        // question comes up in a loop of its own, where the second timer
+        // answers it.
+        QTimer::singleShot(100, w.get(), [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_TRUE(name);
+            name->setText(file);
+            QTimer::singleShot(100, w.get(), [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(box);
+                questions << box->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_TRUE(buttons && buttons->button(QDialogButtonBox::Save));
+            buttons->button(QDialogButtonBox::Save)->click();
+            dialogStillOpen = dialog->isVisible();
+            if (dialogStillOpen) dialog->reject();
+        });
+        Item(ExportMenus::SaveTable)->trigger();
+        ASSERT_EQ(questions.size(), 1) << replace;
+        EXPECT_TRUE(questions[0].contains("stary.txt")) << questions[0].toStdString();
+        EXPECT_EQ(dialogStillOpen, !replace);
+        if (replace) {
+            EXPECT_TRUE(ReadFile(file).startsWith("01.11.11\t\tPszenica durum\r\n"));
+            EXPECT_EQ(w->Exports().LastFolder(), QDir::toNativeSeparators(sys.folder.filePath("out")) + QDir::separator());
+        } else {
+            EXPECT_EQ(ReadFile(file), QByteArray("old bytes\r\n\xB9"));
+            EXPECT_EQ(w->Exports().LastFolder(), remembered);
+            EXPECT_FALSE(NoticeLabel()->isVisible());
+        }
+    }
+    EXPECT_TRUE(sys.errors.isEmpty());
+}
+
+// The three saves in each encoding: code page 1250 as ever, or UTF-8
+// without a byte order mark; CR LF either way, and the clipboard the same.
+TEST_F(WindowTest, SavesWriteTheChosenEncodingAndTheClipboardStaysUnicode) {
+    Show();
+    Search("01.64.10");
+    w->LocateSymbol("01.64.10.0");
+    const QString file = sys.folder.filePath("zapis.txt");
+    sys.dialogAnswer = file;
+    // The row with Polish letters, in code page 1250.
+    const QByteArray row = "Us\xB3ugi zwi\xB9zane z obr\xF3" "bk\xB9 nasion dla cel\xF3w rozmna\xBF" "ania ro\x9Clin";
+    const QByteArray rowUtf8 = U("Usługi związane z obróbką nasion dla celów rozmnażania roślin").toUtf8();
+    struct Case { ExportMenus::Item save, copy; const char* name; };
+    const Case cases[] = {{ExportMenus::SaveTable, ExportMenus::CopyTable, "table"},
+                          {ExportMenus::SaveReport, ExportMenus::CopyReport, "report"},
+                          {ExportMenus::SaveTree, ExportMenus::CopyTree, "tree"}};
+    for (const Case& c : cases) {
+        Pages()->setCurrentIndex(ResultPages::OptionsPage);
+        QTest::mouseClick(Find<QRadioButton>("rbSaveCp1250"), Qt::LeftButton);
+        Item(c.save)->trigger();
+        const QByteArray cp1250 = ReadFile(file);
+        EXPECT_TRUE(cp1250.contains(row + "\r\n")) << c.name;
+        QTest::mouseClick(Find<QRadioButton>("rbSaveUtf8"), Qt::LeftButton);
+        EXPECT_FALSE(Find<QRadioButton>("rbSaveCp1250")->isChecked());
+        Item(c.save)->trigger();
+        const QByteArray utf8 = ReadFile(file);
+        EXPECT_TRUE(utf8.contains(rowUtf8 + "\r\n")) << c.name;
+        EXPECT_FALSE(utf8.startsWith("\xEF\xBB\xBF")) << c.name;
+        // The same text: the code page 1250 file read as such is the UTF-8 file.
+        EXPECT_EQ(QByteArray::fromStdString(cp1250::ToUtf8(cp1250.toStdString())), utf8) << c.name;
+        EXPECT_EQ(utf8.count("\r\n"), utf8.count('\n')) << c.name;
+        Item(c.copy)->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8(), utf8) << c.name;
+    }
+    EXPECT_TRUE(sys.errors.isEmpty());
+}
+
+// The encoding starts as the system's own, and is kept in the settings file
+// only once it differs from that or the file names it.
+TEST_F(WindowTest, TheSaveEncodingStartsAsTheSystemsAndIsKeptInTheSettings) {
+    EXPECT_EQ(window::Platform::System().fileEncoding(), SystemFileEncoding());
+#ifdef _WIN32
+    EXPECT_EQ(SystemFileEncoding(), FileEncoding::Cp1250);
+#else
+    EXPECT_EQ(SystemFileEncoding(), FileEncoding::Utf8);
+#endif
+    auto checked = [this] {
+        return Find<QRadioButton>("rbSaveUtf8")->isChecked() ? FileEncoding::Utf8 : FileEncoding::Cp1250;
+    };
+    for (FileEncoding system : {FileEncoding::Cp1250, FileEncoding::Utf8}) {
+        sys.encoding = system;
+        QFile::remove(sys.SettingsFile());
+        Create();
+        EXPECT_EQ(checked(), system);
+        EXPECT_NE(Find<QRadioButton>("rbSaveUtf8")->isChecked(), Find<QRadioButton>("rbSaveCp1250")->isChecked());
+        w->close();
+        EXPECT_FALSE(ReadFile(sys.SettingsFile()).contains("SaveEncoding"));
+        w.reset();
+        // The other one chosen: written, and read again.
+        const FileEncoding other = system == FileEncoding::Utf8 ? FileEncoding::Cp1250 : FileEncoding::Utf8;
+        Create();
+        Find<QRadioButton>(other == FileEncoding::Utf8 ? "rbSaveUtf8" : "rbSaveCp1250")->click();
+        w->close();
+        EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains(
+            QByteArray("SaveEncoding=") + (other == FileEncoding::Utf8 ? "utf8" : "cp1250") + "\r\n"));
+        w.reset();
+        Create();
+        EXPECT_EQ(checked(), other);
+        w.reset();
+    }
+    // A value the program does not know reads as the system's.
+    sys.encoding = FileEncoding::Utf8;
+    for (const char* bad : {"utf-8", "UTF8", "", "1250", "cp"}) {
+        WriteFile(sys.SettingsFile(), QByteArray("[Options]\r\nSaveEncoding=") + bad + "\r\n");
+        Create();
+        EXPECT_EQ(checked(), FileEncoding::Utf8) << bad;
+        w.reset();
+    }
+}
+
 TEST_F(WindowTest, ReportExportTakesTheMemoAsTheUserLeftIt) {
     Show();
     Search("05.1");
@@ -667,6 +809,53 @@ TEST_F(WindowTest, SettingsSurviveARestart) {
     EXPECT_TRUE(w->Search().History().isEmpty());
     Show();
     EXPECT_EQ(w->frameGeometry(), placed);
+}
+
+// The tree panel keeps its share of the width (232 of the 672 pixels of
+// the design) when the window grows or shrinks; a drag of the handle sets
+// another share, which the settings file keeps.
+TEST_F(WindowTest, TheTreePanelKeepsItsShareOfTheWidthAndADraggedShareIsKept) {
+    Show();
+    auto* splitter = Find<QSplitter>("Splitter1");
+    auto treeWidth = [&] { return w->Tree().width(); };
+    auto settle = [&](int width) {
+        w->resize(width, 500);
+        QApplication::processEvents();
+        EXPECT_EQ(splitter->width(), width);
+    };
+    EXPECT_EQ(treeWidth(), 232);
+    for (int width : {1280, 900, 672, 1000}) {
+        settle(width);
+        EXPECT_NEAR(treeWidth(), width * 232.0 / 672, 1) << width;
+    }
+    // The user drags the handle to leave the tree 500 of the 1000 pixels.
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    const QPoint to = grip + QPoint(treeWidth() - 500, 0); // leftwards widens the tree
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, to);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+    EXPECT_NEAR(treeWidth(), 500, 2);
+    settle(1400);
+    EXPECT_NEAR(treeWidth(), 700, 3);
+    w->close();
+    const int share = settings::IniFile(sys.SettingsFile().toStdString()).ReadInteger("Options", "TreeShare", 0);
+    EXPECT_NEAR(share, 500, 2);
+    w.reset();
+    // After a restart, at the window's design width.
+    WriteFile(sys.SettingsFile(), "[Options]\r\nTreeShare=500\r\n");
+    Show();
+    EXPECT_EQ(Find<QSplitter>("Splitter1")->width(), 672);
+    EXPECT_EQ(w->Tree().width(), 336);
+    w.reset();
+    // A share the program cannot take reads as the design's.
+    for (const char* bad : {"abc", "0", "20", "999", "2000", "-345", "12x", "", "0x200"}) {
+        WriteFile(sys.SettingsFile(), QByteArray("[Options]\r\nTreeShare=") + bad + "\r\n");
+        Show();
+        EXPECT_EQ(w->Tree().width(), 232) << bad;
+        w.reset();
+    }
 }
 
 TEST_F(WindowTest, PlacementIsBroughtOntoTheScreenAndMaximizedComesBack) {
@@ -757,7 +946,7 @@ TEST_F(WindowTest, TabsAreButtonsThatWrapIntoRowsWhenNarrow) {
     EXPECT_FALSE(tab(0)->isChecked());
 
     // Narrow: as many rows as needed, every tab whole, the page below them.
-    w->resize(450, 343);
+    w->resize(380, 343);
     QApplication::processEvents();
     const int width = Pages()->width();
     ASSERT_LT(width, 2 * 128);

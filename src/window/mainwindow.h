@@ -28,6 +28,7 @@ class EditionSwitch;
 class ExportMenus;
 class ResultPages;
 class SearchBar;
+class ShareSplitter;
 class StatusLine;
 class WindowSettings;
 
@@ -108,6 +109,7 @@ private:
     ExportMenus* exports_ = nullptr;
     AboutPanel* about_ = nullptr;
     EditionSwitch* editionSwitch_ = nullptr;
+    ShareSplitter* splitter_ = nullptr;
     std::optional<QString> lastSearch_; // the text of the last search run
     QIcon fullIcon_;              // every size of the icon
     bool activated_ = false;

@@ -118,6 +118,7 @@ Platform Platform::System() {
     p.errorBox = [](QWidget* owner, const QString& message) {
         QMessageBox::critical(owner, QCoreApplication::applicationName(), message);
     };
+    p.fileEncoding = [] { return SystemFileEncoding(); };
     return p;
 }
 
