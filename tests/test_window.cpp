@@ -1838,7 +1838,7 @@ TEST_F(EditionTest, TheAboutPanelTellsWhereTheKeysComeFrom) {
     // Whole inside the panel, above the terms line, not over the OK button.
     const QRect panel(QPoint(), Find<QFrame>("PanelAbout")->size());
     EXPECT_TRUE(panel.contains(keyLine->geometry())) << keyLine->geometry().width();
-    EXPECT_LE(keyLine->geometry().bottom(), 172);
+    EXPECT_LE(keyLine->geometry().bottom(), 156);
     EXPECT_FALSE(keyLine->geometry().intersects(Find<QPushButton>("bAboutClose")->geometry()));
     const QString hint = Find<QLabel>("LabelData")->toolTip();
     EXPECT_TRUE(hint.contains(U("PKWiU 2015: Główny Urząd Statystyczny; do PKWiU 2008: klucz wyprowadzony z tabeli "
@@ -1885,7 +1885,7 @@ TEST_F(EditionTest, AboutPanelTextsUseTheWindowsFontAndFit) {
     // each key from Eurostat's correspondence table.
     EXPECT_EQ(Find<QLabel>("LabelData")->text(), "Pozycje:");
     EXPECT_TRUE(Find<QLabel>("Label7")->text().contains(U("Główny Urząd Statystyczny")));
-    EXPECT_EQ(Find<QLabel>("LabelKey")->text(), U("Klucz 2008 → 2004: z tabeli przejścia Eurostatu CPA 2008 – CPA 2002.\n"
+    EXPECT_EQ(Find<QLabel>("LabelKey")->text(), U("Klucz 2008 → 2004: Eurostat, tabela CPA 2008 – CPA 2002.\n"
                                                   "Klucz 2015 → 2008: wyprowadzony w projekcie Taksor z tabeli przejścia "
                                                   "Eurostatu CPA 2008 – CPA 2.1."));
     // Nor in the report's first text.

@@ -58,34 +58,35 @@ AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, 
     setFont(Tahoma(11));
     picture_ = new QLabel(this);
     picture_->setGeometry(0, 0, 394, 224);
-    QLabel* name = Text(this, "Taksor", 26, 16);
+    // The texts keep off the picture's three rules (at 90, 150 and 200).
+    QLabel* name = Text(this, "Taksor", 26, 14);
     name->setFont(Tahoma(28, true));
-    QLabel* subtitle = Text(this, "wyszukiwarka kodów i grupowań", 26, 58);
+    QLabel* subtitle = Text(this, "wyszukiwarka kodów i grupowań", 26, 56);
     subtitle->setFont(Tahoma(16, true));
     // Where the data comes from: the positions, then a line for each
     // edition's key.
-    dataLabel_ = Text(this, "Pozycje:", 26, 98);
+    dataLabel_ = Text(this, "Pozycje:", 26, 94);
     dataLabel_->setObjectName("LabelData");
     texts_ = {name, subtitle, Text(this, "v" TAKSOR_VERSION, 324, 34), dataLabel_};
-    QLabel* source = Link(this, "https://stat.gov.pl/", 80, 98, open, guard);
+    QLabel* source = Link(this, "https://stat.gov.pl/", 80, 94, open, guard);
     links_.emplace_back(source, QString::fromUtf8("Główny Urząd Statystyczny"));
     source->setObjectName("Label7");
-    keyLine_ = Text(this, "", 26, 115);
+    keyLine_ = Text(this, "", 26, 110);
     keyLine_->setObjectName("LabelKey");
     keyLine_->setWordWrap(true);
     keyLine_->setFixedWidth(394 - 26 - 14);
     // Empty until an edition has a line on its key; shown or hidden when
     // the panel is prepared. Not here: either would polish it, and measure
     // its font, at every start rather than when the panel is first shown.
-    texts_.push_back(Text(this, "Program bezpłatny, bez żadnej gwarancji.", 26, 172));
-    QLabel* classification = Link(this, "https://stat.gov.pl/Klasyfikacje/", 26, 192, open, guard);
+    texts_.push_back(Text(this, "Program bezpłatny, bez żadnej gwarancji.", 26, 156));
+    QLabel* classification = Link(this, "https://stat.gov.pl/Klasyfikacje/", 26, 178, open, guard);
     classification->setObjectName("Label8");
     links_.emplace_back(classification, QStringLiteral("https://stat.gov.pl/Klasyfikacje/"));
     texts_.push_back(source);
     texts_.push_back(classification);
     auto* ok = new QPushButton(PngIcon(":/pictures/ok.png"), "OK", this);
     ok->setObjectName("bAboutClose");
-    ok->setGeometry(300, 188, 75, 25);
+    ok->setGeometry(300, 172, 75, 25);
     connect(ok, &QPushButton::clicked, this, &QWidget::hide);
     hide();
 }
