@@ -311,6 +311,55 @@ edition)
   expect_eq "$(ini Options Edition)" 2015 "edition saved after the restart"
   ;;
 
+share)
+  # Maximized, the tree panel keeps its share of the width (232 of 672):
+  # its about button ("i", 125 pixels into the panel, 20 below its top)
+  # stands where the share puts it, and opens the panel in the middle,
+  # which Esc closes. A drag of the handle sets a new share, kept across a
+  # restart.
+  write_ini '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal'
+  start
+  wmctrl -r "$TITLE" -b add,maximized_vert,maximized_horz
+  settle
+  maximized || fail "not maximized"
+  read -r cx cy cw ch <<<"$(client)"
+  middle="100x40+$((cx + cw / 2 - 50))+$((cy + ch / 2 - 20))"
+  about_works() { # the tree panel's width, the name of the shots
+    shot "$2-before"
+    click_at $((cx + cw - $1 + 125)) $((cy + 89 + 20))
+    xdotool mousemove $((cx + 20)) $((cy + 50))
+    sleep 0.3
+    shot "$2-about"
+    xdotool key Escape
+    sleep 0.4
+    shot "$2-closed"
+    crop "$2-before" "$middle" "$WORK/before.png"
+    crop "$2-about" "$middle" "$WORK/about.png"
+    crop "$2-closed" "$middle" "$WORK/closed.png"
+    [ "$(differ "$WORK/before.png" "$WORK/about.png")" != 0 ] || fail "$2: no about button $1 pixels from the right"
+    expect_eq "$(differ "$WORK/before.png" "$WORK/closed.png")" 0 "$2: the about panel after Esc"
+  }
+  tree=$(( (cw * 345 + 500) / 1000 ))
+  about_works "$tree" maximized
+  # A search, and a click on its first result opens the tree there.
+  xdotool type --delay 30 "pszenica"
+  xdotool key Return
+  sleep 0.5
+  click_at $((cx + 60)) $((cy + 89 + 3 + 32 + 1 + 22 + 10))
+  shot searched
+  # The handle, 3 pixels left of the panel, dragged 200 pixels to the left.
+  drag $((cx + cw - tree - 2)) $((cy + ch / 2)) $((cx + cw - tree - 202)) $((cy + ch / 2))
+  close
+  share=$(ini Options TreeShare)
+  want=$(( (tree + 200) * 1000 / cw ))
+  [ "${share:-0}" -ge $((want - 2)) ] && [ "$share" -le $((want + 2)) ] ||
+    fail "share saved after the drag: expected about $want, got '$share'"
+  start
+  maximized || fail "did not reopen maximized"
+  about_works $(( (cw * share + 500) / 1000 )) restarted
+  close
+  ;;
+
 *)
   fail "unknown case"
   ;;
