@@ -12,6 +12,11 @@
 #include <optional>
 
 using namespace taksor::settings;
+using taksor::FileEncoding;
+using taksor::FileEncodingName;
+using taksor::FileEncodingNamed;
+using taksor::EncodeText;
+using taksor::SystemFileEncoding;
 namespace fs = std::filesystem;
 
 namespace {
@@ -697,6 +702,77 @@ TEST(WindowSettings, EachWordIsWrittenOnlyWhenOnOrAlreadyInTheFile) {
         files.Save();
         EXPECT_EQ(ReadBytes(s.dir / "taksor.ini"), main + c.after);
     }
+}
+
+// The encoding of saved files and the tree panel's share: the window's
+// defaults unless the file names a value it can take; written only when
+// they are not the defaults or the file names them already.
+TEST(WindowSettings, SaveEncodingAndTreeShareRoundTripAndAreWrittenOnlyWhenNotTheDefault) {
+    const std::string main = "[Main]\r\nLast=\r\nLastFolder=\r\n\r\n";
+    const std::string options = "[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=0\r\n";
+    struct Case {
+        const char* name;
+        FileEncoding byDefault; // the system's own
+        std::string before;     // the [Options] keys before the start
+        FileEncoding read;      // what the start reads
+        int readShare;
+        FileEncoding chosen;    // at the close
+        int share;
+        std::string after;      // the [Options] keys after the close
+    };
+    const auto cp = FileEncoding::Cp1250, utf8 = FileEncoding::Utf8;
+    const Case cases[] = {
+        {"defaults: as before", utf8, "", utf8, 345, utf8, 345, ""},
+        {"defaults on Windows", cp, "", cp, 345, cp, 345, ""},
+        {"other encoding", utf8, "", utf8, 345, cp, 345, "SaveEncoding=cp1250\r\n"},
+        {"other share", cp, "", cp, 345, cp, 500, "TreeShare=500\r\n"},
+        {"both read again", utf8, "SaveEncoding=cp1250\r\nTreeShare=600\r\n", cp, 600, cp, 600,
+         "SaveEncoding=cp1250\r\nTreeShare=600\r\n"},
+        {"back to the defaults: the keys say so", utf8, "SaveEncoding=cp1250\r\nTreeShare=600\r\n", cp, 600, utf8, 345,
+         "SaveEncoding=utf8\r\nTreeShare=345\r\n"},
+        {"utf8 named", cp, "SaveEncoding=utf8\r\n", utf8, 345, utf8, 345, "SaveEncoding=utf8\r\n"},
+        {"unknown encoding", utf8, "SaveEncoding=UTF-8\r\n", utf8, 345, utf8, 345, "SaveEncoding=utf8\r\n"},
+        {"empty values", cp, "SaveEncoding=\r\nTreeShare=\r\n", cp, 345, cp, 345, "SaveEncoding=cp1250\r\nTreeShare=345\r\n"},
+        {"share with letters", utf8, "TreeShare=40x\r\n", utf8, 345, utf8, 345, "TreeShare=345\r\n"},
+        {"share too small", utf8, "TreeShare=49\r\n", utf8, 345, utf8, 345, "TreeShare=345\r\n"},
+        {"share too large", utf8, "TreeShare=951\r\n", utf8, 345, utf8, 345, "TreeShare=345\r\n"},
+        {"share negative", utf8, "TreeShare=-400\r\n", utf8, 345, utf8, 345, "TreeShare=345\r\n"},
+        {"share at the limits", utf8, "TreeShare=50\r\n", utf8, 50, utf8, 950, "TreeShare=950\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        WriteBytes(s.dir / "taksor.ini", main + options + c.before);
+        SettingsFiles files(s.dir / "taksor.ini");
+        MainWindowSettings defaults;
+        defaults.collapseOthers = true;
+        defaults.saveEncoding = c.byDefault;
+        MainWindowSettings values = ReadMainWindowSettings(files.Settings(), defaults);
+        EXPECT_EQ(values.saveEncoding, c.read);
+        EXPECT_EQ(values.treeShare, c.readShare);
+        values.saveEncoding = c.chosen;
+        values.treeShare = c.share;
+        WriteMainWindowSettings(files.Settings(), values, defaults);
+        files.Save();
+        EXPECT_EQ(ReadBytes(s.dir / "taksor.ini"), main + options + c.after);
+    }
+}
+
+TEST(FileEncoding, NamesAndBytes) {
+    EXPECT_EQ(std::string(FileEncodingName(FileEncoding::Cp1250)), "cp1250");
+    EXPECT_EQ(std::string(FileEncodingName(FileEncoding::Utf8)), "utf8");
+    for (FileEncoding e : {FileEncoding::Cp1250, FileEncoding::Utf8}) EXPECT_EQ(FileEncodingNamed(FileEncodingName(e)), e);
+    EXPECT_EQ(FileEncodingNamed("UTF8"), std::nullopt);
+    // "Jęczmień, żyto" with CR LF: the same bytes in code page 1250, UTF-8
+    // without a byte order mark.
+    const std::string text = "J\xEA" "czmie\xF1, \xBFyto\r\n";
+    EXPECT_EQ(EncodeText(text, FileEncoding::Cp1250), text);
+    EXPECT_EQ(EncodeText(text, FileEncoding::Utf8), "J\xC4\x99" "czmie\xC5\x84, \xC5\xBCyto\r\n");
+#ifdef _WIN32
+    EXPECT_EQ(SystemFileEncoding(), FileEncoding::Cp1250);
+#else
+    EXPECT_EQ(SystemFileEncoding(), FileEncoding::Utf8);
+#endif
 }
 
 TEST(WindowSettings, ProgramNamedOtherwiseKeepsItsPlacementInAFileOfItsOwn) {

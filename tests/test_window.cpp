@@ -29,6 +29,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -38,13 +39,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -79,6 +83,8 @@ struct FakeSystem {
     QStringList errors;
     QStringList dialogFolders;
     QString dialogAnswer; // empty: the user cancels
+    bool realDialog = false; // the program's own save dialog instead of the answer
+    FileEncoding encoding = FileEncoding::Cp1250; // the system's own for saved files
     QSize screen{1920, 1080};
 
     window::Platform Platform() {
@@ -92,13 +98,15 @@ struct FakeSystem {
         p.decimalSeparator = [this] { return separator; };
         p.beep = [this] { ++beeps; };
         p.shellOpen = [this](const QString& a) { opened << a; };
-        p.saveFileName = [this](QWidget*, const QString& start) {
+        p.saveFileName = [this](QWidget* owner, const QString& start) {
             dialogFolders << start;
+            if (realDialog) return window::Platform::System().saveFileName(owner, start);
             return dialogAnswer;
         };
         p.screenSize = [this] { return screen; };
         p.programPath = [this] { return folder.filePath("taksor"); };
         p.errorBox = [this](QWidget*, const QString& m) { errors << m; };
+        p.fileEncoding = [this] { return encoding; };
         return p;
     }
     QString SettingsFile() const { return folder.filePath("taksor.ini"); }
@@ -189,9 +197,9 @@ TEST_F(WindowTest, StartsWithItsDesignedState) {
     EXPECT_TRUE(w->Search().Text().isEmpty());
     EXPECT_TRUE(w->Search().History().isEmpty());
     EXPECT_TRUE(StatusText().isEmpty());
-    EXPECT_EQ(Report().size(), 6);
+    EXPECT_EQ(Report().size(), 5);
     EXPECT_EQ(Report()[0], "Taksor - wyszukiwarka");
-    EXPECT_EQ(Report()[3], "");
+    EXPECT_EQ(Report()[2], "");
     ASSERT_EQ(Pages()->count(), 3);
     EXPECT_EQ(Pages()->tabText(0), "tabela");
     EXPECT_EQ(Pages()->tabText(1), "tekst");
@@ -372,11 +380,14 @@ TEST_F(WindowTest, ColumnsKeepTheirFieldWhenMovedAndOnlyTheLastOneGrows) {
     auto* model = Table()->Model();
     EXPECT_EQ(model->data(model->index(1, 2, {}), Qt::DisplayRole).toString(), U("Pszenica durum"));
     const int before = h->sectionSize(2);
+    const int tableBefore = Table()->width();
     w->resize(w->width() + 100, w->height());
     QApplication::processEvents();
     EXPECT_EQ(h->sectionSize(0), 100);
     EXPECT_EQ(h->sectionSize(1), 125);
-    EXPECT_EQ(h->sectionSize(2), before + 100);
+    // The table takes its share of the 100 pixels, the tree panel the rest.
+    EXPECT_GT(Table()->width(), tableBefore + 50);
+    EXPECT_EQ(h->sectionSize(2), before + Table()->width() - tableBefore);
 }
 
 TEST_F(WindowTest, ClickingAResultLocatesItInTheTree) {
@@ -456,6 +467,39 @@ TEST_F(WindowTest, AboutPanelIsPlacedByTheOuterSize) {
     // Not modal: a search runs while it is shown.
     Find<QToolButton>("bAbout")->click();
     Search("01");
+    EXPECT_GT(Rows(), 0);
+}
+
+TEST_F(WindowTest, AboutPanelClosesWithEscOrAClickOutsideIt) {
+    Show();
+    auto* panel = Find<QFrame>("PanelAbout");
+    // Esc from the search box, and from the results table, whose Esc would
+    // otherwise take the focus to the search box.
+    for (QWidget* focus : {static_cast<QWidget*>(Box()->lineEdit()), static_cast<QWidget*>(Table())}) {
+        focus->setFocus();
+        Find<QToolButton>("bAbout")->click();
+        ASSERT_TRUE(panel->isVisible()) << focus->objectName().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(panel->isVisible()) << focus->objectName().toStdString();
+    }
+    // Esc with the panel closed does what it did.
+    Table()->setFocus();
+    QTest::keyClick(Table(), Qt::Key_Escape);
+    EXPECT_TRUE(Box()->lineEdit()->hasFocus());
+    // A click on the panel leaves it open; one outside it closes it, and
+    // does what it does: here, selects the search box's text.
+    Find<QToolButton>("bAbout")->click();
+    QTest::mouseClick(Find<QLabel>("LabelData"), Qt::LeftButton);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(200, 150));
+    EXPECT_TRUE(panel->isVisible());
+    // The left of the table lies beside the panel.
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, QPoint(5, Table()->viewport()->height() - 5));
+    EXPECT_FALSE(panel->isVisible());
+    Find<QToolButton>("bAbout")->click();
+    QTest::mouseClick(Find<QPushButton>("bSearch"), Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    // Closed, the panel takes no key and no click.
+    Search("01.11");
     EXPECT_GT(Rows(), 0);
 }
 
@@ -563,6 +607,137 @@ TEST_F(WindowTest, CancelledOrFailedSavesWriteNothing) {
     EXPECT_FALSE(QFile::exists(sys.dialogAnswer));
 }
 
+// The program's own save dialog, answered as a user would: a file that
+// exists is chosen; asked whether to replace it, the user says yes, or says
+// no and then cancels the dialog.
+TEST_F(WindowTest, SavingOntoAnExistingFileAsksFirstAndNoKeepsTheFile) {
+    Show();
+    Search("01.11.11");
+    QDir(sys.folder.path()).mkdir("out");
+    const QString file = sys.folder.filePath("out/stary.txt");
+    const QString remembered = QDir::toNativeSeparators(sys.folder.path()) + QDir::separator();
+    sys.realDialog = true;
+    for (bool replace : {false, true}) {
+        WriteFile(file, "old bytes\r\n\xB9");
+        w->Exports().SetLastFolder(remembered);
+        QStringList questions;
+        bool dialogStillOpen = false;
+        // In the dialog's own loop: pick the file and press "Save"; the
+        // question comes up in a loop of its own, where the second timer
+        // answers it.
+        QTimer::singleShot(100, w.get(), [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_TRUE(name);
+            name->setText(file);
+            QTimer::singleShot(100, w.get(), [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(box);
+                questions << box->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_TRUE(buttons && buttons->button(QDialogButtonBox::Save));
+            buttons->button(QDialogButtonBox::Save)->click();
+            dialogStillOpen = dialog->isVisible();
+            if (dialogStillOpen) dialog->reject();
+        });
+        Item(ExportMenus::SaveTable)->trigger();
+        ASSERT_EQ(questions.size(), 1) << replace;
+        EXPECT_TRUE(questions[0].contains("stary.txt")) << questions[0].toStdString();
+        EXPECT_EQ(dialogStillOpen, !replace);
+        if (replace) {
+            EXPECT_TRUE(ReadFile(file).startsWith("01.11.11\t\tPszenica durum\r\n"));
+            EXPECT_EQ(w->Exports().LastFolder(), QDir::toNativeSeparators(sys.folder.filePath("out")) + QDir::separator());
+        } else {
+            EXPECT_EQ(ReadFile(file), QByteArray("old bytes\r\n\xB9"));
+            EXPECT_EQ(w->Exports().LastFolder(), remembered);
+            EXPECT_FALSE(NoticeLabel()->isVisible());
+        }
+    }
+    EXPECT_TRUE(sys.errors.isEmpty());
+}
+
+// The three saves in each encoding: code page 1250 as ever, or UTF-8
+// without a byte order mark; CR LF either way, and the clipboard the same.
+TEST_F(WindowTest, SavesWriteTheChosenEncodingAndTheClipboardStaysUnicode) {
+    Show();
+    Search("01.64.10");
+    w->LocateSymbol("01.64.10.0");
+    const QString file = sys.folder.filePath("zapis.txt");
+    sys.dialogAnswer = file;
+    // The row with Polish letters, in code page 1250.
+    const QByteArray row = "Us\xB3ugi zwi\xB9zane z obr\xF3" "bk\xB9 nasion dla cel\xF3w rozmna\xBF" "ania ro\x9Clin";
+    const QByteArray rowUtf8 = U("Usługi związane z obróbką nasion dla celów rozmnażania roślin").toUtf8();
+    struct Case { ExportMenus::Item save, copy; const char* name; };
+    const Case cases[] = {{ExportMenus::SaveTable, ExportMenus::CopyTable, "table"},
+                          {ExportMenus::SaveReport, ExportMenus::CopyReport, "report"},
+                          {ExportMenus::SaveTree, ExportMenus::CopyTree, "tree"}};
+    for (const Case& c : cases) {
+        Pages()->setCurrentIndex(ResultPages::OptionsPage);
+        QTest::mouseClick(Find<QRadioButton>("rbSaveCp1250"), Qt::LeftButton);
+        Item(c.save)->trigger();
+        const QByteArray cp1250 = ReadFile(file);
+        EXPECT_TRUE(cp1250.contains(row + "\r\n")) << c.name;
+        QTest::mouseClick(Find<QRadioButton>("rbSaveUtf8"), Qt::LeftButton);
+        EXPECT_FALSE(Find<QRadioButton>("rbSaveCp1250")->isChecked());
+        Item(c.save)->trigger();
+        const QByteArray utf8 = ReadFile(file);
+        EXPECT_TRUE(utf8.contains(rowUtf8 + "\r\n")) << c.name;
+        EXPECT_FALSE(utf8.startsWith("\xEF\xBB\xBF")) << c.name;
+        // The same text: the code page 1250 file read as such is the UTF-8 file.
+        EXPECT_EQ(QByteArray::fromStdString(cp1250::ToUtf8(cp1250.toStdString())), utf8) << c.name;
+        EXPECT_EQ(utf8.count("\r\n"), utf8.count('\n')) << c.name;
+        Item(c.copy)->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8(), utf8) << c.name;
+    }
+    EXPECT_TRUE(sys.errors.isEmpty());
+}
+
+// The encoding starts as the system's own, and is kept in the settings file
+// only once it differs from that or the file names it.
+TEST_F(WindowTest, TheSaveEncodingStartsAsTheSystemsAndIsKeptInTheSettings) {
+    EXPECT_EQ(window::Platform::System().fileEncoding(), SystemFileEncoding());
+#ifdef _WIN32
+    EXPECT_EQ(SystemFileEncoding(), FileEncoding::Cp1250);
+#else
+    EXPECT_EQ(SystemFileEncoding(), FileEncoding::Utf8);
+#endif
+    auto checked = [this] {
+        return Find<QRadioButton>("rbSaveUtf8")->isChecked() ? FileEncoding::Utf8 : FileEncoding::Cp1250;
+    };
+    for (FileEncoding system : {FileEncoding::Cp1250, FileEncoding::Utf8}) {
+        sys.encoding = system;
+        QFile::remove(sys.SettingsFile());
+        Create();
+        EXPECT_EQ(checked(), system);
+        EXPECT_NE(Find<QRadioButton>("rbSaveUtf8")->isChecked(), Find<QRadioButton>("rbSaveCp1250")->isChecked());
+        w->close();
+        EXPECT_FALSE(ReadFile(sys.SettingsFile()).contains("SaveEncoding"));
+        w.reset();
+        // The other one chosen: written, and read again.
+        const FileEncoding other = system == FileEncoding::Utf8 ? FileEncoding::Cp1250 : FileEncoding::Utf8;
+        Create();
+        Find<QRadioButton>(other == FileEncoding::Utf8 ? "rbSaveUtf8" : "rbSaveCp1250")->click();
+        w->close();
+        EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains(
+            QByteArray("SaveEncoding=") + (other == FileEncoding::Utf8 ? "utf8" : "cp1250") + "\r\n"));
+        w.reset();
+        Create();
+        EXPECT_EQ(checked(), other);
+        w.reset();
+    }
+    // A value the program does not know reads as the system's.
+    sys.encoding = FileEncoding::Utf8;
+    for (const char* bad : {"utf-8", "UTF8", "", "1250", "cp"}) {
+        WriteFile(sys.SettingsFile(), QByteArray("[Options]\r\nSaveEncoding=") + bad + "\r\n");
+        Create();
+        EXPECT_EQ(checked(), FileEncoding::Utf8) << bad;
+        w.reset();
+    }
+}
+
 TEST_F(WindowTest, ReportExportTakesTheMemoAsTheUserLeftIt) {
     Show();
     Search("05.1");
@@ -637,6 +812,53 @@ TEST_F(WindowTest, SettingsSurviveARestart) {
     EXPECT_TRUE(w->Search().History().isEmpty());
     Show();
     EXPECT_EQ(w->frameGeometry(), placed);
+}
+
+// The tree panel keeps its share of the width (232 of the 672 pixels of
+// the design) when the window grows or shrinks; a drag of the handle sets
+// another share, which the settings file keeps.
+TEST_F(WindowTest, TheTreePanelKeepsItsShareOfTheWidthAndADraggedShareIsKept) {
+    Show();
+    auto* splitter = Find<QSplitter>("Splitter1");
+    auto treeWidth = [&] { return w->Tree().width(); };
+    auto settle = [&](int width) {
+        w->resize(width, 500);
+        QApplication::processEvents();
+        EXPECT_EQ(splitter->width(), width);
+    };
+    EXPECT_EQ(treeWidth(), 232);
+    for (int width : {1280, 900, 672, 1000}) {
+        settle(width);
+        EXPECT_NEAR(treeWidth(), width * 232.0 / 672, 1) << width;
+    }
+    // The user drags the handle to leave the tree 500 of the 1000 pixels.
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    const QPoint to = grip + QPoint(treeWidth() - 500, 0); // leftwards widens the tree
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, to);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+    EXPECT_NEAR(treeWidth(), 500, 2);
+    settle(1400);
+    EXPECT_NEAR(treeWidth(), 700, 3);
+    w->close();
+    const int share = settings::IniFile(sys.SettingsFile().toStdString()).ReadInteger("Options", "TreeShare", 0);
+    EXPECT_NEAR(share, 500, 2);
+    w.reset();
+    // After a restart, at the window's design width.
+    WriteFile(sys.SettingsFile(), "[Options]\r\nTreeShare=500\r\n");
+    Show();
+    EXPECT_EQ(Find<QSplitter>("Splitter1")->width(), 672);
+    EXPECT_EQ(w->Tree().width(), 336);
+    w.reset();
+    // A share the program cannot take reads as the design's.
+    for (const char* bad : {"abc", "0", "20", "999", "2000", "-345", "12x", "", "0x200"}) {
+        WriteFile(sys.SettingsFile(), QByteArray("[Options]\r\nTreeShare=") + bad + "\r\n");
+        Show();
+        EXPECT_EQ(w->Tree().width(), 232) << bad;
+        w.reset();
+    }
 }
 
 TEST_F(WindowTest, PlacementIsBroughtOntoTheScreenAndMaximizedComesBack) {
@@ -729,7 +951,7 @@ TEST_F(WindowTest, TabsAreButtonsThatWrapIntoRowsWhenNarrow) {
     EXPECT_FALSE(tab(0)->isChecked());
 
     // Narrow: as many rows as needed, every tab whole, the page below them.
-    w->resize(450, 343);
+    w->resize(380, 343);
     QApplication::processEvents();
     const int width = Pages()->width();
     ASSERT_LT(width, 2 * 128);
@@ -1542,7 +1764,7 @@ TEST_F(EditionTest, SwitchingBeforeAnySearchShowsTheEditionsNameAndTree) {
     Show();
     QTest::mouseClick(EditionButton("2015"), Qt::LeftButton);
     EXPECT_EQ(Rows(), 0);
-    EXPECT_EQ(Report().size(), 6); // the start-up text stays
+    EXPECT_EQ(Report().size(), 5); // the start-up text stays
     EXPECT_TRUE(StatusText().endsWith("PKWiU 2015")) << StatusText().toStdString();
     EXPECT_EQ(Nodes().TotalCount(), Expected("2015", "").positions);
     // A blank search forgets the last one: the next switch runs none.
@@ -1616,11 +1838,12 @@ TEST_F(EditionTest, TheAboutPanelTellsWhereTheKeysComeFrom) {
     Find<QToolButton>("bAbout")->click();
     auto* keyLine = Find<QLabel>("LabelKey");
     EXPECT_TRUE(keyLine->isVisible());
-    EXPECT_EQ(keyLine->text(), U("Klucz 2015 → 2008 wyprowadzony z tabeli Eurostatu"));
+    EXPECT_TRUE(keyLine->text().endsWith(
+        U("Klucz 2015 → 2008: wyprowadzony w projekcie Taksor z tabeli przejścia Eurostatu CPA 2008 – CPA 2.1.")));
     // Whole inside the panel, above the terms line, not over the OK button.
     const QRect panel(QPoint(), Find<QFrame>("PanelAbout")->size());
     EXPECT_TRUE(panel.contains(keyLine->geometry())) << keyLine->geometry().width();
-    EXPECT_LE(keyLine->geometry().bottom(), 158);
+    EXPECT_LE(keyLine->geometry().bottom(), 156);
     EXPECT_FALSE(keyLine->geometry().intersects(Find<QPushButton>("bAboutClose")->geometry()));
     const QString hint = Find<QLabel>("LabelData")->toolTip();
     EXPECT_TRUE(hint.contains(U("PKWiU 2015: Główny Urząd Statystyczny; do PKWiU 2008: klucz wyprowadzony z tabeli "
@@ -1632,7 +1855,47 @@ TEST_F(EditionTest, TheAboutPanelTellsWhereTheKeysComeFrom) {
     Create();
     Show();
     Find<QToolButton>("bAbout")->click();
-    EXPECT_FALSE(Find<QLabel>("LabelKey")->isVisible());
+    EXPECT_FALSE(Find<QLabel>("LabelKey")->text().contains("2015"));
+    EXPECT_TRUE(Find<QLabel>("LabelKey")->text().startsWith(U("Klucz 2008 → 2004")));
+}
+
+// Every text of the panel, with the key lines of both editions, in the
+// window's font family, whole, inside the panel, none over another; no
+// contact address that leads nowhere.
+TEST_F(EditionTest, AboutPanelTextsUseTheWindowsFontAndFit) {
+    CreateWithEditions();
+    Show();
+    Find<QToolButton>("bAbout")->click();
+    auto* panel = Find<QFrame>("PanelAbout");
+    const QRect inside = panel->contentsRect();
+    std::vector<QWidget*> parts;
+    for (QLabel* l : panel->findChildren<QLabel*>()) {
+        if (!l->isVisible() || !l->pixmap().isNull()) continue; // the background picture
+        const QString name = l->text().left(20);
+        EXPECT_EQ(l->font().family(), w->font().family()) << name.toStdString();
+        EXPECT_TRUE(inside.contains(l->geometry())) << name.toStdString();
+        if (l->wordWrap()) EXPECT_GE(l->height(), l->heightForWidth(l->width())) << name.toStdString();
+        else EXPECT_GE(l->width(), l->sizeHint().width()) << name.toStdString();
+        EXPECT_FALSE(l->text().contains("@")) << name.toStdString();
+        parts.push_back(l);
+    }
+    parts.push_back(Find<QPushButton>("bAboutClose"));
+    EXPECT_TRUE(inside.contains(parts.back()->geometry()));
+    EXPECT_GE(parts.size(), 9u);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                << parts[i]->objectName().toStdString() << " " << parts[j]->objectName().toStdString();
+    // Where the data comes from: the positions from the statistical office,
+    // each key from Eurostat's correspondence table.
+    EXPECT_EQ(Find<QLabel>("LabelData")->text(), "Pozycje:");
+    EXPECT_TRUE(Find<QLabel>("Label7")->text().contains(U("Główny Urząd Statystyczny")));
+    EXPECT_EQ(Find<QLabel>("LabelKey")->text(), U("Klucz 2008 → 2004: Eurostat, tabela CPA 2008 – CPA 2002.\n"
+                                                  "Klucz 2015 → 2008: wyprowadzony w projekcie Taksor z tabeli przejścia "
+                                                  "Eurostatu CPA 2008 – CPA 2.1."));
+    // Nor in the report's first text.
+    EXPECT_FALSE(w->Results().ReportText().contains("@"));
+    EXPECT_FALSE(w->Results().ReportText().contains("example"));
 }
 
 TEST_F(EditionTest, In2015TheOptionsHistoryAndExportsWorkAsIn2008) {

@@ -10,12 +10,13 @@ namespace {
 // makes its images, and the command line and the window offer it.
 constexpr std::array kEditions = {
     EditionInfo{"2008", "PKWiU 2008", "PKWiU 2004", "2008", "2004", "pkwiu2008.tsv", "pkwiu2008-2004.tsv", "n8", "n4",
-                "vt1", "vt2", "klucz wyprowadzony z tabeli przejścia Eurostatu CPA 2008 – CPA 2002", nullptr},
+                "vt1", "vt2", "klucz wyprowadzony z tabeli przejścia Eurostatu CPA 2008 – CPA 2002",
+                "Klucz 2008 → 2004: Eurostat, tabela CPA 2008 – CPA 2002."},
     EditionInfo{"2015", "PKWiU 2015", "PKWiU 2008", "2015", "2008", "pkwiu2015.tsv", "pkwiu2015-2008.tsv", "n15", "n08",
                 "vt1", "vt2",
                 "klucz wyprowadzony z tabeli przejścia Eurostatu CPA 2008 – CPA 2.1, nie z klucza GUS; opis w README i w "
                 "oknie „O programie”",
-                "Klucz 2015 → 2008 wyprowadzony z tabeli Eurostatu"},
+                "Klucz 2015 → 2008: wyprowadzony w projekcie Taksor z tabeli przejścia Eurostatu CPA 2008 – CPA 2.1."},
 };
 
 } // namespace

@@ -43,7 +43,7 @@ QString ExportLines(const std::string& text, const QString& folder, bool toClipb
     }
     const QString chosen = services.saveFileName(folder.isEmpty() ? services.programFolder : folder);
     if (chosen.isEmpty()) return folder;
-    WriteTextFile(chosen, text);
+    WriteTextFile(chosen, EncodeText(text, services.fileEncoding));
     if (savedFile) *savedFile = chosen;
     return FolderOf(chosen);
 }

@@ -1,6 +1,9 @@
 // Putting an export's text on the clipboard or into a file chosen in a save
-// dialog. Texts are code page 1250 with every line ended by CR LF.
+// dialog. Texts are code page 1250 with every line ended by CR LF; a file
+// receives them in the encoding chosen for saved files.
 #pragma once
+
+#include "common/fileencoding.h"
 
 #include <QString>
 
@@ -16,6 +19,7 @@ struct ExportServices {
     // The chosen full file name, or empty when the dialog was cancelled.
     std::function<QString(const QString& startFolder)> saveFileName;
     QString programFolder;
+    FileEncoding fileEncoding = FileEncoding::Cp1250; // of the saved file; the clipboard takes Unicode
 };
 
 // Returns the folder to remember: the given one, or after a completed save

@@ -3,6 +3,7 @@
 #include "data/edition.h"
 #include "data/pattern.h"
 
+#include <string>
 #include <system_error>
 
 namespace taksor::settings {
@@ -20,21 +21,39 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
+// A share in thousandths: digits only, within the range; else the default.
+int ReadShare(const IniFile& ini, int def) {
+    const std::string text = ini.ReadText("Options", "TreeShare", "");
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return def;
+    const int share = std::stoi(text);
+    return share >= MainWindowSettings::kMinTreeShare && share <= MainWindowSettings::kMaxTreeShare ? share : def;
+}
+
 } // namespace
 
-MainWindowSettings ReadMainWindowSettings(const IniFile& ini, bool collapseOthers, bool ignoreDiacritics,
-                                          bool eachWord) {
+MainWindowSettings ReadMainWindowSettings(const IniFile& ini, const MainWindowSettings& defaults) {
     MainWindowSettings s;
     s.lastSearch = ini.ReadText("Main", "Last", "");
     s.lastFolder = ini.ReadText("Main", "LastFolder", "");
-    s.collapseOthers = ini.ReadBool("Options", "cbCollapseOthers", collapseOthers);
-    s.ignoreDiacritics = ini.ReadBool("Options", "cbIgnoreDiacritics", ignoreDiacritics);
+    s.collapseOthers = ini.ReadBool("Options", "cbCollapseOthers", defaults.collapseOthers);
+    s.ignoreDiacritics = ini.ReadBool("Options", "cbIgnoreDiacritics", defaults.ignoreDiacritics);
     s.edition = ini.ReadText("Options", "Edition", "");
-    s.eachWord = ini.ReadBool("Options", "cbEachWord", eachWord);
+    s.eachWord = ini.ReadBool("Options", "cbEachWord", defaults.eachWord);
+    s.saveEncoding = FileEncodingNamed(ini.ReadText("Options", "SaveEncoding", "")).value_or(defaults.saveEncoding);
+    s.treeShare = ReadShare(ini, defaults.treeShare);
     return s;
 }
 
-void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values) {
+MainWindowSettings ReadMainWindowSettings(const IniFile& ini, bool collapseOthers, bool ignoreDiacritics,
+                                          bool eachWord) {
+    MainWindowSettings defaults;
+    defaults.collapseOthers = collapseOthers;
+    defaults.ignoreDiacritics = ignoreDiacritics;
+    defaults.eachWord = eachWord;
+    return ReadMainWindowSettings(ini, defaults);
+}
+
+void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values, const MainWindowSettings& defaults) {
     ini.WriteText("Main", "Last", values.lastSearch);
     ini.WriteText("Main", "LastFolder", values.lastFolder);
     ini.WriteBool("Options", "cbCollapseOthers", values.collapseOthers);
@@ -46,6 +65,10 @@ void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values) {
     // window that never used the option stays as it was.
     if (values.eachWord || ini.KeyExists("Options", "cbEachWord"))
         ini.WriteBool("Options", "cbEachWord", values.eachWord);
+    if (values.saveEncoding != defaults.saveEncoding || ini.KeyExists("Options", "SaveEncoding"))
+        ini.WriteText("Options", "SaveEncoding", FileEncodingName(values.saveEncoding));
+    if (values.treeShare != defaults.treeShare || ini.KeyExists("Options", "TreeShare"))
+        ini.WriteText("Options", "TreeShare", std::to_string(values.treeShare));
 }
 
 SettingsFiles::SettingsFiles(std::filesystem::path settingsFile) {

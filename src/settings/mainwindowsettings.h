@@ -3,6 +3,7 @@
 // in the same file, each file read once and written once.
 #pragma once
 
+#include "common/fileencoding.h"
 #include "settings/inifile.h"
 
 #include <filesystem>
@@ -24,13 +25,26 @@ struct MainWindowSettings {
     // or the file names one already, so that the file of a window that
     // always showed the default stays as it was.
     std::string edition;
+    // [Options] SaveEncoding ("cp1250" or "utf8"): the encoding of saved
+    // files. Written only when it is not the default or already there.
+    FileEncoding saveEncoding = SystemFileEncoding();
+    // [Options] TreeShare: the tree panel's share of the window's width, in
+    // thousandths. Written only when it is not the default or already there.
+    int treeShare = kDefaultTreeShare;
+
+    // The tree panel's width at the window's design width: 232 of 672
+    // pixels; shares outside the range read as this one.
+    static constexpr int kDefaultTreeShare = 345;
+    static constexpr int kMinTreeShare = 50, kMaxTreeShare = 950;
 };
 
 // The values in the file; a missing text reads as empty, a missing or
-// unreadable flag as the value the window has.
+// unreadable value as the one in defaults (the window's own).
+MainWindowSettings ReadMainWindowSettings(const IniFile& ini, const MainWindowSettings& defaults);
 MainWindowSettings ReadMainWindowSettings(const IniFile& ini, bool collapseOthers, bool ignoreDiacritics,
                                           bool eachWord = false);
-void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values);
+// defaults: the values that are not written unless the file names them.
+void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values, const MainWindowSettings& defaults = {});
 
 // The settings file and any other file the placement memory names: one
 // IniFile per file, so that two names of the same file share one copy.

@@ -4,7 +4,10 @@
 #include "window/fonts.h"
 #include "window/platform.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace taksor::window {
@@ -50,51 +53,56 @@ AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, 
     QPalette aboutPalette = palette();
     aboutPalette.setColor(QPalette::Window, QColor(218, 234, 234));
     setPalette(aboutPalette);
-    setFont(Georgia(11));
+    // The window's own family: its text at the window's size, the name and
+    // the subtitle larger and bold.
+    setFont(Tahoma(11));
     picture_ = new QLabel(this);
     picture_->setGeometry(0, 0, 394, 224);
-    QLabel* name = Text(this, "Taksor", 26, 22);
-    name->setFont(Georgia(29, true));
-    QLabel* subtitle = Text(this, "wyszukiwarka kodów i grupowań", 26, 62);
-    subtitle->setFont(Georgia(19, true));
-    dataLabel_ = Text(this, "Dane:", 56, 105);
+    // The texts keep off the picture's three rules (at 90, 150 and 200).
+    QLabel* name = Text(this, "Taksor", 26, 14);
+    name->setFont(Tahoma(28, true));
+    QLabel* subtitle = Text(this, "wyszukiwarka kodów i grupowań", 26, 56);
+    subtitle->setFont(Tahoma(16, true));
+    // Where the data comes from: the positions, then a line for each
+    // edition's key.
+    dataLabel_ = Text(this, "Pozycje:", 26, 94);
     dataLabel_->setObjectName("LabelData");
-    texts_ = {name, subtitle, Text(this, "v" TAKSOR_VERSION, 324, 42), dataLabel_};
-    QLabel* source = Link(this, "https://stat.gov.pl/", 110, 105, open, guard);
+    texts_ = {name, subtitle, Text(this, "v" TAKSOR_VERSION, 324, 34), dataLabel_};
+    QLabel* source = Link(this, "https://stat.gov.pl/", 80, 94, open, guard);
     links_.emplace_back(source, QString::fromUtf8("Główny Urząd Statystyczny"));
     source->setObjectName("Label7");
-    texts_.push_back(Text(this, "taksor@example.org", 56, 125));
-    // Between the contact and the terms: the key worked out here, when the
-    // window holds its edition.
-    keyLine_ = Text(this, "", 56, 141);
+    keyLine_ = Text(this, "", 26, 110);
     keyLine_->setObjectName("LabelKey");
+    keyLine_->setWordWrap(true);
+    keyLine_->setFixedWidth(394 - 26 - 14);
     // Empty until an edition has a line on its key; shown or hidden when
     // the panel is prepared. Not here: either would polish it, and measure
     // its font, at every start rather than when the panel is first shown.
-    texts_.push_back(keyLine_);
-    texts_.push_back(Text(this, "Program bezpłatny, bez żadnej gwarancji.", 56, 158));
-    QLabel* classification = Link(this, "https://stat.gov.pl/Klasyfikacje/", 56, 178, open, guard);
+    texts_.push_back(Text(this, "Program bezpłatny, bez żadnej gwarancji.", 26, 156));
+    QLabel* classification = Link(this, "https://stat.gov.pl/Klasyfikacje/", 26, 178, open, guard);
     classification->setObjectName("Label8");
     links_.emplace_back(classification, QStringLiteral("https://stat.gov.pl/Klasyfikacje/"));
     texts_.push_back(source);
     texts_.push_back(classification);
     auto* ok = new QPushButton(PngIcon(":/pictures/ok.png"), "OK", this);
     ok->setObjectName("bAboutClose");
-    ok->setGeometry(288, 176, 75, 25);
+    ok->setGeometry(300, 172, 75, 25);
     connect(ok, &QPushButton::clicked, this, &QWidget::hide);
     hide();
 }
 
 void AboutPanel::SetEditions(const std::vector<const data::EditionInfo*>& editions) {
-    QStringList hint;
+    QStringList hint, keys, origins;
     for (const data::EditionInfo* e : editions) {
         hint << QString::fromUtf8("%1: Główny Urząd Statystyczny; do %2: %3")
                     .arg(QLatin1String(e->name), QLatin1String(e->previousName), KeyOrigin(*e));
         if (e->keyNotice) {
-            keyLine_->setText(QString::fromUtf8(e->keyNotice));
-            keyLine_->setToolTip(KeyOrigin(*e));
+            keys << QString::fromUtf8(e->keyNotice);
+            origins << KeyOrigin(*e);
         }
     }
+    keyLine_->setText(keys.join(QLatin1Char('\n')));
+    keyLine_->setToolTip(origins.join(QLatin1Char('\n')));
     dataLabel_->setToolTip(hint.join(QLatin1Char('\n')));
     if (prepared_) {
         keyLine_->adjustSize();
@@ -110,7 +118,43 @@ void AboutPanel::Prepare() {
     picture_->setPixmap(QPixmap(":/pictures/about-picture.jpg"));
     for (const auto& [label, text] : links_) SetLinkText(label, text);
     for (QLabel* l : texts_) l->adjustSize();
+    keyLine_->adjustSize();
     keyLine_->setVisible(!keyLine_->text().isEmpty());
+}
+
+bool AboutPanel::eventFilter(QObject* watched, QEvent* e) {
+    // While the panel is shown: Esc in its window closes it (before any
+    // shortcut of the control with the focus takes the key), and so does a
+    // press of a mouse button anywhere outside it, which then goes on to
+    // what was clicked.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!isVisible() || !widget || widget->window() != window()) return false;
+    switch (e->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) return false;
+        if (e->type() == QEvent::KeyPress) hide();
+        e->accept();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // By the place, not the receiver: a press the panel leaves goes on
+        // to the panel's parent too.
+        if (!rect().contains(mapFromGlobal(static_cast<QMouseEvent*>(e)->globalPosition().toPoint()))) hide();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void AboutPanel::showEvent(QShowEvent* e) {
+    QFrame::showEvent(e);
+    qApp->installEventFilter(this);
+}
+
+void AboutPanel::hideEvent(QHideEvent* e) {
+    qApp->removeEventFilter(this);
+    QFrame::hideEvent(e);
 }
 
 void AboutPanel::ShowCentred(QSize outer) {

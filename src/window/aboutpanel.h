@@ -1,5 +1,6 @@
 // The about panel: a picture with the program's name, version, sources and
-// links, shown over the window's centre until its OK button is pressed.
+// links, shown over the window's centre until its OK button, Esc or a click
+// outside it closes it.
 #pragma once
 
 #include "data/edition.h"
@@ -23,10 +24,15 @@ public:
     AboutPanel(QWidget* host, std::function<void(const QString& address)> open, ErrorGuard guard);
 
     // Tells where the data of these editions and their keys come from: the
-    // hint over "Dane:", and a line of its own for a key derived here.
+    // hint over "Pozycje:", and a line for each edition's key.
     void SetEditions(const std::vector<const data::EditionInfo*>& editions);
     // Shows the panel over the middle of a window of this outer size.
     void ShowCentred(QSize windowOuterSize);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void Prepare();

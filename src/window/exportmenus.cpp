@@ -150,6 +150,7 @@ QString ExportMenus::Export(const std::string& text, bool toClipboard) {
     s.setClipboardText = [](const QString& t) { QGuiApplication::clipboard()->setText(t); };
     s.saveFileName = [this](const QString& start) { return platform_.saveFileName(&window_, start); };
     s.programFolder = exporting::FolderOf(platform_.programPath());
+    s.fileEncoding = pages_.SaveEncoding();
     QString saved;
     lastFolder_ = exporting::ExportLines(text, lastFolder_, toClipboard, s, &saved);
     return saved;

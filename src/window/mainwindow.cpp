@@ -11,6 +11,7 @@
 #include "window/qtforms.h"
 #include "window/resultpages.h"
 #include "window/searchbar.h"
+#include "window/sharesplitter.h"
 #include "window/statusline.h"
 #include "window/text.h"
 #include "window/windowsettings.h"
@@ -23,6 +24,8 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace taksor::window {
 
@@ -80,8 +83,11 @@ void MainWindow::CreateParts() {
     searchBar_ = new SearchBar(client);
     clientLayout->addWidget(searchBar_);
 
-    // Body: the pages on the left, the tree column on the right.
-    auto* splitter = new QSplitter(Qt::Horizontal, client);
+    // Body: the pages on the left, the tree column on the right, which
+    // keeps its share of the width: 232 of the 672 pixels of the window's
+    // design, until the settings or a drag of the handle give another.
+    auto* splitter = new ShareSplitter(client, 232.0 / 672);
+    splitter_ = splitter;
     splitter->setObjectName("Splitter1");
     splitter->setHandleWidth(3);
     splitter->setChildrenCollapsible(false);
@@ -95,8 +101,6 @@ void MainWindow::CreateParts() {
     editionSwitch_->move(148, 6);
     splitter->addWidget(pages_);
     splitter->addWidget(tree_);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
     splitter->setSizes({672 - 232 - 3, 232});
 
     status_ = std::make_unique<StatusLine>(*this);
@@ -324,6 +328,7 @@ void MainWindow::LoadSettings() {
     defaults.collapseOthers = pages_->CollapseOthers();
     defaults.ignoreDiacritics = pages_->IgnoreDiacritics();
     defaults.eachWord = pages_->EachWord();
+    defaults.saveEncoding = platform_.fileEncoding ? platform_.fileEncoding() : SystemFileEncoding();
     const SavedValues v = settings_->Load(defaults);
     // The edition the file names, else the default one; one not held
     // leaves the first given.
@@ -336,6 +341,8 @@ void MainWindow::LoadSettings() {
     pages_->SetCollapseOthers(v.collapseOthers);
     pages_->SetIgnoreDiacritics(v.ignoreDiacritics);
     pages_->SetEachWord(v.eachWord);
+    pages_->SetSaveEncoding(v.saveEncoding);
+    if (v.treeShare != defaults.treeShare) splitter_->SetShare(v.treeShare / 1000.0);
 }
 
 void MainWindow::SaveSettings() {
@@ -346,6 +353,8 @@ void MainWindow::SaveSettings() {
     v.ignoreDiacritics = pages_->IgnoreDiacritics();
     v.edition = QString::fromLatin1(data_->Info().id);
     v.eachWord = pages_->EachWord();
+    v.saveEncoding = pages_->SaveEncoding();
+    v.treeShare = static_cast<int>(std::lround(splitter_->Share() * 1000));
     settings_->Save(v);
 }
 

@@ -30,6 +30,7 @@ class EditionSwitch;
 class ExportMenus;
 class ResultPages;
 class SearchBar;
+class ShareSplitter;
 class StatusLine;
 class WindowSettings;
 
@@ -114,6 +115,7 @@ private:
     AboutPanel* about_ = nullptr;
     EditionSwitch* editionSwitch_ = nullptr;
     QTimer* locateTimer_ = nullptr; // the tree follows the table's keys
+    ShareSplitter* splitter_ = nullptr;
     std::optional<QString> lastSearch_; // the text of the last search run
     QIcon fullIcon_;              // every size of the icon
     bool activated_ = false;

@@ -38,7 +38,9 @@ void ConfigureSaveDialog(QFileDialog& dialog, const QString& startFolder) {
     dialog.setNameFilters({"Pliki (*.txt)", QString::fromUtf8(kAllFiles)});
     dialog.setDefaultSuffix("txt");
     dialog.setDirectory(startFolder);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // A file chosen that exists already is replaced only once the user says
+    // so; "no" keeps the dialog open for another name or a cancel.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setSizeGripEnabled(true);
     // The pattern "*.*" matches only names with a dot; for "all files" the
@@ -116,6 +118,7 @@ Platform Platform::System() {
     p.errorBox = [](QWidget* owner, const QString& message) {
         QMessageBox::critical(owner, QCoreApplication::applicationName(), message);
     };
+    p.fileEncoding = [] { return SystemFileEncoding(); };
     return p;
 }
 

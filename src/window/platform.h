@@ -3,6 +3,8 @@
 // cancelled save dialog, a 1080-pixel screen, a folder of their own).
 #pragma once
 
+#include "common/fileencoding.h"
+
 #include <QSize>
 #include <QString>
 
@@ -23,18 +25,23 @@ struct Platform {
     std::function<QString()> decimalSeparator;         // of the user's regional settings
     std::function<void()> beep;                        // the default message beep
     std::function<void(const QString&)> shellOpen;     // open an address; failures ignored
-    // Modal save dialog: the chosen full file name, or empty when cancelled.
+    // Modal save dialog: the chosen full file name, or empty when cancelled
+    // (also when the user would not replace the existing file chosen).
     std::function<QString(QWidget* owner, const QString& startFolder)> saveFileName;
     std::function<QSize()> screenSize;                 // the primary screen, in pixels
     std::function<QString()> programPath;              // full name of the program file
     std::function<void(QWidget* owner, const QString& message)> errorBox;
+    // The encoding saved files have until the user chooses one: the one the
+    // system's own programs read.
+    std::function<FileEncoding()> fileEncoding;
 
     // The real services of this machine.
     static Platform System();
 };
 
 // The save dialog as the program shows it: Qt's own dialog, text files or
-// every file ("Wszystkie pliki (*.*)" lists names without a dot too).
+// every file ("Wszystkie pliki (*.*)" lists names without a dot too); it
+// asks before a file that exists is replaced.
 void ConfigureSaveDialog(QFileDialog& dialog, const QString& startFolder);
 
 // Loads the toolkit's Polish texts (its dialogs and context menus) from the

@@ -7,9 +7,12 @@
 #include "window/pagecontrol.h"
 #include "window/text.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QToolButton>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -19,7 +22,6 @@ namespace {
 const char* const kStartupText[] = {
     "Taksor - wyszukiwarka",
     "Copyright (c) 2026 zespół Taksor. Dane: Główny Urząd Statystyczny, Eurostat.",
-    "Kontakt: taksor@example.org",
     "",
     "https://stat.gov.pl/Klasyfikacje/",
     "Program bezpłatny, udostępniany bez żadnej gwarancji.",
@@ -113,6 +115,20 @@ ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWi
                                    48, 360, false);
     eachWord_ = MakeOption(options, "cbEachWord", "Każde słowo osobno („pszenna mąka” znajdzie „Mąka pszenna”)", 72, 400,
                            false);
+    // Under the check boxes: the encoding of saved files.
+    auto* encodingLabel = new QLabel(QString::fromUtf8("Kodowanie zapisywanych plików:"), options);
+    encodingLabel->setObjectName("lSaveEncoding");
+    encodingLabel->setGeometry(48, 104, 360, 17);
+    saveCp1250_ = new QRadioButton("Windows-1250", options);
+    saveCp1250_->setObjectName("rbSaveCp1250");
+    saveCp1250_->setGeometry(64, 124, 130, 17);
+    saveUtf8_ = new QRadioButton("UTF-8", options);
+    saveUtf8_->setObjectName("rbSaveUtf8");
+    saveUtf8_->setGeometry(200, 124, 100, 17);
+    auto* encodings = new QButtonGroup(options);
+    encodings->addButton(saveCp1250_);
+    encodings->addButton(saveUtf8_);
+    saveCp1250_->setChecked(true);
     pages_->addTab(options, icons[3], "ustawienia");
     pages_->setCurrentIndex(TablePage);
     connect(pages_, &ButtonPages::currentChanged, this, [this](int index) {
@@ -187,5 +203,11 @@ bool ResultPages::IgnoreDiacritics() const { return ignoreDiacritics_->isChecked
 void ResultPages::SetIgnoreDiacritics(bool on) { ignoreDiacritics_->setChecked(on); }
 bool ResultPages::EachWord() const { return eachWord_->isChecked(); }
 void ResultPages::SetEachWord(bool on) { eachWord_->setChecked(on); }
+FileEncoding ResultPages::SaveEncoding() const {
+    return saveUtf8_->isChecked() ? FileEncoding::Utf8 : FileEncoding::Cp1250;
+}
+void ResultPages::SetSaveEncoding(FileEncoding encoding) {
+    (encoding == FileEncoding::Utf8 ? saveUtf8_ : saveCp1250_)->setChecked(true);
+}
 
 } // namespace taksor::window

@@ -2,6 +2,7 @@
 // options, each behind a tab button.
 #pragma once
 
+#include "common/fileencoding.h"
 #include "search/search.h"
 #include "window/resultstable.h"
 
@@ -11,6 +12,7 @@
 #include <string>
 
 class QCheckBox;
+class QRadioButton;
 class QPlainTextEdit;
 
 namespace taksor::window {
@@ -62,6 +64,9 @@ public:
     void SetIgnoreDiacritics(bool on);
     bool EachWord() const;
     void SetEachWord(bool on);
+    // The encoding of saved files (the clipboard takes Unicode).
+    FileEncoding SaveEncoding() const;
+    void SetSaveEncoding(FileEncoding encoding);
 
 private:
     ButtonPages* pages_;
@@ -71,6 +76,8 @@ private:
     QCheckBox* ignoreDiacritics_;
     QCheckBox* eachWord_;
     Page lastResultsPage_ = TablePage;
+    QRadioButton* saveCp1250_;
+    QRadioButton* saveUtf8_;
 };
 
 } // namespace taksor::window

@@ -23,13 +23,27 @@ std::filesystem::path WindowSettings::ProgramPath() const {
                                           app::IsInstalledProgram(program.parent_path()));
 }
 
-SavedValues WindowSettings::Load(const SavedValues& defaults) const {
+namespace {
+
+settings::MainWindowSettings ToFile(const SavedValues& v) {
+    return {.lastSearch = Cp(v.lastSearch),
+            .lastFolder = Cp(v.lastFolder),
+            .collapseOthers = v.collapseOthers,
+            .ignoreDiacritics = v.ignoreDiacritics,
+            .eachWord = v.eachWord,
+            .edition = Cp(v.edition),
+            .saveEncoding = v.saveEncoding,
+            .treeShare = v.treeShare};
+}
+
+} // namespace
+
+SavedValues WindowSettings::Load(const SavedValues& defaults) {
+    defaults_ = defaults;
     // The file is read once, for the options and the placement alike.
     const auto program = ProgramPath();
     settings::SettingsFiles files(program.parent_path() / "taksor.ini");
-    const settings::MainWindowSettings read =
-        settings::ReadMainWindowSettings(files.Settings(), defaults.collapseOthers, defaults.ignoreDiacritics,
-                                         defaults.eachWord);
+    const settings::MainWindowSettings read = settings::ReadMainWindowSettings(files.Settings(), ToFile(defaults));
     SavedValues v;
     v.lastSearch = Qs(read.lastSearch);
     v.lastFolder = Qs(read.lastFolder);
@@ -37,6 +51,8 @@ SavedValues WindowSettings::Load(const SavedValues& defaults) const {
     v.ignoreDiacritics = read.ignoreDiacritics;
     v.edition = Qs(read.edition);
     v.eachWord = read.eachWord;
+    v.saveEncoding = read.saveEncoding;
+    v.treeShare = read.treeShare;
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());
@@ -48,12 +64,7 @@ void WindowSettings::Save(const SavedValues& v) const {
     // Everything goes into the file's copy first; the file is written once.
     const auto program = ProgramPath();
     settings::SettingsFiles files(program.parent_path() / "taksor.ini");
-    settings::WriteMainWindowSettings(files.Settings(), {.lastSearch = Cp(v.lastSearch),
-                                                         .lastFolder = Cp(v.lastFolder),
-                                                         .collapseOthers = v.collapseOthers,
-                                                         .ignoreDiacritics = v.ignoreDiacritics,
-                                                         .eachWord = v.eachWord,
-                                                         .edition = Cp(v.edition)});
+    settings::WriteMainWindowSettings(files.Settings(), ToFile(v), ToFile(defaults_));
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());

@@ -4,6 +4,7 @@
 // edition shown, and the placement of the window.
 #pragma once
 
+#include "common/fileencoding.h"
 #include "window/platform.h"
 
 #include <QString>
@@ -19,6 +20,8 @@ struct SavedValues {
     bool ignoreDiacritics = false;
     QString edition; // the id of the edition shown; empty: the file names none
     bool eachWord = false;
+    FileEncoding saveEncoding = FileEncoding::Cp1250;
+    int treeShare = 345; // the tree panel's share of the window's width, in thousandths
 };
 
 class WindowSettings {
@@ -27,14 +30,17 @@ public:
 
     // Reads the values (the defaults where the file has none) and places
     // the application's windows as they were.
-    SavedValues Load(const SavedValues& defaults) const;
-    // Writes the values and the windows' placement.
+    SavedValues Load(const SavedValues& defaults);
+    // Writes the values and the windows' placement; the values that have
+    // their defaults (those given to Load) are written only where the file
+    // names them already.
     void Save(const SavedValues& values) const;
 
 private:
     std::filesystem::path ProgramPath() const;
 
     const Platform& platform_;
+    SavedValues defaults_;
 };
 
 } // namespace taksor::window

@@ -125,6 +125,10 @@ double_click_at() { xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1; s
 
 write_ini() { printf '%s\r\n' "$@" >taksor.ini; }
 
+# The tree panel's width in a client area this wide: its share, 232 of the
+# 672 pixels of the design (345 thousandths), or the share given.
+tree_width() { echo $(( ($1 * ${2:-345} + 500) / 1000 )); }
+
 case "$CASE" in
 
 restarts)
@@ -211,10 +215,12 @@ locate)
   # gap, the tab row (32), the frame and the header (22).
   click_at $((cx + 60)) $((cy + 89 + 3 + 32 + 1 + 22 + 10))
   shot located
-  # The tree column: the right 232 pixels, below its 40-pixel button row,
-  # above the status line (31) and the horizontal scroll bar.
-  tl=$((cx + cw - 232)) tt=$((cy + 89 + 40)) th=$((ch - 89 - 40 - 31))
-  crop located "232x$th+$tl+$tt" "$WORK/tree.png"
+  # The tree column: the right of the window (232 pixels at 672), below its
+  # 40-pixel button row, above the status line (31) and the horizontal
+  # scroll bar.
+  tw=$(tree_width "$cw")
+  tl=$((cx + cw - tw)) tt=$((cy + 89 + 40)) th=$((ch - 89 - 40 - 31))
+  crop located "${tw}x$th+$tl+$tt" "$WORK/tree.png"
   # The located node is the selected row: centred in the view (the view
   # ends above the 15-pixel scroll bar), and, since its line fits, not
   # scrolled sideways at all: its text starts after six indentation steps
@@ -225,7 +231,7 @@ locate)
   centre=$(( (th - 15) / 2 )) row=$((ry + rh / 2))
   [ $((row - centre)) -le "$rh" ] && [ $((centre - row)) -le "$rh" ] ||
     fail "the located row is not centred: row at $row, view centre $centre"
-  text=$(convert "$WORK/tree.png" -crop "232x$rh+0+$ry" +repage -fill black -fuzz 20% +opaque white -format '%@' info: |
+  text=$(convert "$WORK/tree.png" -crop "${tw}x$rh+0+$ry" +repage -fill black -fuzz 20% +opaque white -format '%@' info: |
     sed 's/.*x[0-9]*+\([0-9]*\)+.*/\1/')
   [ "$text" -ge 120 ] && [ "$text" -le 130 ] || fail "the located node's text starts at $text, not at 120-130"
   # The user scrolls the tree sideways by clicks on its scroll bar...
@@ -272,16 +278,18 @@ enter)
 
 edition)
   # The edition switch at the end of the tree panel's row of buttons:
-  # "2015" then "2008", 40 pixels each from 148 of the 232-pixel panel.
+  # "2015" then "2008", 40 pixels each from 148 of the tree panel.
   # Switched to 2015, a 2008 code finds the positions it became; the
   # edition is kept in the settings file and shown again after a restart.
   write_ini '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal'
   start
   read -r cx cy cw ch <<<"$(client)"
-  tl=$((cx + cw - 232))
+  tl=$((cx + cw - $(tree_width "$cw")))
   switch="80x28+$((tl + 148))+$((cy + 89 + 6))"
   header="225x22+$((cx + 1))+$((cy + 89 + 3 + 32 + 1))"
-  xdotool mousemove $((cx + 300)) $((cy + 50))
+  # The mouse rests on the status line: over the search box its tooltip
+  # would come up over the switch and take the click.
+  xdotool mousemove $((cx + 300)) $((cy + ch - 10))
   sleep 0.3
   shot start
   crop start "$switch" "$WORK/switch-2008.png"
@@ -300,7 +308,7 @@ edition)
   close
   expect_eq "$(ini Options Edition)" 2015 "edition saved"
   start
-  xdotool mousemove $((cx + 300)) $((cy + 50))
+  xdotool mousemove $((cx + 300)) $((cy + ch - 10))
   sleep 0.3
   shot restarted
   crop restarted "$switch" "$WORK/switch-restarted.png"
@@ -344,6 +352,55 @@ typing)
   close
   expect_eq "$(ini Main Last)" "maka pszenna" "search text after Enter from the options page"
   expect_eq "$(ini Options cbIgnoreDiacritics)" 1 "the option after the blank typed"
+  ;;
+
+share)
+  # Maximized, the tree panel keeps its share of the width (232 of 672):
+  # its about button ("i", 125 pixels into the panel, 20 below its top)
+  # stands where the share puts it, and opens the panel in the middle,
+  # which Esc closes. A drag of the handle sets a new share, kept across a
+  # restart.
+  write_ini '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal'
+  start
+  wmctrl -r "$TITLE" -b add,maximized_vert,maximized_horz
+  settle
+  maximized || fail "not maximized"
+  read -r cx cy cw ch <<<"$(client)"
+  middle="100x40+$((cx + cw / 2 - 50))+$((cy + ch / 2 - 20))"
+  about_works() { # the tree panel's width, the name of the shots
+    shot "$2-before"
+    click_at $((cx + cw - $1 + 125)) $((cy + 89 + 20))
+    xdotool mousemove $((cx + 20)) $((cy + 50))
+    sleep 0.3
+    shot "$2-about"
+    xdotool key Escape
+    sleep 0.4
+    shot "$2-closed"
+    crop "$2-before" "$middle" "$WORK/before.png"
+    crop "$2-about" "$middle" "$WORK/about.png"
+    crop "$2-closed" "$middle" "$WORK/closed.png"
+    [ "$(differ "$WORK/before.png" "$WORK/about.png")" != 0 ] || fail "$2: no about button $1 pixels from the right"
+    expect_eq "$(differ "$WORK/before.png" "$WORK/closed.png")" 0 "$2: the about panel after Esc"
+  }
+  tree=$(tree_width "$cw")
+  about_works "$tree" maximized
+  # A search, and a click on its first result opens the tree there.
+  xdotool type --delay 30 "pszenica"
+  xdotool key Return
+  sleep 0.5
+  click_at $((cx + 60)) $((cy + 89 + 3 + 32 + 1 + 22 + 10))
+  shot searched
+  # The handle, 3 pixels left of the panel, dragged 200 pixels to the left.
+  drag $((cx + cw - tree - 2)) $((cy + ch / 2)) $((cx + cw - tree - 202)) $((cy + ch / 2))
+  close
+  share=$(ini Options TreeShare)
+  want=$(( (tree + 200) * 1000 / cw ))
+  [ "${share:-0}" -ge $((want - 2)) ] && [ "$share" -le $((want + 2)) ] ||
+    fail "share saved after the drag: expected about $want, got '$share'"
+  start
+  maximized || fail "did not reopen maximized"
+  about_works "$(tree_width "$cw" "$share")" restarted
+  close
   ;;
 
 *)
