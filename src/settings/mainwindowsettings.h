@@ -24,7 +24,7 @@ struct MainWindowSettings {
     // the file names none. Written only when it is not the default edition
     // or the file names one already, so that the file of a window that
     // always showed the default stays as it was.
-    std::string edition;
+    std::string edition{};
     // [Options] SaveEncoding ("cp1250" or "utf8"): the encoding of saved
     // files. Written only when it is not the default or already there.
     FileEncoding saveEncoding = SystemFileEncoding();
