@@ -61,6 +61,32 @@ search::SearchResult ClassificationData::Search(const std::string& text, search:
     return search::RunSearch(Tables(), text, sink, options);
 }
 
+namespace {
+
+class RowsSink : public search::SearchSink {
+public:
+    explicit RowsSink(search::FoundRows& rows) : rows_(rows) {}
+    void BeginBlock(int) override {}
+    void AddResultRow(const std::string&, const std::string&, const std::string&) override {}
+    bool WantsTexts() const override { return false; }
+    void AddFoundRow(int block, std::size_t row) override { rows_.Add(block, row); }
+
+private:
+    search::FoundRows& rows_;
+};
+
+} // namespace
+
+search::SearchResult ClassificationData::FindRows(const std::string& text, search::FoundRows& rows,
+                                                  const search::SearchOptions& options) {
+    data::Edition& tables = Tables();
+    rows = search::FoundRows(tables);
+    RowsSink sink(rows);
+    search::SearchResult result = search::RunSearch(tables, text, sink, options);
+    search::UnfilterAfterSearch(tables);
+    return result;
+}
+
 void ClassificationData::FillTree(views::ClassTree& tree) { views::FillTree(Tables().positions, tree); }
 
 } // namespace taksor::window

@@ -38,6 +38,10 @@ public:
     void Open();
     // Runs the search for a trimmed text (code page 1250) into the sink.
     search::SearchResult Search(const std::string& text, search::SearchSink& sink, const search::SearchOptions& options);
+    // Runs the search for a trimmed text (code page 1250) into references
+    // to the rows found, in the shown edition's tables, which it leaves
+    // unfiltered for reading the rows' texts.
+    search::SearchResult FindRows(const std::string& text, search::FoundRows& rows, const search::SearchOptions& options);
     // Fills the tree with every position of the shown edition.
     void FillTree(views::ClassTree& tree);
 
