@@ -53,7 +53,10 @@ MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> da
     LoadSettings();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The results refer to the tables, which go before the child widgets.
+    pages_->Clear();
+}
 
 void MainWindow::SetUpIcon() {
     // The program gives the application its icon before the window is made;

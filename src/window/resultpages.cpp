@@ -5,10 +5,17 @@
 #include "window/classificationdata.h"
 #include "window/fonts.h"
 #include "window/pagecontrol.h"
+#include "window/reportlines.h"
+#include "window/reportview.h"
 #include "window/text.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -24,34 +31,6 @@ const char* const kStartupText[] = {
     "Program bezpłatny, udostępniany bez żadnej gwarancji.",
 };
 
-// Sends search output to the pages: rows straight into the results table,
-// and through the report printer into lines gathered and put into the
-// report in one go.
-class PagesSink : public search::SearchSink {
-public:
-    PagesSink(const data::EditionInfo& edition, ResultsTable& table, QPlainTextEdit& report)
-        : table_(table), report_(report),
-          printer_(edition, [this](const std::string& line) { lines_ += Qs(line) + QLatin1Char('\n'); }) {}
-    ~PagesSink() override { Flush(); }
-    void BeginBlock(int block) override { printer_.BeginBlock(block); }
-    void AddResultRow(const std::string& code, const std::string& previousCode, const std::string& desc) override {
-        printer_.Row(code, previousCode, desc);
-        table_.AddRow(code, previousCode, desc);
-    }
-    void Flush() {
-        if (lines_.isEmpty()) return;
-        lines_.chop(1);
-        report_.setPlainText(lines_);
-        lines_.clear();
-    }
-
-private:
-    ResultsTable& table_;
-    QPlainTextEdit& report_;
-    QString lines_;
-    exporting::ReportPrinter printer_;
-};
-
 QWidget* PageWith(QWidget* content) {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -61,17 +40,28 @@ QWidget* PageWith(QWidget* content) {
     return page;
 }
 
-QPlainTextEdit* MakeReport() {
-    auto* report = new QPlainTextEdit;
+std::shared_ptr<const ReportLines> NoLines() { return std::make_shared<FixedReportLines>(std::vector<std::string>()); }
+
+ReportView* MakeReport() {
+    auto* report = new ReportView;
     report->setObjectName("mResults");
     report->setFont(CourierNew(13));
-    report->setLineWrapMode(QPlainTextEdit::NoWrap);
     report->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QStringList startup;
-    for (const char* line : kStartupText) startup << QString::fromUtf8(line);
-    report->setPlainText(startup.join('\n'));
+    std::vector<std::string> startup;
+    for (const char* line : kStartupText) startup.push_back(Cp(QString::fromUtf8(line)));
+    report->SetLines(std::make_shared<FixedReportLines>(std::move(startup)));
     return report;
+}
+
+QPlainTextEdit* MakeEditor() {
+    auto* editor = new QPlainTextEdit;
+    editor->setObjectName("mResultsEdit");
+    editor->setFont(CourierNew(13));
+    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return editor;
 }
 
 QCheckBox* MakeOption(QWidget* page, const char* name, const char* text, int y, int width, bool on) {
@@ -100,7 +90,10 @@ ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWi
     pages_->addTab(tablePage, icons[1], "tabela");
 
     report_ = MakeReport();
-    pages_->addTab(PageWith(report_), icons[2], "tekst");
+    reportPages_ = new QStackedWidget;
+    reportPages_->addWidget(report_);
+    connect(report_, &ReportView::editRequested, this, [this](QKeyEvent* key) { BeginEditing(key); });
+    pages_->addTab(PageWith(reportPages_), icons[2], "tekst");
 
     auto* options = new QWidget;
     options->setObjectName("OptionsPage");
@@ -116,37 +109,94 @@ ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWi
 ResultPages::~ResultPages() = default;
 
 void ResultPages::Clear() {
-    report_->clear();
+    ShowReport(NoLines());
     table_->Clear();
 }
 
+void ResultPages::ShowReport(std::shared_ptr<const ReportLines> lines) {
+    report_->SetLines(std::move(lines));
+    if (EditingReport()) {
+        const bool focused = editor_->hasFocus();
+        reportPages_->setCurrentWidget(report_);
+        editor_->clear();
+        if (focused) report_->setFocus();
+    }
+}
+
+bool ResultPages::EditingReport() const { return editor_ && reportPages_->currentWidget() == editor_; }
+
+void ResultPages::EditReport() { BeginEditing(nullptr); }
+
+void ResultPages::BeginEditing(QKeyEvent* key) {
+    if (!EditingReport()) {
+        if (!editor_) {
+            editor_ = MakeEditor();
+            reportPages_->addWidget(editor_);
+        }
+        const std::size_t caret = report_->Caret(), top = report_->TopLine();
+        const int sideways = report_->horizontalScrollBar()->value();
+        const bool focused = report_->hasFocus();
+        editor_->setPlainText(ReportText());
+        reportPages_->setCurrentWidget(editor_);
+        // The editor takes up where the view was: its caret at the start of
+        // the caret's line, the same lines in sight.
+        QTextCursor cursor(editor_->document()->findBlockByNumber(static_cast<int>(caret)));
+        editor_->setTextCursor(cursor);
+        editor_->verticalScrollBar()->setValue(static_cast<int>(top));
+        editor_->horizontalScrollBar()->setValue(sideways);
+        if (focused || key) editor_->setFocus();
+    }
+    if (key) {
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                       static_cast<ushort>(key->count()));
+        QCoreApplication::sendEvent(editor_, &copy);
+    }
+}
+
 search::SearchResult ResultPages::ShowSearch(ClassificationData& data, const QString& text) {
-    // One layout of the results table at the end, not one per row.
     views::TreeControl& view = table_->View();
-    view.BeginUpdate();
-    struct EndUpdate {
-        views::TreeControl& view;
-        ~EndUpdate() { view.EndUpdate(); }
-    } endUpdate{view};
     search::SearchOptions options;
     options.ignoreDiacritics = IgnoreDiacritics();
     options.eachWord = EachWord();
-    search::SearchResult result;
-    {
-        PagesSink sink(data.Info(), *table_, *report_);
-        result = data.Search(Cp(text), sink, options);
-    }
+    auto rows = std::make_shared<search::FoundRows>();
+    const search::SearchResult result = data.FindRows(Cp(text), *rows, options);
+    table_->SetRows(rows);
+    ShowReport(std::make_shared<SearchReportLines>(data.Info(), std::move(rows)));
     // The marks follow the text the rows were found for ("0111" marks 01.11).
     table_->SetMatch(search::MatchMarker(result.text, options));
     if (result.count == 0) view.SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(text));
     return result;
 }
 
-QString ResultPages::ReportText() const { return report_->toPlainText(); }
+QString ResultPages::ReportText() const {
+    if (EditingReport()) return editor_->toPlainText();
+    const ReportLines& lines = report_->Lines();
+    std::string text, line;
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+        if (i > 0) text += '\n';
+        lines.Line(i, line);
+        text += line;
+    }
+    return Qs(text);
+}
 
 std::string ResultPages::ReportExport() const {
+    if (!EditingReport()) {
+        // The lines as they are, each ended by CR LF; as from the text
+        // shown, an empty last line gives no line of its own.
+        const ReportLines& lines = report_->Lines();
+        std::size_t count = lines.Count();
+        std::string text, line;
+        if (count > 0 && lines.Line(count - 1).empty()) --count;
+        for (std::size_t i = 0; i < count; ++i) {
+            lines.Line(i, line);
+            text += line;
+            text += "\r\n";
+        }
+        return text;
+    }
     // An empty report has no lines.
-    QString text = report_->toPlainText();
+    QString text = editor_->toPlainText();
     if (text.isEmpty()) return {};
     if (text.endsWith('\n')) text.chop(1);
     text.replace('\n', QStringLiteral("\r\n"));
@@ -154,10 +204,12 @@ std::string ResultPages::ReportExport() const {
 }
 
 void ResultPages::MoveReportCaretToStart() {
-    QTextCursor cursor = report_->textCursor();
+    report_->MoveCaretToStart();
+    if (!EditingReport()) return;
+    QTextCursor cursor = editor_->textCursor();
     cursor.setPosition(0);
-    report_->setTextCursor(cursor);
-    report_->ensureCursorVisible();
+    editor_->setTextCursor(cursor);
+    editor_->ensureCursorVisible();
 }
 
 int ResultPages::CurrentPage() const { return pages_->currentIndex(); }

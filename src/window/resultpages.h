@@ -11,12 +11,16 @@
 #include <string>
 
 class QCheckBox;
+class QKeyEvent;
 class QPlainTextEdit;
+class QStackedWidget;
 
 namespace taksor::window {
 
 class ButtonPages;
 class ClassificationData;
+class ReportLines;
+class ReportView;
 
 class ResultPages : public QWidget {
     Q_OBJECT
@@ -38,6 +42,11 @@ public:
 
     // The report as shown (lines ended by "\n").
     QString ReportText() const;
+    // The report is drawn line by line as it is seen; a key that changes
+    // its text turns it into an editor holding the whole text, which the
+    // next search or Clear turns back. This does so without a key.
+    void EditReport();
+    bool EditingReport() const;
     // The report as exported: code page 1250, each line ended by CR LF.
     std::string ReportExport() const;
     // Leaves the report with nothing selected, the caret at its start.
@@ -59,7 +68,12 @@ public:
 private:
     ButtonPages* pages_;
     std::unique_ptr<ResultsTable> table_;
-    QPlainTextEdit* report_;
+    void BeginEditing(QKeyEvent* key);
+    void ShowReport(std::shared_ptr<const ReportLines> lines);
+
+    QStackedWidget* reportPages_;
+    ReportView* report_;
+    QPlainTextEdit* editor_ = nullptr; // made when first needed
     QCheckBox* collapseOthers_;
     QCheckBox* ignoreDiacritics_;
     QCheckBox* eachWord_;

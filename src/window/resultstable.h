@@ -1,12 +1,16 @@
 // The results table: one row per position a search found (the edition's
 // code, the previous edition's code, description), the part of each that
-// the search matched marked.
+// the search matched marked. The rows are the search's references into the
+// edition's tables; a cell's text is read from there when it is drawn.
 #pragma once
 
 #include "search/search.h"
 #include "views/classtree.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QRect;
@@ -31,13 +35,18 @@ public:
     void ShowEdition(const data::EditionInfo& edition);
     // Takes away every row, the mark and the notice of an empty result.
     void Clear();
-    void AddRow(const std::string& code, const std::string& previousCode, const std::string& desc);
+    // Shows the rows a search found, in their order.
+    void SetRows(std::shared_ptr<const search::FoundRows> rows);
+    const search::FoundRows& Found() const { return *found_; }
     // Marks in every row what a search for this text matched.
     void SetMatch(const search::MatchMarker& marker) { marker_ = marker; }
     const search::MatchMarker& Match() const { return marker_; }
     int RowCount() const;
-    // The text of a cell of a row (code page 1250).
-    const std::string& CellText(views::Node row, int column) const;
+    // The text of a cell of a row (code page 1250), valid while the
+    // edition's tables are.
+    std::string_view CellText(views::Node row, int column) const;
+    // Whether the row was found through the key (block 1 of a code search).
+    bool FoundThroughKey(views::Node row) const { return found_->Block(static_cast<std::size_t>(row)) == 1; }
     // The focused row's line (its cells joined by tabs), empty with none.
     std::string FocusedLine() const;
     // The focused row's code, empty with none.
@@ -48,7 +57,9 @@ public:
     std::vector<std::string> Lines() const;
 
 private:
-    views::ResultRows rows_;
+    // One node per found row, node n for row n: the view's structure only.
+    views::TreeStore<std::uint8_t> rows_;
+    std::shared_ptr<const search::FoundRows> found_;
     views::TreeControl* view_;
     search::MatchMarker marker_;
 };
