@@ -228,6 +228,7 @@ void MainWindow::RunSearch() {
     lastSearch_ = text;
     if (ShowSearch(text).count > 0) searchBar_->AddToHistory(text);
     ShowElapsed(startTick);
+    ++searchesShown_;
     // The text stays selected, so that the next one typed replaces it.
     searchBar_->SelectText();
 }

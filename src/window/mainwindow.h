@@ -66,6 +66,9 @@ public:
 
     // Searches for the search box's text, as the search button does.
     void RunSearch();
+    // How many searches have shown their whole result (rows, report,
+    // status line) since the window was made.
+    int SearchesShown() const { return searchesShown_; }
     // Fills the classification tree and tells the time taken.
     void BuildTree();
     // Opens the tree at a code, as clicking a result with it does.
@@ -108,6 +111,7 @@ private:
     ExportMenus* exports_ = nullptr;
     AboutPanel* about_ = nullptr;
     EditionSwitch* editionSwitch_ = nullptr;
+    int searchesShown_ = 0;
     std::optional<QString> lastSearch_; // the text of the last search run
     QIcon fullIcon_;              // every size of the icon
     bool activated_ = false;
