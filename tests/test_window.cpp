@@ -355,6 +355,11 @@ TEST_F(WindowTest, ReportAndTableExportsAreThePrintersBytes) {
         std::string table;
         for (const std::string& line : w->Results().Table().Lines()) table += line + "\r\n";
         EXPECT_EQ(table, expected.table);
+        // The view's width is that of the longest line.
+        const window::ReportLines& lines = Find<window::ReportView>("mResults")->Lines();
+        std::size_t longest = 0;
+        for (std::size_t i = 0; i < lines.Count(); ++i) longest = std::max(longest, lines.Line(i).size());
+        EXPECT_EQ(lines.MaxLength(), longest);
     }
 }
 

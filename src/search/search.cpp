@@ -224,13 +224,15 @@ FoundRows::FoundRows(const data::Edition& edition)
       keyCode_(edition.key.FieldIndex(edition.Info().keyCodeField)),
       keyPrevious_(edition.key.FieldIndex(edition.Info().keyPreviousField)) {}
 
-FoundRows::Texts FoundRows::TextsOf(std::size_t i) const {
+std::size_t FoundRows::PreviousCodeSize() const { return edition_->key.Fields()[keyPrevious_].size; }
+
+FoundRows::Texts FoundRows::TextsOf(std::size_t i, bool lookups) const {
     // The same reads as ListRows makes for a sink that takes texts.
     const Row& r = rows_[i];
     Texts t;
     if (r.block == 0) {
         t.code = edition_->positions.TextAt(symbol_, r.row);
-        t.previousCode = LookupText(edition_->key, keyCode_, t.code, keyPrevious_);
+        if (lookups) t.previousCode = LookupText(edition_->key, keyCode_, t.code, keyPrevious_);
         t.desc = edition_->positions.TextAt(desc_, r.row);
     } else {
         t.code = edition_->key.TextAt(keyCode_, r.row);

@@ -58,7 +58,11 @@ public:
     const Row& At(std::size_t i) const { return rows_[i]; }
     // Block 1 rows were found through the key (the previous edition's code).
     int Block(std::size_t i) const { return rows_[i].block; }
-    Texts TextsOf(std::size_t i) const;
+    // With lookups false, block 0 rows leave the previous code out (it is
+    // the one text read by a lookup there).
+    Texts TextsOf(std::size_t i, bool lookups = true) const;
+    // The most characters a previous code may have (its field's size).
+    std::size_t PreviousCodeSize() const;
     const data::Edition* Edition() const { return edition_; }
 
 private:

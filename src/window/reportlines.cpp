@@ -13,7 +13,10 @@ FixedReportLines::FixedReportLines(std::vector<std::string> lines) : lines_(std:
 SearchReportLines::SearchReportLines(const data::EditionInfo& edition, std::shared_ptr<const search::FoundRows> rows)
     : rows_(std::move(rows)), header_(exporting::ReportHeader(edition)) {
     const search::FoundRows& found = *rows_;
+    if (found.Empty()) return;
     maxLength_ = std::max(header_.size(), exporting::ReportRule().size());
+    // A previous code no longer than its padding needs no lookup to measure.
+    const bool padded = found.Size() > 0 && found.PreviousCodeSize() <= 16;
     for (std::size_t i = 0; i < found.Size(); ++i) {
         const int block = found.Block(i);
         if (blocks_.empty() || found.Block(i - 1) != block) {
@@ -25,7 +28,7 @@ SearchReportLines::SearchReportLines(const data::EditionInfo& edition, std::shar
         ++count_;
         // A line is its code and previous code, each padded (to 12 and 16),
         // a blank after each, and the description.
-        const search::FoundRows::Texts t = found.TextsOf(i);
+        const search::FoundRows::Texts t = found.TextsOf(i, !padded);
         const std::size_t length = std::max<std::size_t>(t.code.size(), 12) + 1 +
                                    std::max<std::size_t>(t.previousCode.size(), 16) + 1 + t.desc.size();
         maxLength_ = std::max(maxLength_, length);
