@@ -9,17 +9,22 @@
 //           <longest event-loop gap from the start until then, ms>
 //   search  TEXT  <rows>  <ms by the status line>  <ms from the click until the window is idle again>
 //           <processor ms meanwhile>  <longest event-loop gap, ms>  <MB resident after>
+//   export  ITEM  <ms from the menu item until the window is idle again>  <longest event-loop gap, ms>
+//           <MB resident after>
+//           (after the last search: the table and the report copied and saved)
 // An event-loop gap is the time between two runs of a timer due every
 // 5 ms: how long the window could not have answered anything.
 #include "data/convert.h"
 #include "offscreen.h"
 #include "window/classificationtreepanel.h"
+#include "window/exportmenus.h"
 #include "window/mainwindow.h"
 #include "window/resultpages.h"
 #include "window/searchbar.h"
 #include "window/statusline.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -135,6 +140,8 @@ int main(int argc, char** argv) {
     taksor::window::Platform p = taksor::window::Platform::System();
     p.programPath = [&dir] { return dir.filePath("taksor"); };
     p.errorBox = [](QWidget*, const QString& m) { qFatal("%s", qPrintable(m)); };
+    p.saveFileName = [&dir](QWidget*, const QString&) { return dir.filePath("saved.txt"); };
+    p.beep = [] {};
     auto w = std::make_unique<taksor::window::MainWindow>(p, editions, std::move(tables));
     GapMeter gaps;
     QElapsedTimer clock;
@@ -176,6 +183,24 @@ int main(int argc, char** argv) {
         const double gap = gaps.StopMs();
         std::printf("search\t%s\t%d\t%.0f\t%.0f\t%.0f\t%.0f\t%.0f\n", argv[i], w->Results().Table().RowCount(),
                     StatusMs(w->Status().Text()), wallMs, cpuMs, gap, ResidentMb());
+        std::fflush(stdout);
+    }
+    using taksor::window::ExportMenus;
+    const std::pair<ExportMenus::Item, const char*> exports[] = {{ExportMenus::CopyTable, "copy-table"},
+                                                                 {ExportMenus::CopyReport, "copy-report"},
+                                                                 {ExportMenus::SaveTable, "save-table"},
+                                                                 {ExportMenus::SaveReport, "save-report"}};
+    for (const auto& [item, name] : exports) {
+        clock.start();
+        gaps.Start();
+        bool done = false;
+        QTimer::singleShot(0, [&, item = item] {
+            w->Exports().Action(item)->trigger();
+            done = true;
+        });
+        RunUntil([&] { return done; });
+        const double wallMs = clock.nsecsElapsed() / 1e6 - 50;
+        std::printf("export\t%s\t%.0f\t%.0f\t%.0f\n", name, wallMs, gaps.StopMs(), ResidentMb());
         std::fflush(stdout);
     }
     return 0;
