@@ -11,7 +11,7 @@
 //           <processor ms meanwhile>  <longest event-loop gap, ms>  <MB resident after>
 //   export  ITEM  <ms from the menu item until the window is idle again>  <longest event-loop gap, ms>
 //           <MB resident after>
-//           (after the last search: the table and the report copied and saved)
+//           (after a search for "*": the table and the report copied and saved)
 // An event-loop gap is the time between two runs of a timer due every
 // 5 ms: how long the window could not have answered anything.
 #include "data/convert.h"
@@ -185,6 +185,10 @@ int main(int argc, char** argv) {
                     StatusMs(w->Status().Text()), wallMs, cpuMs, gap, ResidentMb());
         std::fflush(stdout);
     }
+    // The exports of the largest result.
+    w->Search().SetText("*");
+    w->RunSearch();
+    RunUntil([] { return true; });
     using taksor::window::ExportMenus;
     const std::pair<ExportMenus::Item, const char*> exports[] = {{ExportMenus::CopyTable, "copy-table"},
                                                                  {ExportMenus::CopyReport, "copy-report"},

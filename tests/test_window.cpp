@@ -1807,3 +1807,79 @@ TEST_F(EditionTest, In2015TheOptionsHistoryAndExportsWorkAsIn2008) {
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(U("41.00.11.0\tBudynki mieszkalne jednorodzinne")))
         << QGuiApplication::clipboard()->text().toStdString();
 }
+
+// ---- a large classification's tree, read on a thread of its own ----
+
+namespace {
+
+// The tree's nodes as lines: level, symbol and description.
+std::vector<std::string> TreeText(const views::ClassTree& tree) {
+    std::vector<std::string> lines;
+    for (Node n = tree.GetFirst(); n != kNoNode; n = tree.GetNext(n)) {
+        std::string line;
+        exporting::FormatTreeLine(line, tree.GetNodeLevel(n), tree.Data(n).symbol, tree.Data(n).desc);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(EditionTest, ATreeReadInTheBackgroundIsTheTreeReadAtOnce) {
+    views::ClassTree atOnce;
+    {
+        data::BuiltinEdition tables;
+        tables.positions.Open();
+        views::FillTree(tables.positions, atOnce);
+    }
+    CreateWithEditions();
+    w->Tree().SetBackgroundFrom(0);
+    Show();
+    // The window answers while the tree is read; a search meanwhile reads
+    // the same tables.
+    Search("pszenica");
+    EXPECT_EQ(Rows(), 5);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Tree().Building(); }));
+    EXPECT_EQ(TreeText(Nodes()), TreeText(atOnce));
+    EXPECT_TRUE(OpenNodes().isEmpty());
+    // The tree's time does not go before the search's status.
+    EXPECT_EQ(StatusText(), U("[0,01 s] Znaleziono 5 rekordów"));
+    // A click on a result opens it in the tree, as with a tree read at once.
+    ClickRow(0);
+    EXPECT_NE(TreeView()->FocusedNode(), kNoNode);
+}
+
+TEST_F(EditionTest, ABackgroundTreeStopsForAnEditionSwitchAndForTheWindowsEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(MainWindow&)> act;
+        const char* edition; // whose tree is shown at the end; none when the window is gone
+    };
+    const Case cases[] = {
+        {"switch during the build", [](MainWindow& w) { w.SwitchEdition("2015"); }, "2015"},
+        {"switch there and back", [](MainWindow& w) {
+             w.SwitchEdition("2015");
+             w.SwitchEdition("2008");
+         }, "2008"},
+        {"the window closed", [](MainWindow& w) { w.close(); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateWithEditions();
+        w->Tree().SetBackgroundFrom(0);
+        Show();
+        c.act(*w);
+        if (!c.edition) {
+            // The window goes with the tree still being read.
+            w.reset();
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Tree().Building() && Nodes().TotalCount() > 0; }));
+        views::ClassTree expected;
+        data::BuiltinEdition tables(c.edition);
+        tables.positions.Open();
+        views::FillTree(tables.positions, expected);
+        EXPECT_EQ(TreeText(Nodes()), TreeText(expected));
+        w.reset();
+    }
+}

@@ -61,6 +61,9 @@ public:
     // colour about to draw it (colour left invalid keeps the default).
     std::function<QString(Node, int column)>& OnGetText() { return model_->getText; }
     std::function<void(Node, QFont&, QColor&, bool selected)> OnPaintText;
+    // The length in characters of a node's first column, if known without
+    // making its text: the widest nodes are picked by it.
+    std::function<int(Node)> OnTextLength;
     // The hint shown over a row or node (by default its whole text where
     // the view cuts it); see TreeModel::getHint.
     std::function<QString(Node, int column, bool cut)>& OnGetHint() { return model_->getHint; }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace taksor::views {
@@ -50,6 +51,12 @@ public:
 
 protected:
     void ClearStructure();
+    // Exchanges the nodes and open marks (not the update bracket).
+    void SwapStructure(TreeStructure& other) noexcept {
+        nodes_.swap(other.nodes_);
+        top_.swap(other.top_);
+        std::swap(flat_, other.flat_);
+    }
 
 private:
     struct Item {
@@ -98,6 +105,14 @@ public:
 
     Record& Data(Node n) { return records_[n]; }
     const Record& Data(Node n) const { return records_[n]; }
+
+    // Exchanges the nodes and their records with another store (not the
+    // hooks): a store filled elsewhere takes this one's place at once.
+    void Swap(TreeStore& other) noexcept {
+        SwapStructure(other);
+        records_.swap(other.records_);
+        initialised_.swap(other.initialised_);
+    }
 
     // Frees every node through OnFreeNode.
     void Clear() {

@@ -42,6 +42,9 @@ public:
     // to the rows found, in the shown edition's tables, which it leaves
     // unfiltered for reading the rows' texts.
     search::SearchResult FindRows(const std::string& text, search::FoundRows& rows, const search::SearchOptions& options);
+    // The shown edition's positions, for reading them by row number (see
+    // views::FillTreeFromAllRows); they stay while this object does.
+    const data::Table& Positions() { return Tables().positions; }
     // Fills the tree with every position of the shown edition.
     void FillTree(views::ClassTree& tree);
 

@@ -54,7 +54,9 @@ MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> da
 }
 
 MainWindow::~MainWindow() {
-    // The results refer to the tables, which go before the child widgets.
+    // The results refer to the tables, and a tree build under way reads
+    // them; the tables go before the child widgets.
+    tree_->Clear();
     pages_->Clear();
 }
 
@@ -241,9 +243,14 @@ search::SearchResult MainWindow::ShowSearch(const QString& text) {
 
 void MainWindow::BuildTree() {
     const std::uint32_t startTick = platform_.tickCount();
-    tree_->Build(*data_);
-    treeBuilt_ = true;
-    ShowElapsed(startTick);
+    // A large classification is read while the window goes on; the time
+    // is told once the tree is shown, unless a search has told its own
+    // meanwhile.
+    const int searches = searchesShown_;
+    tree_->Build(*data_, [this, startTick, searches] {
+        treeBuilt_ = true;
+        if (searchesShown_ == searches) ShowElapsed(startTick);
+    });
 }
 
 // ---- editions ----
@@ -263,9 +270,9 @@ void MainWindow::SwitchEdition(const std::string& id) {
     ShowEdition();
     // A tree not yet built is built from the edition shown when its time
     // comes.
-    if (treeBuilt_) {
+    if (treeBuilt_ || tree_->Building()) {
         tree_->Clear();
-        tree_->Build(*data_);
+        tree_->Build(*data_, [this] { treeBuilt_ = true; });
     }
     if (lastSearch_) {
         pages_->Clear();
