@@ -249,6 +249,19 @@ TEST(ClassTree, FillByIdAgreesWithTheBackwardWalkOnRandomRows) {
         t.Open();
         views::ClassTree tree;
         views::FillTree(t, tree);
+        // Read by row number, the table filtered to nothing meanwhile: the same tree.
+        views::ClassTree byRows;
+        t.SetFilter("symbol = 'none'");
+        t.SetFiltered(true);
+        const std::atomic<bool> go{false};
+        EXPECT_TRUE(views::FillTreeFromAllRows(t, byRows, go));
+        t.SetFiltered(false);
+        EXPECT_EQ(PreOrder(byRows), PreOrder(tree));
+        for (Node n = 0; n < tree.TotalCount(); ++n) ASSERT_EQ(byRows.Parent(n), tree.Parent(n));
+        const std::atomic<bool> stop{true};
+        views::ClassTree stopped;
+        EXPECT_FALSE(views::FillTreeFromAllRows(t, stopped, stop));
+        EXPECT_EQ(stopped.TotalCount(), 0);
         views::ClassTree expected;
         for (auto [id, parent] : rows) {
             const Node n = expected.AddChild(views::FindNodeById(expected, parent));

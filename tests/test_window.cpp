@@ -40,11 +40,13 @@
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTranslator>
@@ -703,6 +705,47 @@ TEST_F(WindowTest, CancelledOrFailedSavesWriteNothing) {
     EXPECT_EQ(w->Exports().LastFolder(), "/remembered/");
     EXPECT_EQ(sys.beeps, 1);
     EXPECT_FALSE(QFile::exists(sys.dialogAnswer));
+}
+
+// A large result is copied or saved a part at a time under a progress
+// dialog, the window answering between the parts: the same bytes as at once,
+// and nothing at all when the user cancels.
+TEST_F(WindowTest, LargeExportsGoAPartAtATimeAndCanBeCancelled) {
+    Show();
+    Search("a"); // 8170 rows
+    const ExportMenus::Item items[] = {ExportMenus::CopyTable, ExportMenus::CopyReport, ExportMenus::SaveTable,
+                                       ExportMenus::SaveReport};
+    std::map<int, QByteArray> atOnce;
+    sys.dialogAnswer = sys.folder.filePath("wyniki.txt");
+    auto exported = [&](ExportMenus::Item item) {
+        QGuiApplication::clipboard()->setText("clipboard before");
+        QFile::remove(sys.dialogAnswer);
+        Item(item)->trigger();
+        return item == ExportMenus::CopyTable || item == ExportMenus::CopyReport
+                   ? QByteArray(cp1250::FromUtf16(QGuiApplication::clipboard()->text().toStdU16String()).c_str())
+                   : ReadFile(sys.dialogAnswer);
+    };
+    for (ExportMenus::Item item : items) atOnce[item] = exported(item);
+    w->Exports().SetProgressFrom(1000);
+    for (ExportMenus::Item item : items) {
+        SCOPED_TRACE(item);
+        // The window answers between the parts: a timer runs meanwhile.
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(0);
+        EXPECT_EQ(exported(item), atOnce[item]);
+        EXPECT_GT(ticks, 0);
+        EXPECT_GT(atOnce[item].count("\r\n"), 8000);
+        // Cancelled in the dialog: nothing copied or saved.
+        QTimer::singleShot(0, [this] {
+            if (auto* progress = w->findChild<QProgressDialog*>("ExportProgress")) progress->cancel();
+        });
+        EXPECT_EQ(exported(item), item == ExportMenus::CopyTable || item == ExportMenus::CopyReport
+                                      ? QByteArray("clipboard before")
+                                      : QByteArray("<missing>"));
+        EXPECT_FALSE(w->findChild<QProgressDialog*>("ExportProgress"));
+    }
 }
 
 TEST_F(WindowTest, ReportExportTakesTheMemoAsTheUserLeftIt) {

@@ -11,9 +11,11 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include <algorithm>
@@ -126,10 +128,45 @@ QString ExportMenus::Export(const std::string& text, bool toClipboard) {
     return saved;
 }
 
+bool ExportMenus::MakeText(std::size_t lines,
+                           const std::function<void(std::size_t, std::size_t, std::string&)>& append,
+                           std::string& text) {
+    if (lines < progressFrom_) {
+        append(0, lines, text);
+        return true;
+    }
+    // A large result: parts of 20000 lines, the window answering between
+    // them; the dialog keeps the user's hands off the window meanwhile.
+    constexpr std::size_t kPart = 20000;
+    const int parts = static_cast<int>((lines + kPart - 1) / kPart);
+    const std::string noun = CountForm(static_cast<int>(lines), "wiersz", "wiersze", "wierszy");
+    QProgressDialog progress(QString::fromUtf8("Przygotowanie %1 %2…").arg(lines).arg(Qs(noun)),
+                             QStringLiteral("Anuluj"), 0, parts, &window_);
+    progress.setObjectName("ExportProgress");
+    progress.setWindowTitle(window_.windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    for (int part = 0; part < parts; ++part) {
+        QCoreApplication::processEvents();
+        if (progress.wasCanceled()) return false;
+        const std::size_t from = static_cast<std::size_t>(part) * kPart;
+        append(from, std::min(lines, from + kPart), text);
+        progress.setValue(part + 1);
+    }
+    QCoreApplication::processEvents();
+    return !progress.wasCanceled();
+}
+
 void ExportMenus::ExportTable(bool toClipboard) {
-    const auto lines = pages_.Table().Lines();
-    const QString saved = Export(exporting::JoinLines(lines, "\r\n"), toClipboard);
-    if (toClipboard) NoticeCopied(static_cast<int>(lines.size()), resultsButton_);
+    const ResultsTable& table = pages_.Table();
+    const std::size_t lines = static_cast<std::size_t>(table.RowCount());
+    std::string text;
+    if (!MakeText(lines, [&](std::size_t from, std::size_t to, std::string& t) { table.AppendLines(from, to, t); }, text))
+        return;
+    const QString saved = Export(text, toClipboard);
+    if (toClipboard) NoticeCopied(static_cast<int>(lines), resultsButton_);
     else if (!saved.isEmpty()) NoticeSaved(saved, resultsButton_);
     platform_.beep();
 }
@@ -142,8 +179,20 @@ void ExportMenus::ExportTree(bool toClipboard) {
     platform_.beep();
 }
 
+std::string ExportMenus::ReportText(bool& made) {
+    std::string text;
+    const std::size_t lines = pages_.ReportExportLines();
+    made = lines == 0 ? (text = pages_.ReportExport(), true)
+                      : MakeText(lines, [this](std::size_t from, std::size_t to, std::string& t) {
+                            pages_.AppendReportExport(from, to, t);
+                        }, text);
+    return text;
+}
+
 void ExportMenus::CopyReportText() {
-    const std::string text = pages_.ReportExport();
+    bool made = false;
+    const std::string text = ReportText(made);
+    if (!made) return;
     Export(text, true);
     NoticeCopied(static_cast<int>(std::count(text.begin(), text.end(), '\n')), resultsButton_);
     // Afterwards nothing is selected and the caret stands at the start.
@@ -152,7 +201,10 @@ void ExportMenus::CopyReportText() {
 }
 
 void ExportMenus::SaveReportText() {
-    const QString saved = Export(pages_.ReportExport(), false);
+    bool made = false;
+    const std::string text = ReportText(made);
+    if (!made) return;
+    const QString saved = Export(text, false);
     if (!saved.isEmpty()) NoticeSaved(saved, resultsButton_);
     platform_.beep();
 }

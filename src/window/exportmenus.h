@@ -11,6 +11,8 @@
 #include <QRect>
 #include <QString>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,9 @@ public:
     void SetLastFolder(const QString& folder) { lastFolder_ = folder; }
     // How long a notice stays, in milliseconds.
     void SetNoticeTime(int milliseconds) { noticeMs_ = milliseconds; }
+    // From how many lines a copy or save of the results is made a part at a
+    // time under a progress dialog, the window answering meanwhile.
+    void SetProgressFrom(std::size_t lines) { progressFrom_ = lines; }
 
 private:
     void CreateMenus(const ErrorGuard& guard);
@@ -53,10 +58,16 @@ private:
     void Run(Item item);
     void ExportTable(bool toClipboard);
     void ExportTree(bool toClipboard);
+    // The report's export text; made is false when the user cancelled it.
+    std::string ReportText(bool& made);
     void CopyReportText();
     void SaveReportText();
     void CopyFocusedRow();
     QString Export(const std::string& text, bool toClipboard);
+    // The text of lines [0, lines), appended a part at a time; false when
+    // the user cancelled it.
+    bool MakeText(std::size_t lines, const std::function<void(std::size_t, std::size_t, std::string&)>& append,
+                  std::string& text);
     void NoticeCopied(int lines, const QWidget* anchor, QRect part = {});
     void NoticeSaved(const QString& fileName, const QWidget* anchor);
 
@@ -70,6 +81,7 @@ private:
     QAction* actions_[7] = {};
     QString lastFolder_;
     int noticeMs_ = 2500;
+    std::size_t progressFrom_ = 100000;
 };
 
 } // namespace taksor::window

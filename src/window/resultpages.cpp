@@ -180,19 +180,28 @@ QString ResultPages::ReportText() const {
     return Qs(text);
 }
 
+std::size_t ResultPages::ReportExportLines() const {
+    if (EditingReport()) return 0;
+    // As from the text shown, an empty last line gives no line of its own.
+    const ReportLines& lines = report_->Lines();
+    const std::size_t count = lines.Count();
+    return count > 0 && lines.Line(count - 1).empty() ? count - 1 : count;
+}
+
+void ResultPages::AppendReportExport(std::size_t from, std::size_t to, std::string& text) const {
+    const ReportLines& lines = report_->Lines();
+    std::string line;
+    for (std::size_t i = from; i < to; ++i) {
+        lines.Line(i, line);
+        text += line;
+        text += "\r\n";
+    }
+}
+
 std::string ResultPages::ReportExport() const {
     if (!EditingReport()) {
-        // The lines as they are, each ended by CR LF; as from the text
-        // shown, an empty last line gives no line of its own.
-        const ReportLines& lines = report_->Lines();
-        std::size_t count = lines.Count();
-        std::string text, line;
-        if (count > 0 && lines.Line(count - 1).empty()) --count;
-        for (std::size_t i = 0; i < count; ++i) {
-            lines.Line(i, line);
-            text += line;
-            text += "\r\n";
-        }
+        std::string text;
+        AppendReportExport(0, ReportExportLines(), text);
         return text;
     }
     // An empty report has no lines.

@@ -49,6 +49,10 @@ public:
     bool EditingReport() const;
     // The report as exported: code page 1250, each line ended by CR LF.
     std::string ReportExport() const;
+    // The same a part at a time: its number of lines, and lines [from, to)
+    // appended to text.
+    std::size_t ReportExportLines() const;
+    void AppendReportExport(std::size_t from, std::size_t to, std::string& text) const;
     // Leaves the report with nothing selected, the caret at its start.
     void MoveReportCaretToStart();
 

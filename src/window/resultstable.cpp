@@ -91,6 +91,16 @@ std::string ResultsTable::FocusedCode() const {
 
 QRect ResultsTable::FocusedRowRect() const { return view_->visualRect(view_->IndexOf(view_->FocusedNode())); }
 
+void ResultsTable::AppendLines(std::size_t from, std::size_t to, std::string& text) const {
+    std::string line;
+    for (std::size_t i = from; i < to; ++i) {
+        const search::FoundRows::Texts t = found_->TextsOf(i);
+        exporting::FormatTableLine(line, t.code, t.previousCode, t.desc);
+        text += line;
+        text += "\r\n";
+    }
+}
+
 std::vector<std::string> ResultsTable::Lines() const {
     std::vector<std::string> lines;
     lines.reserve(found_->Size());

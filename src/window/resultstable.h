@@ -55,6 +55,8 @@ public:
     QRect FocusedRowRect() const;
     // The lines of a table export.
     std::vector<std::string> Lines() const;
+    // Lines [from, to) of a table export, each ended by CR LF, appended to text.
+    void AppendLines(std::size_t from, std::size_t to, std::string& text) const;
 
 private:
     // One node per found row, node n for row n: the view's structure only.
