@@ -129,12 +129,14 @@ QString ExportMenus::Export(const std::string& text, bool toClipboard) {
 }
 
 bool ExportMenus::MakeText(std::size_t lines,
-                           const std::function<void(std::size_t, std::size_t, std::string&)>& append,
-                           std::string& text) {
+                           const std::function<void(std::size_t, std::size_t, std::string&)>& append, Made& made,
+                           bool forClipboard) {
     if (lines < progressFrom_) {
-        append(0, lines, text);
+        append(0, lines, made.text);
         return true;
     }
+    // For the clipboard each part is turned into UTF-16 as it is made.
+    made.converted = forClipboard;
     // A large result: parts of 20000 lines, the window answering between
     // them; the dialog keeps the user's hands off the window meanwhile.
     constexpr std::size_t kPart = 20000;
@@ -152,20 +154,33 @@ bool ExportMenus::MakeText(std::size_t lines,
         QCoreApplication::processEvents();
         if (progress.wasCanceled()) return false;
         const std::size_t from = static_cast<std::size_t>(part) * kPart;
-        append(from, std::min(lines, from + kPart), text);
+        append(from, std::min(lines, from + kPart), made.text);
+        if (forClipboard) {
+            made.utf16 += Qs(made.text);
+            made.text.clear();
+        }
         progress.setValue(part + 1);
     }
     QCoreApplication::processEvents();
     return !progress.wasCanceled();
 }
 
+void ExportMenus::Copy(const Made& made) {
+    if (!made.converted) Export(made.text, true);
+    else if (!made.utf16.isEmpty()) QGuiApplication::clipboard()->setText(made.utf16);
+}
+
 void ExportMenus::ExportTable(bool toClipboard) {
     const ResultsTable& table = pages_.Table();
     const std::size_t lines = static_cast<std::size_t>(table.RowCount());
-    std::string text;
-    if (!MakeText(lines, [&](std::size_t from, std::size_t to, std::string& t) { table.AppendLines(from, to, t); }, text))
+    Made made;
+    if (!MakeText(
+            lines, [&](std::size_t from, std::size_t to, std::string& t) { table.AppendLines(from, to, t); }, made,
+            toClipboard))
         return;
-    const QString saved = Export(text, toClipboard);
+    QString saved;
+    if (toClipboard) Copy(made);
+    else saved = Export(made.text, false);
     if (toClipboard) NoticeCopied(static_cast<int>(lines), resultsButton_);
     else if (!saved.isEmpty()) NoticeSaved(saved, resultsButton_);
     platform_.beep();
@@ -179,32 +194,35 @@ void ExportMenus::ExportTree(bool toClipboard) {
     platform_.beep();
 }
 
-std::string ExportMenus::ReportText(bool& made) {
-    std::string text;
+bool ExportMenus::ReportText(Made& made, bool forClipboard) {
+    // An edited report is in memory whole already.
     const std::size_t lines = pages_.ReportExportLines();
-    made = lines == 0 ? (text = pages_.ReportExport(), true)
-                      : MakeText(lines, [this](std::size_t from, std::size_t to, std::string& t) {
-                            pages_.AppendReportExport(from, to, t);
-                        }, text);
-    return text;
+    if (lines == 0) {
+        made.text = pages_.ReportExport();
+        return true;
+    }
+    return MakeText(
+        lines, [this](std::size_t from, std::size_t to, std::string& t) { pages_.AppendReportExport(from, to, t); },
+        made, forClipboard);
 }
 
 void ExportMenus::CopyReportText() {
-    bool made = false;
-    const std::string text = ReportText(made);
-    if (!made) return;
-    Export(text, true);
-    NoticeCopied(static_cast<int>(std::count(text.begin(), text.end(), '\n')), resultsButton_);
+    Made made;
+    if (!ReportText(made, true)) return;
+    Copy(made);
+    // A converted text is the report's lines, each with its line end.
+    const auto lines = made.converted ? static_cast<std::ptrdiff_t>(pages_.ReportExportLines())
+                                      : std::count(made.text.begin(), made.text.end(), '\n');
+    NoticeCopied(static_cast<int>(lines), resultsButton_);
     // Afterwards nothing is selected and the caret stands at the start.
     pages_.MoveReportCaretToStart();
     platform_.beep();
 }
 
 void ExportMenus::SaveReportText() {
-    bool made = false;
-    const std::string text = ReportText(made);
-    if (!made) return;
-    const QString saved = Export(text, false);
+    Made made;
+    if (!ReportText(made, false)) return;
+    const QString saved = Export(made.text, false);
     if (!saved.isEmpty()) NoticeSaved(saved, resultsButton_);
     platform_.beep();
 }

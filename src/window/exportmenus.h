@@ -51,6 +51,13 @@ public:
     void SetProgressFrom(std::size_t lines) { progressFrom_ = lines; }
 
 private:
+    // An export's text: code page 1250, or for a large copy, UTF-16 made a
+    // part at a time (converted).
+    struct Made {
+        std::string text;
+        QString utf16;
+        bool converted = false;
+    };
     void CreateMenus(const ErrorGuard& guard);
     QMenu* MakeMenu(const char* name);
     void AddItems(QMenu* menu, std::initializer_list<Item> items, const ErrorGuard& guard);
@@ -58,8 +65,8 @@ private:
     void Run(Item item);
     void ExportTable(bool toClipboard);
     void ExportTree(bool toClipboard);
-    // The report's export text; made is false when the user cancelled it.
-    std::string ReportText(bool& made);
+    // The report's export text; false when the user cancelled it.
+    bool ReportText(Made& made, bool forClipboard);
     void CopyReportText();
     void SaveReportText();
     void CopyFocusedRow();
@@ -67,7 +74,8 @@ private:
     // The text of lines [0, lines), appended a part at a time; false when
     // the user cancelled it.
     bool MakeText(std::size_t lines, const std::function<void(std::size_t, std::size_t, std::string&)>& append,
-                  std::string& text);
+                  Made& made, bool forClipboard);
+    void Copy(const Made& made);
     void NoticeCopied(int lines, const QWidget* anchor, QRect part = {});
     void NoticeSaved(const QString& fileName, const QWidget* anchor);
 
