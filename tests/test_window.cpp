@@ -1926,3 +1926,83 @@ TEST_F(EditionTest, ABackgroundTreeStopsForAnEditionSwitchAndForTheWindowsEnd) {
         w.reset();
     }
 }
+
+// ---- a large classification's search, run on a thread of its own ----
+
+TEST_F(EditionTest, ASearchInTheBackgroundShowsWhatOneAtOnceShows) {
+    CreateWithEditions();
+    Show();
+    for (const char* text : {"pszenica", "01.11", "0111", "*", "nic takiego"}) {
+        SCOPED_TRACE(text);
+        w->Results().SetBackgroundFrom(1000000000);
+        Search(text);
+        const QString report = w->Results().ReportText(), status = StatusText();
+        const std::vector<std::string> table = w->Results().Table().Lines();
+        const QString empty = Table()->EmptyText();
+        const int shown = w->SearchesShown();
+        w->Results().SetBackgroundFrom(0);
+        Search(text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->SearchesShown() == shown + 1; }));
+        EXPECT_FALSE(w->Results().Searching());
+        EXPECT_EQ(w->Results().ReportText(), report);
+        EXPECT_EQ(w->Results().Table().Lines(), table);
+        EXPECT_EQ(StatusText(), status);
+        EXPECT_EQ(Table()->EmptyText(), empty);
+    }
+}
+
+TEST_F(EditionTest, ANewSearchEditionSwitchOrClosedWindowStopsABackgroundSearch) {
+    struct Case {
+        const char* name;
+        // What follows right after a search for "pszenica" is asked for.
+        std::function<void(MainWindow&, const std::function<void(const QString&)>& search)> then;
+        const char* edition, *report; // the edition and search shown at the end; none when the window is gone
+        int searchesShown; // of the searches asked for in the search box
+        QStringList history;
+    };
+    using SearchFn = const std::function<void(const QString&)>&;
+    const Case cases[] = {
+        {"a new search", [](MainWindow&, SearchFn search) { search("01.11"); }, "2008", "01.11", 1, {"01.11"}},
+        {"the same search again", [](MainWindow&, SearchFn search) { search("pszenica"); }, "2008", "pszenica", 1,
+         {"pszenica"}},
+        // The edition's switch runs the last search again in the other edition.
+        {"an edition switch", [](MainWindow& w, SearchFn) { w.SwitchEdition("2015"); }, "2015", "pszenica", 0, {}},
+        {"the window closed", [](MainWindow& w, SearchFn) { w.close(); }, nullptr, nullptr, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateWithEditions();
+        Show();
+        w->Results().SetBackgroundFrom(0);
+        const int shown = w->SearchesShown();
+        Search("pszenica");
+        c.then(*w, [this](const QString& text) { Search(text); });
+        if (!c.edition) {
+            // The window goes with the search still under way.
+            w.reset();
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Results().Searching(); }));
+        QTest::qWait(20); // a stopped search's end, had it been queued, would show by now
+        // Only the last search is shown, and the stopped one is not in the history.
+        EXPECT_EQ(std::string(w->Edition().id), c.edition);
+        EXPECT_EQ(w->SearchesShown(), shown + c.searchesShown);
+        EXPECT_EQ(w->Search().History(), c.history);
+        data::BuiltinEdition tables(c.edition);
+        tables.positions.Open();
+        tables.key.Open();
+        struct Lines : search::SearchSink {
+            QStringList lines;
+            exporting::ReportPrinter report;
+            explicit Lines(const data::EditionInfo& e)
+                : report(e, [this](const std::string& l) { lines << QString::fromStdU16String(cp1250::ToUtf16(l)); }) {}
+            void BeginBlock(int block) override { report.BeginBlock(block); }
+            void AddResultRow(const std::string& a, const std::string& b, const std::string& d) override {
+                report.Row(a, b, d);
+            }
+        } expected(tables.Info());
+        search::RunSearch(tables, c.report, expected);
+        EXPECT_EQ(Report(), expected.lines);
+        w.reset();
+    }
+}

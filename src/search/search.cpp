@@ -153,10 +153,14 @@ int ListRows(data::Edition& edition, const SearchQuery& query, SearchSink& sink)
     // ones whose description holds the further words too.
     std::vector<std::size_t> rows;
     FurtherWords further(query);
-    for (positions.First(); !positions.Eof(); positions.Next())
+    std::size_t seen = 0;
+    for (positions.First(); !positions.Eof(); positions.Next()) {
+        if (++seen % 65536 == 0 && sink.Stopped()) break;
         if (further.Empty() || further.In(positions.FieldView(desc)))
             rows.push_back(static_cast<std::size_t>(positions.CurrentRow()));
+    }
     positions.SetFiltered(false);
+    if (sink.Stopped()) return 0;
     const bool texts = sink.WantsTexts();
     if (!rows.empty()) {
         count = static_cast<int>(rows.size());
@@ -172,7 +176,7 @@ int ListRows(data::Edition& edition, const SearchQuery& query, SearchSink& sink)
         }
     }
 
-    if (query.previousCodes) {
+    if (query.previousCodes && !sink.Stopped()) {
         key.ApplyQuery(*query.previousCodes);
         const int count2 = key.RecordCount();
         if (count2 > 0) {

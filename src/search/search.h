@@ -31,6 +31,9 @@ public:
     // The row of the table a row came from: the positions' row in block 0,
     // the key's row in block 1.
     virtual void AddFoundRow(int /*block*/, std::size_t /*row*/) {}
+    // Asked now and then while the rows are gathered: true ends the search
+    // early, its result then incomplete (for a search no longer wanted).
+    virtual bool Stopped() const { return false; }
 };
 
 // The rows of a search as references into an edition's tables, 8 bytes a

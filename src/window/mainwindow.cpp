@@ -228,17 +228,21 @@ void MainWindow::RunSearch() {
     lastSearch_.reset();
     if (text.isEmpty()) return;
     lastSearch_ = text;
-    if (ShowSearch(text).count > 0) searchBar_->AddToHistory(text);
-    ShowElapsed(startTick);
-    ++searchesShown_;
+    // The time told is the search's, from here until its last row is shown.
+    ShowSearch(text, [this, text, startTick](const search::SearchResult& result) {
+        if (result.count > 0) searchBar_->AddToHistory(text);
+        ShowElapsed(startTick);
+        ++searchesShown_;
+    });
     // The text stays selected, so that the next one typed replaces it.
     searchBar_->SelectText();
 }
 
-search::SearchResult MainWindow::ShowSearch(const QString& text) {
-    search::SearchResult result = pages_->ShowSearch(*data_, text);
-    status_->Set(result.message, smReplace);
-    return result;
+void MainWindow::ShowSearch(const QString& text, std::function<void(const search::SearchResult&)> then) {
+    pages_->ShowSearch(*data_, text, guard_, [this, then = std::move(then)](const search::SearchResult& result) {
+        status_->Set(result.message, smReplace);
+        if (then) then(result);
+    });
 }
 
 void MainWindow::BuildTree() {
@@ -266,6 +270,8 @@ void MainWindow::ShowEdition() {
 void MainWindow::SwitchEdition(const std::string& id) {
     if (id == data_->Info().id) return;
     const std::uint32_t startTick = platform_.tickCount();
+    // A search under way reads the tables of the edition shown.
+    pages_->StopSearch();
     if (!data_->Select(id)) return;
     ShowEdition();
     // A tree not yet built is built from the edition shown when its time
@@ -276,11 +282,11 @@ void MainWindow::SwitchEdition(const std::string& id) {
     }
     if (lastSearch_) {
         pages_->Clear();
-        ShowSearch(*lastSearch_);
+        ShowSearch(*lastSearch_, [this, startTick](const search::SearchResult&) { ShowElapsed(startTick); });
     } else {
         status_->Set(data_->Info().name, smReplace);
+        ShowElapsed(startTick);
     }
-    ShowElapsed(startTick);
 }
 
 void MainWindow::LocateSymbol(const std::string& code) { tree_->Locate(code, pages_->CollapseOthers()); }

@@ -94,7 +94,9 @@ private:
     void AfterFirstPaint();
     void ShowAbout();
     void ShowElapsed(std::uint32_t startTick);
-    search::SearchResult ShowSearch(const QString& text);
+    // Shows a search's result (see ResultPages::ShowSearch), its message in
+    // the status line, and then runs then.
+    void ShowSearch(const QString& text, std::function<void(const search::SearchResult&)> then);
     void ShowEdition();
     void LoadSettings();
     void SaveSettings();

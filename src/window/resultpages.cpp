@@ -10,6 +10,7 @@
 #include "window/text.h"
 
 #include <QCheckBox>
+#include <QMetaObject>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -18,6 +19,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <exception>
+#include <thread>
 
 namespace taksor::window {
 namespace {
@@ -106,9 +111,10 @@ ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWi
     pages_->setCurrentIndex(TablePage);
 }
 
-ResultPages::~ResultPages() = default;
+ResultPages::~ResultPages() { StopSearch(); }
 
 void ResultPages::Clear() {
+    StopSearch();
     ShowReport(NoLines());
     table_->Clear();
 }
@@ -153,19 +159,80 @@ void ResultPages::BeginEditing(QKeyEvent* key) {
     }
 }
 
-search::SearchResult ResultPages::ShowSearch(ClassificationData& data, const QString& text) {
-    views::TreeControl& view = table_->View();
+// A search on a thread of its own: what it was asked, and what it found.
+// The pages and the thread share it; the thread is joined before the pages
+// let it go.
+struct ResultPages::SearchJob {
+    explicit SearchJob(const ErrorGuard& g) : guard(g) {}
+    std::uint64_t number = 0; // which of the pages' searches
+    std::atomic<bool> stop{false};
+    QString text;
+    search::SearchOptions options;
+    const data::EditionInfo* edition = nullptr;
+    std::shared_ptr<search::FoundRows> rows = std::make_shared<search::FoundRows>();
+    search::SearchResult result;
+    std::exception_ptr error;
+    ErrorGuard guard;
+    SearchDone done;
+    std::thread thread;
+};
+
+void ResultPages::ShowSearch(ClassificationData& data, const QString& text, const ErrorGuard& guard, SearchDone done) {
+    StopSearch();
     search::SearchOptions options;
     options.ignoreDiacritics = IgnoreDiacritics();
     options.eachWord = EachWord();
-    auto rows = std::make_shared<search::FoundRows>();
-    const search::SearchResult result = data.FindRows(Cp(text), *rows, options);
+    if (data.Positions().RowCount() < backgroundFrom_) {
+        auto rows = std::make_shared<search::FoundRows>();
+        const search::SearchResult result = data.FindRows(Cp(text), *rows, options);
+        ShowFound(data.Info(), text, options, std::move(rows), result);
+        if (done) done(result);
+        return;
+    }
+    auto job = std::make_shared<SearchJob>(guard);
+    job->number = ++searches_;
+    job->text = text;
+    job->options = options;
+    job->edition = &data.Info();
+    job->done = std::move(done);
+    search_ = job;
+    job->thread = std::thread([this, job = job.get(), &data, cp = Cp(text)] {
+        try {
+            job->result = data.FindRows(cp, *job->rows, job->options, &job->stop);
+        } catch (...) {
+            job->error = std::current_exception();
+        }
+        if (job->stop) return;
+        QMetaObject::invokeMethod(this, [this, number = job->number] { FinishSearch(number); }, Qt::QueuedConnection);
+    });
+}
+
+void ResultPages::FinishSearch(std::uint64_t number) {
+    // A search stopped or replaced meanwhile is no longer the pages'.
+    if (!search_ || search_->number != number) return;
+    const std::shared_ptr<SearchJob> job = std::move(search_);
+    job->thread.join();
+    job->guard.Run([&] {
+        if (job->error) std::rethrow_exception(job->error);
+        ShowFound(*job->edition, job->text, job->options, std::move(job->rows), job->result);
+        if (job->done) job->done(job->result);
+    });
+}
+
+void ResultPages::StopSearch() {
+    if (!search_) return;
+    const std::shared_ptr<SearchJob> job = std::move(search_);
+    job->stop = true;
+    job->thread.join();
+}
+
+void ResultPages::ShowFound(const data::EditionInfo& edition, const QString& text, const search::SearchOptions& options,
+                            std::shared_ptr<search::FoundRows> rows, const search::SearchResult& result) {
     table_->SetRows(rows);
-    ShowReport(std::make_shared<SearchReportLines>(data.Info(), std::move(rows)));
+    ShowReport(std::make_shared<SearchReportLines>(edition, std::move(rows)));
     // The marks follow the text the rows were found for ("0111" marks 01.11).
     table_->SetMatch(search::MatchMarker(result.text, options));
-    if (result.count == 0) view.SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(text));
-    return result;
+    if (result.count == 0) table_->View().SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(text));
 }
 
 QString ResultPages::ReportText() const {

@@ -3,10 +3,14 @@
 #pragma once
 
 #include "search/search.h"
+#include "window/errorguard.h"
 #include "window/resultstable.h"
 
 #include <QWidget>
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +18,8 @@ class QCheckBox;
 class QKeyEvent;
 class QPlainTextEdit;
 class QStackedWidget;
+
+namespace taksor::data { struct EditionInfo; }
 
 namespace taksor::window {
 
@@ -36,9 +42,19 @@ public:
     // Empties the table and the report.
     void Clear();
     // Runs the search for a trimmed text into the table and the report,
-    // and marks in the table what it matched; a search that finds nothing
-    // says so inside the table.
-    search::SearchResult ShowSearch(ClassificationData& data, const QString& text);
+    // marks in the table what it matched (a search that finds nothing says
+    // so inside the table), and then runs done with its result, inside the
+    // guard. On a classification of BackgroundFrom() positions or more the
+    // search runs on a thread of its own while the window goes on, and the
+    // window must leave the tables alone until it ends (StopSearch); a
+    // smaller one runs at once, done before this returns. A new search,
+    // Clear or the pages' end stops one under way: its done never runs.
+    using SearchDone = std::function<void(const search::SearchResult&)>;
+    void ShowSearch(ClassificationData& data, const QString& text, const ErrorGuard& guard, SearchDone done);
+    bool Searching() const { return search_ != nullptr; }
+    void StopSearch();
+    std::size_t BackgroundFrom() const { return backgroundFrom_; }
+    void SetBackgroundFrom(std::size_t positions) { backgroundFrom_ = positions; }
 
     // The report as shown (lines ended by "\n").
     QString ReportText() const;
@@ -72,6 +88,10 @@ public:
 private:
     ButtonPages* pages_;
     std::unique_ptr<ResultsTable> table_;
+    struct SearchJob;
+    void ShowFound(const data::EditionInfo& edition, const QString& text, const search::SearchOptions& options,
+                   std::shared_ptr<search::FoundRows> rows, const search::SearchResult& result);
+    void FinishSearch(std::uint64_t number);
     void BeginEditing(QKeyEvent* key);
     void ShowReport(std::shared_ptr<const ReportLines> lines);
 
@@ -81,6 +101,9 @@ private:
     QCheckBox* collapseOthers_;
     QCheckBox* ignoreDiacritics_;
     QCheckBox* eachWord_;
+    std::shared_ptr<SearchJob> search_; // the search under way, if any
+    std::uint64_t searches_ = 0;
+    std::size_t backgroundFrom_ = 50000;
 };
 
 } // namespace taksor::window
