@@ -89,7 +89,7 @@ private:
     QAction* actions_[7] = {};
     QString lastFolder_;
     int noticeMs_ = 2500;
-    std::size_t progressFrom_ = 100000;
+    std::size_t progressFrom_ = 20000;
 };
 
 } // namespace taksor::window
