@@ -415,7 +415,28 @@ TEST_F(WindowTest, ReportLinesAreSelectedWholeAndCopied) {
         EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied) << c.name;
         EXPECT_FALSE(w->Results().EditingReport()) << c.name;
     }
-    // Moving the caret scrolls it into view; the export puts it back at the start.
+    // The context menu: a text editor's Copy and Select All.
+    view->Select(1, 1);
+    QMenu* menu = nullptr;
+    QTimer::singleShot(0, [&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        const QList<QAction*> actions = menu->actions();
+        QStringList texts;
+        for (QAction* a : actions)
+            if (!a->isSeparator()) texts << a->text();
+        EXPECT_EQ(texts, (QStringList{QCoreApplication::translate("QWidgetTextControl", "&Copy"),
+                                      QCoreApplication::translate("QWidgetTextControl", "Select All")}));
+        EXPECT_TRUE(actions.front()->isEnabled());
+        actions.back()->trigger(); // Select All
+        menu->close();
+    });
+    QContextMenuEvent context(QContextMenuEvent::Mouse, {20, lineY(1)}, view->viewport()->mapToGlobal(QPoint(20, lineY(1))));
+    QApplication::sendEvent(view->viewport(), &context);
+    ASSERT_TRUE(menu);
+    view->Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), lines.join('\n'));
+        // Moving the caret scrolls it into view; the export puts it back at the start.
     view->resize(300, 60);
     Search("a");
     w->Results().ShowPage(ResultPages::ReportPage);

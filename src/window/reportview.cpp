@@ -3,6 +3,9 @@
 #include "window/text.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -165,6 +168,24 @@ void ReportView::Copy() const {
     if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
+void ReportView::SelectAll() {
+    if (lines_->Count() > 0) Select(0, lines_->Count() - 1);
+}
+
+void ReportView::contextMenuEvent(QContextMenuEvent* e) {
+    // The items and texts of a read-only text editor's menu.
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this, [this] { Copy(); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(selecting_);
+    menu.addSeparator();
+    QAction* all = menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"), this,
+                                  [this] { SelectAll(); });
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setEnabled(lines_->Count() > 0);
+    menu.exec(e->globalPos());
+}
+
 void ReportView::keyPressEvent(QKeyEvent* e) {
     const std::size_t count = lines_->Count();
     const std::size_t last = count == 0 ? 0 : count - 1;
@@ -176,7 +197,7 @@ void ReportView::keyPressEvent(QKeyEvent* e) {
         return e->accept();
     }
     if (e->matches(QKeySequence::SelectAll)) {
-        if (count > 0) Select(0, last);
+        SelectAll();
         return e->accept();
     }
     if (ChangesText(e)) {

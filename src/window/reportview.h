@@ -3,8 +3,9 @@
 // report of any length costs the same to show. Lines are selected whole:
 // a click puts the caret on a line, Shift with a click or a caret key and a
 // drag with the mouse select the lines from where the selection began;
-// Ctrl+A selects all and Ctrl+C copies the selected lines. A key that
-// would change the text asks for an editor (editRequested).
+// Ctrl+A selects all and Ctrl+C copies the selected lines, as do the items
+// of its context menu (a text editor's, in the toolkit's language). A key
+// that would change the text asks for an editor (editRequested).
 #pragma once
 
 #include "window/reportlines.h"
@@ -37,6 +38,7 @@ public:
     // The selected lines joined by "\n"; empty with none selected.
     QString SelectedText() const;
     void Copy() const;
+    void SelectAll();
     // The first line in sight.
     std::size_t TopLine() const;
     int LineHeight() const;
@@ -56,6 +58,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void UpdateScrollBars();
