@@ -331,10 +331,13 @@ TEST_F(WindowTest, ReportAndTableExportsAreThePrintersBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         struct Printed : search::SearchSink {
-            std::string report, table;
-            exporting::ReportPrinter reportPrinter{data::DefaultEdition(),
-                                                   [this](const std::string& l) { report += l + "\r\n"; }};
-            exporting::TablePrinter tablePrinter{[this](const std::string& l) { table += l + "\r\n"; }};
+            std::string report;
+            std::string table;
+            exporting::ReportPrinter reportPrinter;
+            exporting::TablePrinter tablePrinter;
+            Printed()
+                : reportPrinter(data::DefaultEdition(), [this](const std::string& l) { report.append(l).append("\r\n"); }),
+                  tablePrinter([this](const std::string& l) { table.append(l).append("\r\n"); }) {}
             void BeginBlock(int block) override { reportPrinter.BeginBlock(block); }
             void AddResultRow(const std::string& a, const std::string& b, const std::string& d) override {
                 reportPrinter.Row(a, b, d);
