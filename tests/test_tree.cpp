@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace taksor;
 using views::kNoNode;
 using views::Node;
@@ -130,6 +132,55 @@ TEST(ClassTree, ClosingANodeKeepsTheMarksBelowIt) {
     EXPECT_EQ(empty.TotalCount(), 0);
 }
 
+// A list (top-level nodes only) is held as its count until a node gets a
+// child or an open mark; it answers the same before and after.
+TEST(ClassTree, AListAnswersAsATreeBeforeAndAfterItBecomesOne) {
+    struct Step {
+        const char* name;
+        std::function<void(views::TreeStore<int>&)> change;
+    };
+    const Step steps[] = {
+        {"a list", [](views::TreeStore<int>&) {}},
+        {"a closed mark on a list node", [](views::TreeStore<int>& s) { s.SetExpanded(1, false); }},
+        {"an open mark", [](views::TreeStore<int>& s) { s.SetExpanded(1, true); }},
+        {"all open", [](views::TreeStore<int>& s) { s.FullExpand(); }},
+        {"a child of the last node", [](views::TreeStore<int>& s) { s.AddChild(3); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        views::TreeStore<int> s;
+        EXPECT_EQ(s.GetFirst(), kNoNode);
+        EXPECT_EQ(s.GetLast(), kNoNode);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(s.AddChild(kNoNode), i);
+        step.change(s);
+        const bool child = s.TotalCount() == 5;
+        EXPECT_EQ(s.ChildCount(kNoNode), 4);
+        for (Node n = 0; n < 4; ++n) {
+            EXPECT_EQ(s.Parent(n), kNoNode);
+            EXPECT_EQ(s.IndexInParent(n), n);
+            EXPECT_EQ(s.Child(kNoNode, n), n);
+            EXPECT_EQ(s.GetNodeLevel(n), 0);
+            EXPECT_EQ(s.HasChildren(n), child && n == 3);
+        }
+        std::vector<Node> forwards, backwards;
+        for (Node n = s.GetFirst(); n != kNoNode; n = s.GetNext(n)) forwards.push_back(n);
+        for (Node n = s.GetLast(); n != kNoNode; n = s.GetPrevious(n)) backwards.insert(backwards.begin(), n);
+        EXPECT_EQ(forwards, child ? std::vector<Node>({0, 1, 2, 3, 4}) : std::vector<Node>({0, 1, 2, 3}));
+        EXPECT_EQ(backwards, forwards);
+        s.Clear();
+        EXPECT_EQ(s.TotalCount(), 0);
+        EXPECT_EQ(s.GetFirst(), kNoNode);
+    }
+    views::TreeStore<int> marks;
+    for (int i = 0; i < 3; ++i) marks.AddChild(kNoNode);
+    EXPECT_FALSE(marks.Expanded(2));
+    marks.SetExpanded(2, true);
+    EXPECT_TRUE(marks.Expanded(2));
+    EXPECT_FALSE(marks.Expanded(1));
+    marks.FullCollapse();
+    EXPECT_FALSE(marks.Expanded(2));
+}
+
 TEST(ExportText, TreeLinesFollowTheParentsOpenMarkOnly) {
     RowsTable rows{{1, 0, "01"}, {2, 1, "01.1"}, {3, 2, "01.11"}, {4, 2, "01.12"}, {5, 0, "02"}, {6, 5, "02.1"}};
     views::ClassTree tree;
@@ -198,6 +249,19 @@ TEST(ClassTree, FillByIdAgreesWithTheBackwardWalkOnRandomRows) {
         t.Open();
         views::ClassTree tree;
         views::FillTree(t, tree);
+        // Read by row number, the table filtered to nothing meanwhile: the same tree.
+        views::ClassTree byRows;
+        t.SetFilter("symbol = 'none'");
+        t.SetFiltered(true);
+        const std::atomic<bool> go{false};
+        EXPECT_TRUE(views::FillTreeFromAllRows(t, byRows, go));
+        t.SetFiltered(false);
+        EXPECT_EQ(PreOrder(byRows), PreOrder(tree));
+        for (Node n = 0; n < tree.TotalCount(); ++n) ASSERT_EQ(byRows.Parent(n), tree.Parent(n));
+        const std::atomic<bool> stop{true};
+        views::ClassTree stopped;
+        EXPECT_FALSE(views::FillTreeFromAllRows(t, stopped, stop));
+        EXPECT_EQ(stopped.TotalCount(), 0);
         views::ClassTree expected;
         for (auto [id, parent] : rows) {
             const Node n = expected.AddChild(views::FindNodeById(expected, parent));

@@ -20,6 +20,7 @@
 #include "window/exportmenus.h"
 #include "window/pagecontrol.h"
 #include "window/platform.h"
+#include "window/reportview.h"
 #include "window/resultpages.h"
 #include "window/searchbar.h"
 #include "window/statusline.h"
@@ -42,6 +43,7 @@
 #include <QMessageBox>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -50,6 +52,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTranslator>
@@ -318,12 +321,179 @@ TEST_F(WindowTest, SearchFillsReportTableAndStatusAlike) {
     EXPECT_EQ(model->data(model->index(0, 3, {}), Qt::DisplayRole).toString(), "");
 }
 
+// The report and the table are made from the rows' references when asked
+// for; their texts and export bytes are what the search command's printers
+// write from the rows' texts, for every kind of search.
+TEST_F(WindowTest, ReportAndTableExportsAreThePrintersBytes) {
+    Show();
+    struct Case {
+        const char* text;
+        bool ignoreDiacritics, eachWord;
+    };
+    const Case cases[] = {
+        {"pszenica", false, false}, {"01.11", false, false}, {"01.11.11", false, false}, {"41.00.10", false, false},
+        {"0111", false, false},     {"zyto", true, false},   {"pszenna mąka", false, true}, {"a", false, false},
+        {"*", false, false},        {"nic takiego", false, false},
+    };
+    data::BuiltinEdition tables;
+    tables.positions.Open();
+    tables.key.Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        struct Printed : search::SearchSink {
+            std::string report;
+            std::string table;
+            exporting::ReportPrinter reportPrinter;
+            exporting::TablePrinter tablePrinter;
+            Printed()
+                : reportPrinter(data::DefaultEdition(), [this](const std::string& l) { report.append(l).append("\r\n"); }),
+                  tablePrinter([this](const std::string& l) { table.append(l).append("\r\n"); }) {}
+            void BeginBlock(int block) override { reportPrinter.BeginBlock(block); }
+            void AddResultRow(const std::string& a, const std::string& b, const std::string& d) override {
+                reportPrinter.Row(a, b, d);
+                tablePrinter.Row(a, b, d);
+            }
+        } expected;
+        search::SearchOptions options;
+        options.ignoreDiacritics = c.ignoreDiacritics;
+        options.eachWord = c.eachWord;
+        const std::string text = cp1250::FromUtf16(U(c.text).toStdU16String());
+        search::RunSearch(tables, text, expected, options);
+        w->Results().SetIgnoreDiacritics(c.ignoreDiacritics);
+        w->Results().SetEachWord(c.eachWord);
+        Search(U(c.text));
+        EXPECT_EQ(w->Results().ReportExport(), expected.report);
+        QString shown = QString::fromStdU16String(cp1250::ToUtf16(expected.report));
+        shown.replace("\r\n", "\n");
+        shown.chop(shown.isEmpty() ? 0 : 1);
+        EXPECT_EQ(w->Results().ReportText(), shown);
+        std::string table;
+        for (const std::string& line : w->Results().Table().Lines()) table += line + "\r\n";
+        EXPECT_EQ(table, expected.table);
+        // The view's width is that of the longest line.
+        const window::ReportLines& lines = Find<window::ReportView>("mResults")->Lines();
+        std::size_t longest = 0;
+        for (std::size_t i = 0; i < lines.Count(); ++i) longest = std::max(longest, lines.Line(i).size());
+        EXPECT_EQ(lines.MaxLength(), longest);
+    }
+}
+
+TEST_F(WindowTest, ReportLinesAreSelectedWholeAndCopied) {
+    Show();
+    Search("pszenica");
+    w->Results().ShowPage(ResultPages::ReportPage);
+    auto* view = Find<window::ReportView>("mResults");
+    view->setFocus();
+    const QStringList lines = Report();
+    ASSERT_EQ(lines.size(), 7);
+    auto lineY = [&](int line) { return 4 + line * view->LineHeight() + view->LineHeight() / 2; };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        QString copied; // after Ctrl+C; "clipboard before" when nothing is selected
+    };
+    const Case cases[] = {
+        {"a click selects nothing", [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, {20, lineY(2)}); },
+         "clipboard before"},
+        {"Shift+Down twice from the caret",
+         [&] {
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, {20, lineY(2)});
+             QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+             QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+         },
+         lines.mid(2, 3).join('\n')},
+        {"Shift+click upwards",
+         [&] {
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, {20, lineY(3)});
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, {20, lineY(0)});
+         },
+         lines.mid(0, 4).join('\n')},
+        {"a drag",
+         [&] {
+             QTest::mousePress(view->viewport(), Qt::LeftButton, {}, {20, lineY(1)});
+             QMouseEvent move(QEvent::MouseMove, QPointF(20, lineY(4)), view->viewport()->mapToGlobal(QPointF(20, lineY(4))),
+                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(view->viewport(), &move);
+             QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, {20, lineY(4)});
+         },
+         lines.mid(1, 4).join('\n')},
+        {"a double click selects its line",
+         [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, {20, lineY(5)}); }, lines[5]},
+        {"Ctrl+A", [&] { QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier); }, lines.join('\n')},
+    };
+    for (const Case& c : cases) {
+        QGuiApplication::clipboard()->setText("clipboard before");
+        c.act();
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied) << c.name;
+        EXPECT_FALSE(w->Results().EditingReport()) << c.name;
+    }
+    // The context menu: a text editor's Copy and Select All.
+    view->Select(1, 1);
+    QMenu* menu = nullptr;
+    QTimer::singleShot(0, [&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        const QList<QAction*> actions = menu->actions();
+        QStringList texts;
+        for (QAction* a : actions)
+            if (!a->isSeparator()) texts << a->text();
+        EXPECT_EQ(texts, (QStringList{QCoreApplication::translate("QWidgetTextControl", "&Copy"),
+                                      QCoreApplication::translate("QWidgetTextControl", "Select All")}));
+        EXPECT_TRUE(actions.front()->isEnabled());
+        actions.back()->trigger(); // Select All
+        menu->close();
+    });
+    QContextMenuEvent context(QContextMenuEvent::Mouse, {20, lineY(1)}, view->viewport()->mapToGlobal(QPoint(20, lineY(1))));
+    QApplication::sendEvent(view->viewport(), &context);
+    ASSERT_TRUE(menu);
+    view->Copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), lines.join('\n'));
+        // Moving the caret scrolls it into view; the export puts it back at the start.
+    view->resize(300, 60);
+    Search("a");
+    w->Results().ShowPage(ResultPages::ReportPage);
+    view->setFocus();
+    for (int i = 0; i < 40; ++i) QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->Caret(), 40u);
+    EXPECT_GT(view->TopLine(), 0u);
+    EXPECT_LE(view->TopLine(), 40u);
+    QTest::keyClick(view, Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_TRUE(view->HasSelection());
+    Item(ExportMenus::CopyReport)->trigger();
+    EXPECT_EQ(view->Caret(), 0u);
+    EXPECT_EQ(view->TopLine(), 0u);
+    EXPECT_FALSE(view->HasSelection());
+}
+
+TEST_F(WindowTest, TypingInTheReportEditsItsWholeTextUntilTheNextSearch) {
+    Show();
+    Search("pszenica");
+    w->Results().ShowPage(ResultPages::ReportPage);
+    auto* view = Find<window::ReportView>("mResults");
+    view->setFocus();
+    const QString before = w->Results().ReportText();
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClicks(view, "xy");
+    ASSERT_TRUE(w->Results().EditingReport());
+    QStringList lines = before.split('\n');
+    lines[2].prepend("xy");
+    EXPECT_EQ(w->Results().ReportText(), lines.join('\n'));
+    EXPECT_TRUE(Find<QPlainTextEdit>("mResultsEdit")->hasFocus());
+    // The next search shows its report as lines again.
+    Search("pszenica");
+    EXPECT_FALSE(w->Results().EditingReport());
+    EXPECT_EQ(w->Results().ReportText(), before);
+}
+
 TEST_F(WindowTest, BlankSearchClearsButChangesNothingElse) {
     Show();
     Search("01.1");
     const QString status = StatusText();
     Search(" \t ");
-    EXPECT_EQ(Find<QPlainTextEdit>("mResults")->toPlainText(), "");
+    EXPECT_EQ(w->Results().ReportText(), "");
+    EXPECT_EQ(Find<window::ReportView>("mResults")->Lines().Count(), 0u);
     EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(w->Search().Text(), "");
     EXPECT_EQ(StatusText(), status);
@@ -738,17 +908,60 @@ TEST_F(WindowTest, TheSaveEncodingStartsAsTheSystemsAndIsKeptInTheSettings) {
     }
 }
 
+// A large result is copied or saved a part at a time under a progress
+// dialog, the window answering between the parts: the same bytes as at once,
+// and nothing at all when the user cancels.
+TEST_F(WindowTest, LargeExportsGoAPartAtATimeAndCanBeCancelled) {
+    Show();
+    Search("a"); // 8170 rows
+    const ExportMenus::Item items[] = {ExportMenus::CopyTable, ExportMenus::CopyReport, ExportMenus::SaveTable,
+                                       ExportMenus::SaveReport};
+    std::map<int, QByteArray> atOnce;
+    sys.dialogAnswer = sys.folder.filePath("wyniki.txt");
+    auto exported = [&](ExportMenus::Item item) {
+        QGuiApplication::clipboard()->setText("clipboard before");
+        QFile::remove(sys.dialogAnswer);
+        Item(item)->trigger();
+        return item == ExportMenus::CopyTable || item == ExportMenus::CopyReport
+                   ? QByteArray(cp1250::FromUtf16(QGuiApplication::clipboard()->text().toStdU16String()).c_str())
+                   : ReadFile(sys.dialogAnswer);
+    };
+    for (ExportMenus::Item item : items) atOnce[item] = exported(item);
+    w->Exports().SetProgressFrom(1000);
+    for (ExportMenus::Item item : items) {
+        SCOPED_TRACE(item);
+        // The window answers between the parts: a timer runs meanwhile.
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(0);
+        EXPECT_EQ(exported(item), atOnce[item]);
+        EXPECT_GT(ticks, 0);
+        EXPECT_GT(atOnce[item].count("\r\n"), 8000);
+        // Cancelled in the dialog: nothing copied or saved.
+        QTimer::singleShot(0, [this] {
+            if (auto* progress = w->findChild<QProgressDialog*>("ExportProgress")) progress->cancel();
+        });
+        EXPECT_EQ(exported(item), item == ExportMenus::CopyTable || item == ExportMenus::CopyReport
+                                      ? QByteArray("clipboard before")
+                                      : QByteArray("<missing>"));
+        EXPECT_FALSE(w->findChild<QProgressDialog*>("ExportProgress"));
+    }
+}
+
 TEST_F(WindowTest, ReportExportTakesTheMemoAsTheUserLeftIt) {
     Show();
     Search("05.1");
-    Find<QPlainTextEdit>("mResults")->appendPlainText(U("dopisane ręcznie"));
+    // A key that changes the report makes it an editor of its whole text.
+    w->Results().EditReport();
+    Find<QPlainTextEdit>("mResultsEdit")->appendPlainText(U("dopisane ręcznie"));
     Item(ExportMenus::CopyReport)->trigger();
     const QString clip = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(clip.startsWith("2008         2004             grupowanie\r\n"));
     EXPECT_TRUE(clip.endsWith(U("dopisane ręcznie\r\n")));
     EXPECT_EQ(clip.count("\r\n"), 8);
-    EXPECT_FALSE(Find<QPlainTextEdit>("mResults")->textCursor().hasSelection());
-    EXPECT_EQ(Find<QPlainTextEdit>("mResults")->textCursor().position(), 0);
+    EXPECT_FALSE(Find<QPlainTextEdit>("mResultsEdit")->textCursor().hasSelection());
+    EXPECT_EQ(Find<QPlainTextEdit>("mResultsEdit")->textCursor().position(), 0);
     EXPECT_EQ(w->Exports().LastFolder(), "");
     EXPECT_EQ(sys.beeps, 1);
 
@@ -901,7 +1114,7 @@ TEST_F(WindowTest, EnterFromControlsThatDoNotUseItRunsTheSearch) {
         {"tab (shows its page)", Pages()->TabButton(1), ResultPages::TablePage, 0},
         {"results table (locates its row)", Table(), ResultPages::TablePage, 0},
         {"classification tree", TreeView(), ResultPages::TablePage, 5},
-        {"report (Enter starts a new line there)", Find<QPlainTextEdit>("mResults"), ResultPages::ReportPage, 0},
+        {"report (Enter starts a new line there)", Find<window::ReportView>("mResults"), ResultPages::ReportPage, 0},
     };
     for (const Case& c : cases) {
         w->Results().Table().Clear();
@@ -1952,6 +2165,21 @@ QString FocusName(QWidget* box) {
     return focus->objectName();
 }
 
+// ---- a large classification's tree, read on a thread of its own ----
+
+namespace {
+
+// The tree's nodes as lines: level, symbol and description.
+std::vector<std::string> TreeText(const views::ClassTree& tree) {
+    std::vector<std::string> lines;
+    for (Node n = tree.GetFirst(); n != kNoNode; n = tree.GetNext(n)) {
+        std::string line;
+        exporting::FormatTreeLine(line, tree.GetNodeLevel(n), tree.Data(n).symbol, tree.Data(n).desc);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 } // namespace
 
 TEST_F(WindowTest, ASearchFromTheOptionsPageShowsTheLastResultsPageAndTheSearchBox) {
@@ -2260,5 +2488,144 @@ TEST_F(WindowTest, TheTablesAndTheTreesMenusOfferTheCodeAndTheLine) {
         menu->hide();
         Search("");
         TreeView()->selectionModel()->clearCurrentIndex();
+    }
+}
+
+TEST_F(EditionTest, ATreeReadInTheBackgroundIsTheTreeReadAtOnce) {
+    views::ClassTree atOnce;
+    {
+        data::BuiltinEdition tables;
+        tables.positions.Open();
+        views::FillTree(tables.positions, atOnce);
+    }
+    CreateWithEditions();
+    w->Tree().SetBackgroundFrom(0);
+    Show();
+    // The window answers while the tree is read; a search meanwhile reads
+    // the same tables.
+    Search("pszenica");
+    EXPECT_EQ(Rows(), 5);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Tree().Building(); }));
+    EXPECT_EQ(TreeText(Nodes()), TreeText(atOnce));
+    EXPECT_TRUE(OpenNodes().isEmpty());
+    // The tree's time does not go before the search's status.
+    EXPECT_EQ(StatusText(), U("[0,01 s] Znaleziono 5 rekordów"));
+    // A click on a result opens it in the tree, as with a tree read at once.
+    ClickRow(0);
+    EXPECT_NE(TreeView()->FocusedNode(), kNoNode);
+}
+
+TEST_F(EditionTest, ABackgroundTreeStopsForAnEditionSwitchAndForTheWindowsEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(MainWindow&)> act;
+        const char* edition; // whose tree is shown at the end; none when the window is gone
+    };
+    const Case cases[] = {
+        {"switch during the build", [](MainWindow& w) { w.SwitchEdition("2015"); }, "2015"},
+        {"switch there and back", [](MainWindow& w) {
+             w.SwitchEdition("2015");
+             w.SwitchEdition("2008");
+         }, "2008"},
+        {"the window closed", [](MainWindow& w) { w.close(); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateWithEditions();
+        w->Tree().SetBackgroundFrom(0);
+        Show();
+        c.act(*w);
+        if (!c.edition) {
+            // The window goes with the tree still being read.
+            w.reset();
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Tree().Building() && Nodes().TotalCount() > 0; }));
+        views::ClassTree expected;
+        data::BuiltinEdition tables(c.edition);
+        tables.positions.Open();
+        views::FillTree(tables.positions, expected);
+        EXPECT_EQ(TreeText(Nodes()), TreeText(expected));
+        w.reset();
+    }
+}
+
+// ---- a large classification's search, run on a thread of its own ----
+
+TEST_F(EditionTest, ASearchInTheBackgroundShowsWhatOneAtOnceShows) {
+    CreateWithEditions();
+    Show();
+    for (const char* text : {"pszenica", "01.11", "0111", "*", "nic takiego"}) {
+        SCOPED_TRACE(text);
+        w->Results().SetBackgroundFrom(1000000000);
+        Search(text);
+        const QString report = w->Results().ReportText(), status = StatusText();
+        const std::vector<std::string> table = w->Results().Table().Lines();
+        const QString empty = Table()->EmptyText();
+        const int shown = w->SearchesShown();
+        w->Results().SetBackgroundFrom(0);
+        Search(text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->SearchesShown() == shown + 1; }));
+        EXPECT_FALSE(w->Results().Searching());
+        EXPECT_EQ(w->Results().ReportText(), report);
+        EXPECT_EQ(w->Results().Table().Lines(), table);
+        EXPECT_EQ(StatusText(), status);
+        EXPECT_EQ(Table()->EmptyText(), empty);
+    }
+}
+
+TEST_F(EditionTest, ANewSearchEditionSwitchOrClosedWindowStopsABackgroundSearch) {
+    struct Case {
+        const char* name;
+        // What follows right after a search for "pszenica" is asked for.
+        std::function<void(MainWindow&, const std::function<void(const QString&)>& search)> then;
+        const char* edition, *report; // the edition and search shown at the end; none when the window is gone
+        int searchesShown; // of the searches asked for in the search box
+        QStringList history;
+    };
+    using SearchFn = const std::function<void(const QString&)>&;
+    const Case cases[] = {
+        {"a new search", [](MainWindow&, SearchFn search) { search("01.11"); }, "2008", "01.11", 1, {"01.11"}},
+        {"the same search again", [](MainWindow&, SearchFn search) { search("pszenica"); }, "2008", "pszenica", 1,
+         {"pszenica"}},
+        // The edition's switch runs the last search again in the other edition.
+        {"an edition switch", [](MainWindow& w, SearchFn) { w.SwitchEdition("2015"); }, "2015", "pszenica", 0, {}},
+        {"the window closed", [](MainWindow& w, SearchFn) { w.close(); }, nullptr, nullptr, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateWithEditions();
+        Show();
+        w->Results().SetBackgroundFrom(0);
+        const int shown = w->SearchesShown();
+        Search("pszenica");
+        c.then(*w, [this](const QString& text) { Search(text); });
+        if (!c.edition) {
+            // The window goes with the search still under way.
+            w.reset();
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Results().Searching(); }));
+        QTest::qWait(20); // a stopped search's end, had it been queued, would show by now
+        // Only the last search is shown, and the stopped one is not in the history.
+        EXPECT_EQ(std::string(w->Edition().id), c.edition);
+        EXPECT_EQ(w->SearchesShown(), shown + c.searchesShown);
+        EXPECT_EQ(w->Search().History(), c.history);
+        data::BuiltinEdition tables(c.edition);
+        tables.positions.Open();
+        tables.key.Open();
+        struct Lines : search::SearchSink {
+            QStringList lines;
+            exporting::ReportPrinter report;
+            explicit Lines(const data::EditionInfo& e)
+                : report(e, [this](const std::string& l) { lines << QString::fromStdU16String(cp1250::ToUtf16(l)); }) {}
+            void BeginBlock(int block) override { report.BeginBlock(block); }
+            void AddResultRow(const std::string& a, const std::string& b, const std::string& d) override {
+                report.Row(a, b, d);
+            }
+        } expected(tables.Info());
+        search::RunSearch(tables, c.report, expected);
+        EXPECT_EQ(Report(), expected.lines);
+        w.reset();
     }
 }

@@ -366,13 +366,17 @@ std::int32_t Table::FieldInteger(std::string_view name) const { return FieldInte
 
 std::int32_t Table::FieldInteger(int f) const {
     if (cursor_ < 0 || !open_) return 0;
+    return IntegerAt(f, static_cast<std::size_t>(cursor_));
+}
+
+std::int32_t Table::IntegerAt(int f, std::size_t row) const {
     const Column& col = *columns_[f];
-    if (col.null[cursor_]) return 0;
-    if (fields_[f].type == FieldType::Integer) return col.ints[cursor_];
+    if (col.null[row]) return 0;
+    if (fields_[f].type == FieldType::Integer) return col.ints[row];
     try {
-        return static_cast<std::int32_t>(std::stol(std::string(col.Text(cursor_))));
+        return static_cast<std::int32_t>(std::stol(std::string(col.Text(row))));
     } catch (const std::exception&) {
-        throw TableError(Format("%s: '%s' is not a valid integer", name_, col.Text(cursor_)));
+        throw TableError(Format("%s: '%s' is not a valid integer", name_, col.Text(row)));
     }
 }
 

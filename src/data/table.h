@@ -85,6 +85,8 @@ public:
     std::string_view TextAt(int field, std::size_t row) const;
     std::string_view FieldView(int field) const;
     std::int32_t FieldInteger(int field) const;
+    // FieldInteger of any row, read without the cursor (as TextAt).
+    std::int32_t IntegerAt(int field, std::size_t row) const;
 
     const std::string& Filter() const { return filter_; }
     void SetFilter(const std::string& expression);

@@ -153,13 +153,21 @@ int ListRows(data::Edition& edition, const SearchQuery& query, SearchSink& sink)
     // ones whose description holds the further words too.
     std::vector<std::size_t> rows;
     FurtherWords further(query);
-    for (positions.First(); !positions.Eof(); positions.Next())
+    std::size_t seen = 0;
+    for (positions.First(); !positions.Eof(); positions.Next()) {
+        if (++seen % 65536 == 0 && sink.Stopped()) break;
         if (further.Empty() || further.In(positions.FieldView(desc)))
             rows.push_back(static_cast<std::size_t>(positions.CurrentRow()));
+    }
     positions.SetFiltered(false);
+    if (sink.Stopped()) return 0;
+    const bool texts = sink.WantsTexts();
     if (!rows.empty()) {
         count = static_cast<int>(rows.size());
         sink.BeginBlock(0);
+        if (!texts)
+            for (const std::size_t r : rows) sink.AddFoundRow(0, r);
+        else
         for (const std::size_t r : rows) {
             code.assign(positions.TextAt(symbol, r));
             previousCode.assign(LookupText(key, keyCode, code, keyPrevious));
@@ -168,14 +176,18 @@ int ListRows(data::Edition& edition, const SearchQuery& query, SearchSink& sink)
         }
     }
 
-    if (query.previousCodes) {
+    if (query.previousCodes && !sink.Stopped()) {
         key.ApplyQuery(*query.previousCodes);
         const int count2 = key.RecordCount();
         if (count2 > 0) {
             count += count2;
             key.First();
             sink.BeginBlock(1);
-            for (int i = 0; i < count2; ++i) {
+            for (int i = 0; i < count2 && !texts; ++i) {
+                sink.AddFoundRow(1, static_cast<std::size_t>(key.CurrentRow()));
+                key.Next();
+            }
+            for (int i = 0; i < count2 && texts; ++i) {
                 code.assign(key.FieldView(keyCode));
                 description.assign(LookupText(positions, symbol, code, desc));
                 previousCode.assign(key.FieldView(keyPrevious));
@@ -209,6 +221,34 @@ SearchResult RunSearch(data::Edition& edition, const std::string& text, SearchSi
     std::snprintf(head, sizeof head, "Znaleziono %d ", result.count);
     result.message = head + CountPhrase(result.count, "rekord");
     return result;
+}
+
+FoundRows::FoundRows(const data::Edition& edition)
+    : edition_(&edition), symbol_(edition.positions.FieldIndex("symbol")), desc_(edition.positions.FieldIndex("desc")),
+      keyCode_(edition.key.FieldIndex(edition.Info().keyCodeField)),
+      keyPrevious_(edition.key.FieldIndex(edition.Info().keyPreviousField)) {}
+
+std::size_t FoundRows::PreviousCodeSize() const { return edition_->key.Fields()[keyPrevious_].size; }
+
+FoundRows::Texts FoundRows::TextsOf(std::size_t i, bool lookups) const {
+    // The same reads as ListRows makes for a sink that takes texts.
+    const Row& r = rows_[i];
+    Texts t;
+    if (r.block == 0) {
+        t.code = edition_->positions.TextAt(symbol_, r.row);
+        if (lookups) t.previousCode = LookupText(edition_->key, keyCode_, t.code, keyPrevious_);
+        t.desc = edition_->positions.TextAt(desc_, r.row);
+    } else {
+        t.code = edition_->key.TextAt(keyCode_, r.row);
+        t.desc = LookupText(edition_->positions, symbol_, t.code, desc_);
+        t.previousCode = edition_->key.TextAt(keyPrevious_, r.row);
+    }
+    return t;
+}
+
+void UnfilterAfterSearch(data::Edition& edition) {
+    edition.positions.SetFiltered(false);
+    edition.key.SetFiltered(false);
 }
 
 MatchMarker::MatchMarker(std::string_view text, const SearchOptions& options) {

@@ -5,6 +5,7 @@
 #include "data/pattern.h"
 #include "data/table.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +24,59 @@ public:
     virtual ~SearchSink() = default;
     virtual void BeginBlock(int block) = 0;
     virtual void AddResultRow(const std::string& code, const std::string& previousCode, const std::string& desc) = 0;
+    // A sink that keeps only where each row stands answers false: it is then
+    // given AddFoundRow in place of AddResultRow, and the search spends
+    // nothing on the rows' texts (see FoundRows for reading them later).
+    virtual bool WantsTexts() const { return true; }
+    // The row of the table a row came from: the positions' row in block 0,
+    // the key's row in block 1.
+    virtual void AddFoundRow(int /*block*/, std::size_t /*row*/) {}
+    // Asked now and then while the rows are gathered: true ends the search
+    // early, its result then incomplete (for a search no longer wanted).
+    virtual bool Stopped() const { return false; }
 };
+
+// The rows of a search as references into an edition's tables, 8 bytes a
+// row, and their texts read back when asked: the texts a sink's
+// AddResultRow would have been given. Reading needs the edition's tables
+// as the search left them in the window (both unfiltered: see
+// UnfilterAfterSearch); the edition must outlive the rows.
+class FoundRows {
+public:
+    struct Row {
+        std::uint32_t row;
+        std::uint8_t block;
+    };
+    struct Texts {
+        std::string_view code, previousCode, desc;
+    };
+
+    FoundRows() = default;
+    explicit FoundRows(const data::Edition& edition);
+
+    void Add(int block, std::size_t row) { rows_.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint8_t>(block)}); }
+    void Clear() { rows_.clear(); }
+    std::size_t Size() const { return rows_.size(); }
+    bool Empty() const { return rows_.empty(); }
+    const Row& At(std::size_t i) const { return rows_[i]; }
+    // Block 1 rows were found through the key (the previous edition's code).
+    int Block(std::size_t i) const { return rows_[i].block; }
+    // With lookups false, block 0 rows leave the previous code out (it is
+    // the one text read by a lookup there).
+    Texts TextsOf(std::size_t i, bool lookups = true) const;
+    // The most characters a previous code may have (its field's size).
+    std::size_t PreviousCodeSize() const;
+    const data::Edition* Edition() const { return edition_; }
+
+private:
+    const data::Edition* edition_ = nullptr;
+    int symbol_ = -1, desc_ = -1, keyCode_ = -1, keyPrevious_ = -1;
+    std::vector<Row> rows_;
+};
+
+// Leaves both of the edition's tables unfiltered after a search, as
+// FoundRows reads them.
+void UnfilterAfterSearch(data::Edition& edition);
 
 // Removes leading and trailing characters of code 32 or less (blank, tab,
 // line breaks and other control characters).

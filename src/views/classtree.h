@@ -4,6 +4,7 @@
 #include "records.h"
 #include "treestore.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ using ResultRows = TreeStore<TResultRowData>;
 // the last child of the latest earlier node with its parent's id, or a
 // top-level node when there is none.
 void FillTree(data::Table& table, ClassTree& tree);
+// The same from every row of the table, filtered or not, read by row
+// number only: safe beside a thread that filters the table or moves its
+// cursor. Stops, with the tree part-filled, when stop turns true; returns
+// whether it filled the whole tree.
+bool FillTreeFromAllRows(const data::Table& table, ClassTree& tree, const std::atomic<bool>& stop);
 
 // The latest node with this id (a backward walk from the last node), or
 // kNoNode; id 0 finds nothing.

@@ -177,7 +177,8 @@ void TreeControl::FitTextColumn() {
     estimates.reserve(store_.TotalCount());
     for (Node n = store_.GetFirst(); n != kNoNode; n = store_.GetNext(n)) {
         const int level = store_.GetNodeLevel(n);
-        estimates.emplace_back(indentation() * level + average * static_cast<int>(model_->getText(n, 0).size()), n);
+        const int length = OnTextLength ? OnTextLength(n) : static_cast<int>(model_->getText(n, 0).size());
+        estimates.emplace_back(indentation() * level + average * length, n);
     }
     const std::size_t measured = std::min<std::size_t>(estimates.size(), 64);
     std::partial_sort(estimates.begin(), estimates.begin() + measured, estimates.end(),

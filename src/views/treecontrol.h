@@ -64,6 +64,9 @@ public:
     // Applies OnPaintText to the option a delegate is about to paint with;
     // every delegate of the view calls it.
     void StyleItem(QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The length in characters of a node's first column, if known without
+    // making its text: the widest nodes are picked by it.
+    std::function<int(Node)> OnTextLength;
     // The hint shown over a row or node (by default its whole text where
     // the view cuts it); see TreeModel::getHint.
     std::function<QString(Node, int column, bool cut)>& OnGetHint() { return model_->getHint; }

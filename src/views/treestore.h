@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace taksor::views {
@@ -19,24 +20,27 @@ public:
     // Appends a node as the last child of parent (kNoNode: last top-level).
     Node AddChild(Node parent);
 
-    Node Parent(Node n) const { return nodes_[n].parent; }
-    int ChildCount(Node parent) const { return static_cast<int>(ChildrenOf(parent).size()); }
-    Node Child(Node parent, int row) const { return ChildrenOf(parent)[row]; }
-    int IndexInParent(Node n) const { return nodes_[n].index; }
-    bool HasChildren(Node n) const { return !nodes_[n].children.empty(); }
+    Node Parent(Node n) const { return Flat() ? kNoNode : nodes_[n].parent; }
+    int ChildCount(Node parent) const {
+        if (Flat()) return parent == kNoNode ? flat_ : 0;
+        return static_cast<int>(ChildrenOf(parent).size());
+    }
+    Node Child(Node parent, int row) const { return Flat() ? row : ChildrenOf(parent)[row]; }
+    int IndexInParent(Node n) const { return Flat() ? n : nodes_[n].index; }
+    bool HasChildren(Node n) const { return !Flat() && !nodes_[n].children.empty(); }
 
     // Pre-order traversal over the whole tree, through closed branches.
-    Node GetFirst() const { return top_.empty() ? kNoNode : top_.front(); }
+    Node GetFirst() const;
     Node GetNext(Node n) const;
     Node GetLast() const;
     Node GetPrevious(Node n) const;
 
-    int TotalCount() const { return static_cast<int>(nodes_.size()); }
+    int TotalCount() const { return static_cast<int>(nodes_.size()) + flat_; }
     int GetNodeLevel(Node n) const;
 
     // Open marks. Closing a node keeps the marks of the nodes below it.
-    bool Expanded(Node n) const { return nodes_[n].expanded; }
-    void SetExpanded(Node n, bool open) { nodes_[n].expanded = open; }
+    bool Expanded(Node n) const { return !Flat() && nodes_[n].expanded; }
+    void SetExpanded(Node n, bool open);
     void FullExpand();
     void FullCollapse();
 
@@ -47,6 +51,12 @@ public:
 
 protected:
     void ClearStructure();
+    // Exchanges the nodes and open marks (not the update bracket).
+    void SwapStructure(TreeStructure& other) noexcept {
+        nodes_.swap(other.nodes_);
+        top_.swap(other.top_);
+        std::swap(flat_, other.flat_);
+    }
 
 private:
     struct Item {
@@ -55,11 +65,17 @@ private:
         bool expanded = false;
         std::vector<Node> children;
     };
+    // A list (every node a top-level one, none with children or open, such
+    // as a table's rows) is held as its count alone: node n is the n-th
+    // top-level node. The first child or open mark makes the full structure.
+    bool Flat() const { return nodes_.empty(); }
+    void MakeFull();
     const std::vector<Node>& ChildrenOf(Node parent) const { return parent == kNoNode ? top_ : nodes_[parent].children; }
     Node DeepestLast(Node n) const;
 
     std::vector<Item> nodes_;
     std::vector<Node> top_;
+    int flat_ = 0; // the nodes of a list; 0 once the structure is full
     int updateCount_ = 0;
 };
 
@@ -89,6 +105,14 @@ public:
 
     Record& Data(Node n) { return records_[n]; }
     const Record& Data(Node n) const { return records_[n]; }
+
+    // Exchanges the nodes and their records with another store (not the
+    // hooks): a store filled elsewhere takes this one's place at once.
+    void Swap(TreeStore& other) noexcept {
+        SwapStructure(other);
+        records_.swap(other.records_);
+        initialised_.swap(other.initialised_);
+    }
 
     // Frees every node through OnFreeNode.
     void Clear() {

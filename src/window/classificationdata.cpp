@@ -61,6 +61,34 @@ search::SearchResult ClassificationData::Search(const std::string& text, search:
     return search::RunSearch(Tables(), text, sink, options);
 }
 
+namespace {
+
+class RowsSink : public search::SearchSink {
+public:
+    RowsSink(search::FoundRows& rows, const std::atomic<bool>* stop) : rows_(rows), stop_(stop) {}
+    void BeginBlock(int) override {}
+    void AddResultRow(const std::string&, const std::string&, const std::string&) override {}
+    bool WantsTexts() const override { return false; }
+    void AddFoundRow(int block, std::size_t row) override { rows_.Add(block, row); }
+    bool Stopped() const override { return stop_ && stop_->load(std::memory_order_relaxed); }
+
+private:
+    search::FoundRows& rows_;
+    const std::atomic<bool>* stop_;
+};
+
+} // namespace
+
+search::SearchResult ClassificationData::FindRows(const std::string& text, search::FoundRows& rows,
+                                                  const search::SearchOptions& options, const std::atomic<bool>* stop) {
+    data::Edition& tables = Tables();
+    rows = search::FoundRows(tables);
+    RowsSink sink(rows, stop);
+    search::SearchResult result = search::RunSearch(tables, text, sink, options);
+    search::UnfilterAfterSearch(tables);
+    return result;
+}
+
 void ClassificationData::FillTree(views::ClassTree& tree) { views::FillTree(Tables().positions, tree); }
 
 } // namespace taksor::window

@@ -7,6 +7,7 @@
 #include "search/search.h"
 #include "views/classtree.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,16 @@ public:
     void Open();
     // Runs the search for a trimmed text (code page 1250) into the sink.
     search::SearchResult Search(const std::string& text, search::SearchSink& sink, const search::SearchOptions& options);
+    // Runs the search for a trimmed text (code page 1250) into references
+    // to the rows found, in the shown edition's tables, which it leaves
+    // unfiltered for reading the rows' texts.
+    // A search may run on another thread while this one leaves the tables
+    // alone; stop, when given, ends it early once it turns true.
+    search::SearchResult FindRows(const std::string& text, search::FoundRows& rows, const search::SearchOptions& options,
+                                  const std::atomic<bool>* stop = nullptr);
+    // The shown edition's positions, for reading them by row number (see
+    // views::FillTreeFromAllRows); they stay while this object does.
+    const data::Table& Positions() { return Tables().positions; }
     // Fills the tree with every position of the shown edition.
     void FillTree(views::ClassTree& tree);
 

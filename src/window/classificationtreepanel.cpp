@@ -9,8 +9,13 @@
 #include "window/text.h"
 
 #include <QPushButton>
+#include <QMetaObject>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <exception>
+#include <thread>
 
 namespace taksor::window {
 namespace {
@@ -28,8 +33,20 @@ QPushButton* TreeButton(QWidget* panel, const char* name, const QIcon& icon, con
 
 } // namespace
 
+// A build on a thread of its own: the tree it fills, and whether it is to
+// stop. The panel and the thread share it; the thread is joined before the
+// panel lets it go.
+struct ClassificationTreePanel::Job {
+    std::uint64_t number = 0; // which of the panel's builds
+    std::atomic<bool> stop{false};
+    views::ClassTree tree;
+    std::exception_ptr error;
+    std::function<void()> done;
+    std::thread thread;
+};
+
 ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& exportIcon, ErrorGuard guard)
-    : QFrame(parent) {
+    : QFrame(parent), guard_(guard) {
     setObjectName("PanelTree");
     setFrameStyle(QFrame::NoFrame);
     auto* layout = new QVBoxLayout(this);
@@ -40,6 +57,11 @@ ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& e
     view_->OnGetText() = [this](views::Node n, int) {
         const auto& r = nodes_.Data(n);
         return Qs(r.symbol + "  " + r.desc);
+    };
+    // One character of the code page is one UTF-16 unit.
+    view_->OnTextLength = [this](views::Node n) {
+        const auto& r = nodes_.Data(n);
+        return static_cast<int>(r.symbol.size() + 2 + r.desc.size());
     };
     // A cut node's hint: its whole text, and below it the path of symbols
     // that leads to it.
@@ -72,13 +94,61 @@ ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& e
     connect(about, &QToolButton::clicked, this, &ClassificationTreePanel::aboutRequested);
 }
 
-void ClassificationTreePanel::Build(ClassificationData& data) {
-    view_->BeginUpdate();
-    data.FillTree(nodes_);
-    view_->EndUpdate();
+ClassificationTreePanel::~ClassificationTreePanel() { StopBuilding(); }
+
+void ClassificationTreePanel::Build(ClassificationData& data, std::function<void()> done) {
+    StopBuilding();
+    const data::Table& positions = data.Positions();
+    if (positions.RowCount() < backgroundFrom_) {
+        view_->BeginUpdate();
+        data.FillTree(nodes_);
+        view_->EndUpdate();
+        if (done) done();
+        return;
+    }
+    // The thread reads the positions by row number only, which a search on
+    // this thread (filtering them, moving their cursor) leaves alone.
+    auto job = std::make_shared<Job>();
+    job->tree.OnInitNode = nodes_.OnInitNode;
+    job->tree.OnFreeNode = nodes_.OnFreeNode;
+    job->done = std::move(done);
+    job->number = ++builds_;
+    job_ = job;
+    job->thread = std::thread([this, job = job.get(), &positions] {
+        try {
+            if (!views::FillTreeFromAllRows(positions, job->tree, job->stop)) return;
+        } catch (...) {
+            job->error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(this, [this, number = job->number] { Finish(number); }, Qt::QueuedConnection);
+    });
 }
 
-void ClassificationTreePanel::Clear() { view_->Clear(nodes_); }
+void ClassificationTreePanel::Finish(std::uint64_t number) {
+    // A build stopped or replaced meanwhile is no longer the panel's.
+    if (!job_ || job_->number != number) return;
+    const std::shared_ptr<Job> finished = std::move(job_);
+    finished->thread.join();
+    guard_.Run([&] {
+        if (finished->error) std::rethrow_exception(finished->error);
+        view_->BeginUpdate();
+        nodes_.Swap(finished->tree);
+        view_->EndUpdate();
+        if (finished->done) finished->done();
+    });
+}
+
+void ClassificationTreePanel::StopBuilding() {
+    if (!job_) return;
+    const std::shared_ptr<Job> job = std::move(job_);
+    job->stop = true;
+    job->thread.join();
+}
+
+void ClassificationTreePanel::Clear() {
+    StopBuilding();
+    view_->Clear(nodes_);
+}
 
 void ClassificationTreePanel::Locate(const std::string& symbol, bool collapseOthers) {
     const views::Node node = views::FindNodeBySymbol(nodes_, symbol);

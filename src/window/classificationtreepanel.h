@@ -7,6 +7,10 @@
 
 #include <QFrame>
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +30,18 @@ public:
     views::TreeControl& View() const { return *view_; }
     const views::ClassTree& Nodes() const { return nodes_; }
 
-    // Fills the tree with the whole classification, all of it closed.
-    void Build(ClassificationData& data);
+    ~ClassificationTreePanel() override;
+
+    // Fills the tree with the whole classification, all of it closed, and
+    // then runs done. A classification of BackgroundFrom() rows or more is
+    // read on a thread of its own while the window goes on: the tree stays
+    // empty until it is shown whole, and done runs then (inside the guard);
+    // a smaller one is read at once. Clear, a new Build or the panel's end
+    // stops a build under way (its done does not run).
+    void Build(ClassificationData& data, std::function<void()> done = {});
+    bool Building() const { return job_ != nullptr; }
+    std::size_t BackgroundFrom() const { return backgroundFrom_; }
+    void SetBackgroundFrom(std::size_t rows) { backgroundFrom_ = rows; }
     void Clear();
     // Opens the tree at the node of this symbol, focused and selected (the
     // other branches collapsed first when asked); a symbol not in the tree
@@ -53,7 +67,15 @@ signals:
     void aboutRequested();
 
 private:
+    struct Job;
+    void StopBuilding();
+    void Finish(std::uint64_t number);
+
+    ErrorGuard guard_;
     views::ClassTree nodes_;
+    std::shared_ptr<Job> job_; // the build under way, if any
+    std::uint64_t builds_ = 0;
+    std::size_t backgroundFrom_ = 50000;
     views::TreeControl* view_;
     QAbstractButton* exportButton_ = nullptr;
     std::vector<QWidget*> tabChain_;

@@ -11,9 +11,11 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include <algorithm>
@@ -156,10 +158,60 @@ QString ExportMenus::Export(const std::string& text, bool toClipboard) {
     return saved;
 }
 
+bool ExportMenus::MakeText(std::size_t lines,
+                           const std::function<void(std::size_t, std::size_t, std::string&)>& append, Made& made,
+                           bool forClipboard) {
+    if (lines < progressFrom_) {
+        append(0, lines, made.text);
+        return true;
+    }
+    // For the clipboard each part is turned into UTF-16 as it is made.
+    made.converted = forClipboard;
+    // A large result: parts of 20000 lines, the window answering between
+    // them; the dialog keeps the user's hands off the window meanwhile.
+    constexpr std::size_t kPart = 20000;
+    const int parts = static_cast<int>((lines + kPart - 1) / kPart);
+    const std::string noun = CountForm(static_cast<int>(lines), "wiersz", "wiersze", "wierszy");
+    QProgressDialog progress(QString::fromUtf8("Przygotowanie %1 %2…").arg(lines).arg(Qs(noun)),
+                             QStringLiteral("Anuluj"), 0, parts, &window_);
+    progress.setObjectName("ExportProgress");
+    progress.setWindowTitle(window_.windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    for (int part = 0; part < parts; ++part) {
+        QCoreApplication::processEvents();
+        if (progress.wasCanceled()) return false;
+        const std::size_t from = static_cast<std::size_t>(part) * kPart;
+        append(from, std::min(lines, from + kPart), made.text);
+        if (forClipboard) {
+            made.utf16 += Qs(made.text);
+            made.text.clear();
+        }
+        progress.setValue(part + 1);
+    }
+    QCoreApplication::processEvents();
+    return !progress.wasCanceled();
+}
+
+void ExportMenus::Copy(const Made& made) {
+    if (!made.converted) Export(made.text, true);
+    else if (!made.utf16.isEmpty()) QGuiApplication::clipboard()->setText(made.utf16);
+}
+
 void ExportMenus::ExportTable(bool toClipboard) {
-    const auto lines = pages_.Table().Lines();
-    const QString saved = Export(exporting::JoinLines(lines, "\r\n"), toClipboard);
-    if (toClipboard) NoticeCopied(static_cast<int>(lines.size()), resultsButton_);
+    const ResultsTable& table = pages_.Table();
+    const std::size_t lines = static_cast<std::size_t>(table.RowCount());
+    Made made;
+    if (!MakeText(
+            lines, [&](std::size_t from, std::size_t to, std::string& t) { table.AppendLines(from, to, t); }, made,
+            toClipboard))
+        return;
+    QString saved;
+    if (toClipboard) Copy(made);
+    else saved = Export(made.text, false);
+    if (toClipboard) NoticeCopied(static_cast<int>(lines), resultsButton_);
     else if (!saved.isEmpty()) NoticeSaved(saved, resultsButton_);
     platform_.beep();
 }
@@ -172,17 +224,35 @@ void ExportMenus::ExportTree(bool toClipboard) {
     platform_.beep();
 }
 
+bool ExportMenus::ReportText(Made& made, bool forClipboard) {
+    // An edited report is in memory whole already.
+    const std::size_t lines = pages_.ReportExportLines();
+    if (lines == 0) {
+        made.text = pages_.ReportExport();
+        return true;
+    }
+    return MakeText(
+        lines, [this](std::size_t from, std::size_t to, std::string& t) { pages_.AppendReportExport(from, to, t); },
+        made, forClipboard);
+}
+
 void ExportMenus::CopyReportText() {
-    const std::string text = pages_.ReportExport();
-    Export(text, true);
-    NoticeCopied(static_cast<int>(std::count(text.begin(), text.end(), '\n')), resultsButton_);
+    Made made;
+    if (!ReportText(made, true)) return;
+    Copy(made);
+    // A converted text is the report's lines, each with its line end.
+    const auto lines = made.converted ? static_cast<std::ptrdiff_t>(pages_.ReportExportLines())
+                                      : std::count(made.text.begin(), made.text.end(), '\n');
+    NoticeCopied(static_cast<int>(lines), resultsButton_);
     // Afterwards nothing is selected and the caret stands at the start.
     pages_.MoveReportCaretToStart();
     platform_.beep();
 }
 
 void ExportMenus::SaveReportText() {
-    const QString saved = Export(pages_.ReportExport(), false);
+    Made made;
+    if (!ReportText(made, false)) return;
+    const QString saved = Export(made.text, false);
     if (!saved.isEmpty()) NoticeSaved(saved, resultsButton_);
     platform_.beep();
 }

@@ -11,6 +11,8 @@
 #include <QRect>
 #include <QString>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,8 +56,18 @@ public:
     void SetLastFolder(const QString& folder) { lastFolder_ = folder; }
     // How long a notice stays, in milliseconds.
     void SetNoticeTime(int milliseconds) { noticeMs_ = milliseconds; }
+    // From how many lines a copy or save of the results is made a part at a
+    // time under a progress dialog, the window answering meanwhile.
+    void SetProgressFrom(std::size_t lines) { progressFrom_ = lines; }
 
 private:
+    // An export's text: code page 1250, or for a large copy, UTF-16 made a
+    // part at a time (converted).
+    struct Made {
+        std::string text;
+        QString utf16;
+        bool converted = false;
+    };
     void CreateMenus(const ErrorGuard& guard);
     QMenu* MakeMenu(const char* name);
     void AddItems(QMenu* menu, std::initializer_list<Item> items, const ErrorGuard& guard);
@@ -63,6 +75,8 @@ private:
     void Run(Item item);
     void ExportTable(bool toClipboard);
     void ExportTree(bool toClipboard);
+    // The report's export text; false when the user cancelled it.
+    bool ReportText(Made& made, bool forClipboard);
     void CopyReportText();
     void SaveReportText();
     void CopyFocusedRow();
@@ -70,6 +84,11 @@ private:
     void CopyNode(bool codeOnly);
     QMenu* ViewMenu(views::TreeControl* view, const char* name, std::initializer_list<Item> items, const ErrorGuard& guard);
     QString Export(const std::string& text, bool toClipboard);
+    // The text of lines [0, lines), appended a part at a time; false when
+    // the user cancelled it.
+    bool MakeText(std::size_t lines, const std::function<void(std::size_t, std::size_t, std::string&)>& append,
+                  Made& made, bool forClipboard);
+    void Copy(const Made& made);
     void NoticeCopied(int lines, const QWidget* anchor, QRect part = {});
     void NoticeCopiedCode(const QString& code, const QWidget* anchor, QRect part);
     void NoticeSaved(const QString& fileName, const QWidget* anchor);
@@ -84,6 +103,7 @@ private:
     QAction* actions_[ItemCount] = {};
     QString lastFolder_;
     int noticeMs_ = 2500;
+    std::size_t progressFrom_ = 20000;
 };
 
 } // namespace taksor::window

@@ -58,7 +58,12 @@ MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> da
     LoadSettings();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The results refer to the tables, and a tree build under way reads
+    // them; the tables go before the child widgets.
+    tree_->Clear();
+    pages_->Clear();
+}
 
 void MainWindow::SetUpIcon() {
     // The program gives the application its icon before the window is made;
@@ -264,23 +269,33 @@ void MainWindow::RunSearch() {
     lastSearch_.reset();
     if (text.isEmpty()) return;
     lastSearch_ = text;
-    if (ShowSearch(text).count > 0) searchBar_->AddToHistory(text);
-    ShowElapsed(startTick);
+    // The time told is the search's, from here until its last row is shown.
+    ShowSearch(text, [this, text, startTick](const search::SearchResult& result) {
+        if (result.count > 0) searchBar_->AddToHistory(text);
+        ShowElapsed(startTick);
+        ++searchesShown_;
+    });
     // The text stays selected, so that the next one typed replaces it.
     searchBar_->SelectText();
 }
 
-search::SearchResult MainWindow::ShowSearch(const QString& text) {
-    search::SearchResult result = pages_->ShowSearch(*data_, text);
-    status_->Set(result.message, smReplace);
-    return result;
+void MainWindow::ShowSearch(const QString& text, std::function<void(const search::SearchResult&)> then) {
+    pages_->ShowSearch(*data_, text, guard_, [this, then = std::move(then)](const search::SearchResult& result) {
+        status_->Set(result.message, smReplace);
+        if (then) then(result);
+    });
 }
 
 void MainWindow::BuildTree() {
     const std::uint32_t startTick = platform_.tickCount();
-    tree_->Build(*data_);
-    treeBuilt_ = true;
-    ShowElapsed(startTick);
+    // A large classification is read while the window goes on; the time
+    // is told once the tree is shown, unless a search has told its own
+    // meanwhile.
+    const int searches = searchesShown_;
+    tree_->Build(*data_, [this, startTick, searches] {
+        treeBuilt_ = true;
+        if (searchesShown_ == searches) ShowElapsed(startTick);
+    });
 }
 
 // ---- editions ----
@@ -296,21 +311,23 @@ void MainWindow::ShowEdition() {
 void MainWindow::SwitchEdition(const std::string& id) {
     if (id == data_->Info().id) return;
     const std::uint32_t startTick = platform_.tickCount();
+    // A search under way reads the tables of the edition shown.
+    pages_->StopSearch();
     if (!data_->Select(id)) return;
     ShowEdition();
     // A tree not yet built is built from the edition shown when its time
     // comes.
-    if (treeBuilt_) {
+    if (treeBuilt_ || tree_->Building()) {
         tree_->Clear();
-        tree_->Build(*data_);
+        tree_->Build(*data_, [this] { treeBuilt_ = true; });
     }
     if (lastSearch_) {
         pages_->Clear();
-        ShowSearch(*lastSearch_);
+        ShowSearch(*lastSearch_, [this, startTick](const search::SearchResult&) { ShowElapsed(startTick); });
     } else {
         status_->Set(data_->Info().name, smReplace);
+        ShowElapsed(startTick);
     }
-    ShowElapsed(startTick);
 }
 
 void MainWindow::LocateSymbol(const std::string& code) { tree_->Locate(code, pages_->CollapseOthers()); }

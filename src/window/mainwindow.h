@@ -69,6 +69,9 @@ public:
 
     // Searches for the search box's text, as the search button does.
     void RunSearch();
+    // How many searches have shown their whole result (rows, report,
+    // status line) since the window was made.
+    int SearchesShown() const { return searchesShown_; }
     // Fills the classification tree and tells the time taken.
     void BuildTree();
     // Opens the tree at a code, as clicking a result with it does.
@@ -97,7 +100,9 @@ private:
     void AfterFirstPaint();
     void ShowAbout();
     void ShowElapsed(std::uint32_t startTick);
-    search::SearchResult ShowSearch(const QString& text);
+    // Shows a search's result (see ResultPages::ShowSearch), its message in
+    // the status line, and then runs then.
+    void ShowSearch(const QString& text, std::function<void(const search::SearchResult&)> then);
     void ShowEdition();
     void LoadSettings();
     void SaveSettings();
@@ -116,6 +121,7 @@ private:
     EditionSwitch* editionSwitch_ = nullptr;
     QTimer* locateTimer_ = nullptr; // the tree follows the table's keys
     ShareSplitter* splitter_ = nullptr;
+    int searchesShown_ = 0;
     std::optional<QString> lastSearch_; // the text of the last search run
     QIcon fullIcon_;              // every size of the icon
     bool activated_ = false;

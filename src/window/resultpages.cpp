@@ -5,16 +5,28 @@
 #include "window/classificationdata.h"
 #include "window/fonts.h"
 #include "window/pagecontrol.h"
+#include "window/reportlines.h"
+#include "window/reportview.h"
 #include "window/text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QToolButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QToolButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <exception>
+#include <thread>
 
 namespace taksor::window {
 namespace {
@@ -27,37 +39,6 @@ const char* const kStartupText[] = {
     "Program bezpłatny, udostępniany bez żadnej gwarancji.",
 };
 
-// Sends search output to the pages: rows straight into the results table,
-// and through the report printer into lines gathered and put into the
-// report in one go.
-class PagesSink : public search::SearchSink {
-public:
-    PagesSink(const data::EditionInfo& edition, ResultsTable& table, QPlainTextEdit& report)
-        : table_(table), report_(report),
-          printer_(edition, [this](const std::string& line) { lines_ += Qs(line) + QLatin1Char('\n'); }) {}
-    ~PagesSink() override { Flush(); }
-    void BeginBlock(int block) override {
-        printer_.BeginBlock(block);
-        table_.BeginBlock(block);
-    }
-    void AddResultRow(const std::string& code, const std::string& previousCode, const std::string& desc) override {
-        printer_.Row(code, previousCode, desc);
-        table_.AddRow(code, previousCode, desc);
-    }
-    void Flush() {
-        if (lines_.isEmpty()) return;
-        lines_.chop(1);
-        report_.setPlainText(lines_);
-        lines_.clear();
-    }
-
-private:
-    ResultsTable& table_;
-    QPlainTextEdit& report_;
-    QString lines_;
-    exporting::ReportPrinter printer_;
-};
-
 QWidget* PageWith(QWidget* content) {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -67,17 +48,28 @@ QWidget* PageWith(QWidget* content) {
     return page;
 }
 
-QPlainTextEdit* MakeReport() {
-    auto* report = new QPlainTextEdit;
+std::shared_ptr<const ReportLines> NoLines() { return std::make_shared<FixedReportLines>(std::vector<std::string>()); }
+
+ReportView* MakeReport() {
+    auto* report = new ReportView;
     report->setObjectName("mResults");
     report->setFont(CourierNew(13));
-    report->setLineWrapMode(QPlainTextEdit::NoWrap);
     report->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QStringList startup;
-    for (const char* line : kStartupText) startup << QString::fromUtf8(line);
-    report->setPlainText(startup.join('\n'));
+    std::vector<std::string> startup;
+    for (const char* line : kStartupText) startup.push_back(Cp(QString::fromUtf8(line)));
+    report->SetLines(std::make_shared<FixedReportLines>(std::move(startup)));
     return report;
+}
+
+QPlainTextEdit* MakeEditor() {
+    auto* editor = new QPlainTextEdit;
+    editor->setObjectName("mResultsEdit");
+    editor->setFont(CourierNew(13));
+    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return editor;
 }
 
 QCheckBox* MakeOption(QWidget* page, const char* name, const char* text, int y, int width, bool on) {
@@ -106,7 +98,10 @@ ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWi
     pages_->addTab(tablePage, icons[1], "tabela");
 
     report_ = MakeReport();
-    pages_->addTab(PageWith(report_), icons[2], "tekst");
+    reportPages_ = new QStackedWidget;
+    reportPages_->addWidget(report_);
+    connect(report_, &ReportView::editRequested, this, [this](QKeyEvent* key) { BeginEditing(key); });
+    pages_->addTab(PageWith(reportPages_), icons[2], "tekst");
 
     auto* options = new QWidget;
     options->setObjectName("OptionsPage");
@@ -136,40 +131,168 @@ ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWi
     });
 }
 
-ResultPages::~ResultPages() = default;
+ResultPages::~ResultPages() { StopSearch(); }
 
 void ResultPages::Clear() {
-    report_->clear();
+    StopSearch();
+    ShowReport(NoLines());
     table_->Clear();
 }
 
-search::SearchResult ResultPages::ShowSearch(ClassificationData& data, const QString& text) {
-    // One layout of the results table at the end, not one per row.
-    views::TreeControl& view = table_->View();
-    view.BeginUpdate();
-    struct EndUpdate {
-        views::TreeControl& view;
-        ~EndUpdate() { view.EndUpdate(); }
-    } endUpdate{view};
+void ResultPages::ShowReport(std::shared_ptr<const ReportLines> lines) {
+    report_->SetLines(std::move(lines));
+    if (EditingReport()) {
+        const bool focused = editor_->hasFocus();
+        reportPages_->setCurrentWidget(report_);
+        editor_->clear();
+        if (focused) report_->setFocus();
+    }
+}
+
+bool ResultPages::EditingReport() const { return editor_ && reportPages_->currentWidget() == editor_; }
+
+void ResultPages::EditReport() { BeginEditing(nullptr); }
+
+void ResultPages::BeginEditing(QKeyEvent* key) {
+    if (!EditingReport()) {
+        if (!editor_) {
+            editor_ = MakeEditor();
+            reportPages_->addWidget(editor_);
+        }
+        const std::size_t caret = report_->Caret(), top = report_->TopLine();
+        const int sideways = report_->horizontalScrollBar()->value();
+        const bool focused = report_->hasFocus();
+        editor_->setPlainText(ReportText());
+        reportPages_->setCurrentWidget(editor_);
+        // The editor takes up where the view was: its caret at the start of
+        // the caret's line, the same lines in sight.
+        QTextCursor cursor(editor_->document()->findBlockByNumber(static_cast<int>(caret)));
+        editor_->setTextCursor(cursor);
+        editor_->verticalScrollBar()->setValue(static_cast<int>(top));
+        editor_->horizontalScrollBar()->setValue(sideways);
+        if (focused || key) editor_->setFocus();
+    }
+    if (key) {
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                       static_cast<ushort>(key->count()));
+        QCoreApplication::sendEvent(editor_, &copy);
+    }
+}
+
+// A search on a thread of its own: what it was asked, and what it found.
+// The pages and the thread share it; the thread is joined before the pages
+// let it go.
+struct ResultPages::SearchJob {
+    explicit SearchJob(const ErrorGuard& g) : guard(g) {}
+    std::uint64_t number = 0; // which of the pages' searches
+    std::atomic<bool> stop{false};
+    QString text;
+    search::SearchOptions options;
+    const data::EditionInfo* edition = nullptr;
+    std::shared_ptr<search::FoundRows> rows = std::make_shared<search::FoundRows>();
+    search::SearchResult result;
+    std::exception_ptr error;
+    ErrorGuard guard;
+    SearchDone done;
+    std::thread thread;
+};
+
+void ResultPages::ShowSearch(ClassificationData& data, const QString& text, const ErrorGuard& guard, SearchDone done) {
+    StopSearch();
     search::SearchOptions options;
     options.ignoreDiacritics = IgnoreDiacritics();
     options.eachWord = EachWord();
-    search::SearchResult result;
-    {
-        PagesSink sink(data.Info(), *table_, *report_);
-        result = data.Search(Cp(text), sink, options);
+    if (data.Positions().RowCount() < backgroundFrom_) {
+        auto rows = std::make_shared<search::FoundRows>();
+        const search::SearchResult result = data.FindRows(Cp(text), *rows, options);
+        ShowFound(data.Info(), text, options, std::move(rows), result);
+        if (done) done(result);
+        return;
     }
-    // The marks follow the text the rows were found for ("0111" marks 01.11).
-    table_->SetMatch(search::MatchMarker(result.text, options));
-    if (result.count == 0) view.SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(text));
-    return result;
+    auto job = std::make_shared<SearchJob>(guard);
+    job->number = ++searches_;
+    job->text = text;
+    job->options = options;
+    job->edition = &data.Info();
+    job->done = std::move(done);
+    search_ = job;
+    job->thread = std::thread([this, job = job.get(), &data, cp = Cp(text)] {
+        try {
+            job->result = data.FindRows(cp, *job->rows, job->options, &job->stop);
+        } catch (...) {
+            job->error = std::current_exception();
+        }
+        if (job->stop) return;
+        QMetaObject::invokeMethod(this, [this, number = job->number] { FinishSearch(number); }, Qt::QueuedConnection);
+    });
 }
 
-QString ResultPages::ReportText() const { return report_->toPlainText(); }
+void ResultPages::FinishSearch(std::uint64_t number) {
+    // A search stopped or replaced meanwhile is no longer the pages'.
+    if (!search_ || search_->number != number) return;
+    const std::shared_ptr<SearchJob> job = std::move(search_);
+    job->thread.join();
+    job->guard.Run([&] {
+        if (job->error) std::rethrow_exception(job->error);
+        ShowFound(*job->edition, job->text, job->options, std::move(job->rows), job->result);
+        if (job->done) job->done(job->result);
+    });
+}
+
+void ResultPages::StopSearch() {
+    if (!search_) return;
+    const std::shared_ptr<SearchJob> job = std::move(search_);
+    job->stop = true;
+    job->thread.join();
+}
+
+void ResultPages::ShowFound(const data::EditionInfo& edition, const QString& text, const search::SearchOptions& options,
+                            std::shared_ptr<search::FoundRows> rows, const search::SearchResult& result) {
+    table_->SetRows(rows);
+    ShowReport(std::make_shared<SearchReportLines>(edition, std::move(rows)));
+    // The marks follow the text the rows were found for ("0111" marks 01.11).
+    table_->SetMatch(search::MatchMarker(result.text, options));
+    if (result.count == 0) table_->View().SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(text));
+}
+
+QString ResultPages::ReportText() const {
+    if (EditingReport()) return editor_->toPlainText();
+    const ReportLines& lines = report_->Lines();
+    std::string text, line;
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+        if (i > 0) text += '\n';
+        lines.Line(i, line);
+        text += line;
+    }
+    return Qs(text);
+}
+
+std::size_t ResultPages::ReportExportLines() const {
+    if (EditingReport()) return 0;
+    // As from the text shown, an empty last line gives no line of its own.
+    const ReportLines& lines = report_->Lines();
+    const std::size_t count = lines.Count();
+    return count > 0 && lines.Line(count - 1).empty() ? count - 1 : count;
+}
+
+void ResultPages::AppendReportExport(std::size_t from, std::size_t to, std::string& text) const {
+    const ReportLines& lines = report_->Lines();
+    std::string line;
+    for (std::size_t i = from; i < to; ++i) {
+        lines.Line(i, line);
+        text += line;
+        text += "\r\n";
+    }
+}
 
 std::string ResultPages::ReportExport() const {
+    if (!EditingReport()) {
+        std::string text;
+        AppendReportExport(0, ReportExportLines(), text);
+        return text;
+    }
     // An empty report has no lines.
-    QString text = report_->toPlainText();
+    QString text = editor_->toPlainText();
     if (text.isEmpty()) return {};
     if (text.endsWith('\n')) text.chop(1);
     text.replace('\n', QStringLiteral("\r\n"));
@@ -177,10 +300,12 @@ std::string ResultPages::ReportExport() const {
 }
 
 void ResultPages::MoveReportCaretToStart() {
-    QTextCursor cursor = report_->textCursor();
+    report_->MoveCaretToStart();
+    if (!EditingReport()) return;
+    QTextCursor cursor = editor_->textCursor();
     cursor.setPosition(0);
-    report_->setTextCursor(cursor);
-    report_->ensureCursorVisible();
+    editor_->setTextCursor(cursor);
+    editor_->ensureCursorVisible();
 }
 
 int ResultPages::CurrentPage() const { return pages_->currentIndex(); }

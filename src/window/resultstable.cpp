@@ -1,6 +1,5 @@
 #include "resultstable.h"
 
-#include "export/exporttext.h"
 #include "export/printers.h"
 #include "data/edition.h"
 #include "views/matchdelegate.h"
@@ -14,7 +13,8 @@
 
 namespace taksor::window {
 
-ResultsTable::ResultsTable(QWidget* parent) : view_(new views::TreeControl(rows_, parent)) {
+ResultsTable::ResultsTable(QWidget* parent)
+    : found_(std::make_shared<search::FoundRows>()), view_(new views::TreeControl(rows_, parent)) {
     view_->setObjectName("vst2");
     view_->setFrameShape(QFrame::NoFrame);
     view_->setFont(Tahoma(12));
@@ -47,8 +47,6 @@ ResultsTable::ResultsTable(QWidget* parent) : view_(new views::TreeControl(rows_
         if (!selected && FoundThroughKey(n)) colour = KeyRowColour();
     };
     previousName_ = shown.previousName;
-    rows_.OnInitNode = [](views::Node, views::TResultRowData& r) { r.code.clear(); };
-    rows_.OnFreeNode = [](views::Node, views::TResultRowData& r) { r = {}; };
 }
 
 void ResultsTable::ShowEdition(const data::EditionInfo& edition) {
@@ -58,29 +56,29 @@ void ResultsTable::ShowEdition(const data::EditionInfo& edition) {
                        ColumnHints(edition));
 }
 
-const std::string& ResultsTable::CellText(views::Node row, int column) const {
-    const auto& r = rows_.Data(row);
-    return column == 0 ? r.code : column == 1 ? r.previousCode : r.desc;
+std::string_view ResultsTable::CellText(views::Node row, int column) const {
+    const search::FoundRows::Texts t = found_->TextsOf(static_cast<std::size_t>(row));
+    return column == 0 ? t.code : column == 1 ? t.previousCode : t.desc;
 }
 
 void ResultsTable::Clear() {
     view_->Clear(rows_);
     view_->SetEmptyText({});
     marker_ = {};
-    keyBlock_ = false;
+    found_ = std::make_shared<search::FoundRows>();
 }
 
-void ResultsTable::AddRow(const std::string& code, const std::string& previousCode, const std::string& desc) {
-    const views::Node n = view_->AddChild(rows_, views::kNoNode);
-    rows_.InitNode(n);
-    auto& r = rows_.Data(n);
-    r.code = code;
-    r.previousCode = previousCode;
-    r.desc = desc;
-    r.foundThroughKey = keyBlock_;
+void ResultsTable::SetRows(std::shared_ptr<const search::FoundRows> rows) {
+    Clear();
+    found_ = std::move(rows);
+    // One layout at the end, not one per row.
+    view_->BeginUpdate();
+    for (std::size_t i = 0; i < found_->Size(); ++i) {
+        const views::Node n = view_->AddChild(rows_, views::kNoNode);
+        rows_.Data(n) = static_cast<std::uint8_t>(found_->Block(i));
+    }
+    view_->EndUpdate();
 }
-
-bool ResultsTable::FoundThroughKey(views::Node row) const { return rows_.Data(row).foundThroughKey; }
 
 QColor ResultsTable::KeyRowColour() { return {52, 84, 138}; }
 
@@ -89,8 +87,8 @@ QString ResultsTable::RowHint(views::Node row, int column, bool cut) const {
     if (!FoundThroughKey(row)) return hint;
     // The code the row was found by, without the mark of a partial
     // correspondence ("01.11.11*").
-    std::string code = rows_.Data(row).previousCode;
-    if (!code.empty() && code.back() == '*') code.pop_back();
+    std::string_view code = CellText(row, 1);
+    if (!code.empty() && code.back() == '*') code.remove_suffix(1);
     if (!hint.isEmpty()) hint += QLatin1Char('\n');
     return hint + QStringLiteral("znaleziono przez kod %1 %2").arg(Qs(previousName_), Qs(code));
 }
@@ -100,19 +98,38 @@ int ResultsTable::RowCount() const { return static_cast<int>(rows_.TotalCount())
 std::string ResultsTable::FocusedLine() const {
     const views::Node n = view_->FocusedNode();
     if (n == views::kNoNode) return {};
-    const auto& r = rows_.Data(n);
+    const search::FoundRows::Texts t = found_->TextsOf(static_cast<std::size_t>(n));
     std::string line;
-    exporting::FormatTableLine(line, r.code, r.previousCode, r.desc);
+    exporting::FormatTableLine(line, t.code, t.previousCode, t.desc);
     return line;
 }
 
 std::string ResultsTable::FocusedCode() const {
     const views::Node n = view_->FocusedNode();
-    return n == views::kNoNode ? std::string() : rows_.Data(n).code;
+    return n == views::kNoNode ? std::string() : std::string(CellText(n, 0));
 }
 
 QRect ResultsTable::FocusedRowRect() const { return view_->visualRect(view_->IndexOf(view_->FocusedNode())); }
 
-std::vector<std::string> ResultsTable::Lines() const { return exporting::TableLines(rows_); }
+void ResultsTable::AppendLines(std::size_t from, std::size_t to, std::string& text) const {
+    std::string line;
+    for (std::size_t i = from; i < to; ++i) {
+        const search::FoundRows::Texts t = found_->TextsOf(i);
+        exporting::FormatTableLine(line, t.code, t.previousCode, t.desc);
+        text += line;
+        text += "\r\n";
+    }
+}
+
+std::vector<std::string> ResultsTable::Lines() const {
+    std::vector<std::string> lines;
+    lines.reserve(found_->Size());
+    exporting::TablePrinter printer([&lines](const std::string& line) { lines.push_back(line); });
+    for (std::size_t i = 0; i < found_->Size(); ++i) {
+        const search::FoundRows::Texts t = found_->TextsOf(i);
+        printer.Row(t.code, t.previousCode, t.desc);
+    }
+    return lines;
+}
 
 } // namespace taksor::window

@@ -1,12 +1,16 @@
 // The results table: one row per position a search found (the edition's
 // code, the previous edition's code, description), the part of each that
-// the search matched marked.
+// the search matched marked. The rows are the search's references into the
+// edition's tables; a cell's text is read from there when it is drawn.
 #pragma once
 
 #include "search/search.h"
 #include "views/classtree.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QColor;
@@ -32,14 +36,9 @@ public:
     void ShowEdition(const data::EditionInfo& edition);
     // Takes away every row, the mark and the notice of an empty result.
     void Clear();
-    // The rows added after this belong to a search's block (see
-    // search::SearchSink): those of block 1 were found through the key.
-    void BeginBlock(int block) { keyBlock_ = block == 1; }
-    void AddRow(const std::string& code, const std::string& previousCode, const std::string& desc);
-    // Whether a row was found through the key (its previous edition's code
-    // matched a code search); such a row says so in its hint and its text
-    // has its own colour.
-    bool FoundThroughKey(views::Node row) const;
+    // Shows the rows a search found, in their order.
+    void SetRows(std::shared_ptr<const search::FoundRows> rows);
+    const search::FoundRows& Found() const { return *found_; }
     // The hint over a row: the whole text of a cut cell, and for a row
     // found through the key the code it was found by.
     QString RowHint(views::Node row, int column, bool cut) const;
@@ -49,8 +48,11 @@ public:
     void SetMatch(const search::MatchMarker& marker) { marker_ = marker; }
     const search::MatchMarker& Match() const { return marker_; }
     int RowCount() const;
-    // The text of a cell of a row (code page 1250).
-    const std::string& CellText(views::Node row, int column) const;
+    // The text of a cell of a row (code page 1250), valid while the
+    // edition's tables are.
+    std::string_view CellText(views::Node row, int column) const;
+    // Whether the row was found through the key (block 1 of a code search).
+    bool FoundThroughKey(views::Node row) const { return found_->Block(static_cast<std::size_t>(row)) == 1; }
     // The focused row's line (its cells joined by tabs), empty with none.
     std::string FocusedLine() const;
     // The focused row's code, empty with none.
@@ -59,13 +61,16 @@ public:
     QRect FocusedRowRect() const;
     // The lines of a table export.
     std::vector<std::string> Lines() const;
+    // Lines [from, to) of a table export, each ended by CR LF, appended to text.
+    void AppendLines(std::size_t from, std::size_t to, std::string& text) const;
 
 private:
-    views::ResultRows rows_;
+    // One node per found row, node n for row n: the view's structure only.
+    views::TreeStore<std::uint8_t> rows_;
+    std::shared_ptr<const search::FoundRows> found_;
     views::TreeControl* view_;
     search::MatchMarker marker_;
     std::string previousName_; // the previous edition's name, "PKWiU 2004"
-    bool keyBlock_ = false;
 };
 
 } // namespace taksor::window

@@ -9,7 +9,7 @@
 
 namespace taksor::window {
 
-inline QString Qs(const std::string& cp1250Text) { return QString::fromStdU16String(cp1250::ToUtf16(cp1250Text)); }
+inline QString Qs(std::string_view cp1250Text) { return QString::fromStdU16String(cp1250::ToUtf16(cp1250Text)); }
 inline std::string Cp(const QString& text) { return cp1250::FromUtf16(text.toStdU16String()); }
 
 } // namespace taksor::window
