@@ -2165,6 +2165,8 @@ QString FocusName(QWidget* box) {
     return focus->objectName();
 }
 
+} // namespace
+
 // ---- a large classification's tree, read on a thread of its own ----
 
 namespace {
