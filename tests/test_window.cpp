@@ -319,6 +319,15 @@ TEST_F(WindowTest, SearchFillsReportTableAndStatusAlike) {
     EXPECT_EQ(model->data(model->index(3, 2, {}), Qt::DisplayRole).toString(),
               U("Usługi związane z obróbką nasion dla celów rozmnażania roślin"));
     EXPECT_EQ(model->data(model->index(0, 3, {}), Qt::DisplayRole).toString(), "");
+    // The table's rows never have children; the tree's nodes, leaves or
+    // not, may.
+    const auto never = [](const QModelIndex& i) { return (i.flags() & Qt::ItemNeverHasChildren) != 0; };
+    for (int row = 0; row < 4; ++row) EXPECT_TRUE(never(model->index(row, 0, {}))) << row;
+    const Node leaf = TreeNode("01.11.11.0");
+    ASSERT_NE(leaf, kNoNode);
+    ASSERT_FALSE(Nodes().HasChildren(leaf));
+    EXPECT_FALSE(never(TreeView()->IndexOf(leaf)));
+    EXPECT_FALSE(never(TreeView()->IndexOf(TreeNode("01"))));
 }
 
 // The report and the table are made from the rows' references when asked
