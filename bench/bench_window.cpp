@@ -79,7 +79,7 @@ BENCHMARK_CAPTURE(TreeFill, builtin, taksor::data::BuiltinSource())->Unit(benchm
 void LocateLastNode(benchmark::State& state) {
     auto w = OpenWindow();
     const auto& nodes = w->Tree().Nodes();
-    const auto last = nodes.Data(nodes.GetLast()).symbol;
+    const std::string last(nodes.Symbol(nodes.GetLast()));
     w->Results().SetCollapseOthers(true);
     for (auto _ : state) {
         w->LocateSymbol(last);

@@ -29,7 +29,7 @@ struct RowsTable {
     }
 };
 
-std::string Symbol(const views::ClassTree& tree, Node n) { return n == kNoNode ? "none" : tree.Data(n).symbol; }
+std::string Symbol(const views::ClassTree& tree, Node n) { return n == kNoNode ? "none" : std::string(tree.Symbol(n)); }
 
 std::string Parent(const views::ClassTree& tree, Node n) { return Symbol(tree, tree.Parent(n)); }
 
@@ -62,7 +62,7 @@ TEST(ClassTree, ParentsAreFoundBackwardsAndMissingOnesGiveTopLevelNodes) {
     };
     for (auto [symbol, parent] : parents)
         EXPECT_EQ(Parent(tree, views::FindNodeBySymbol(tree, symbol)), parent) << symbol;
-    EXPECT_EQ(tree.Data(views::FindNodeBySymbol(tree, "A11")).parent, 2);
+    EXPECT_EQ(tree.ParentId(views::FindNodeBySymbol(tree, "A11")), 2);
     EXPECT_EQ(views::FindNodeById(tree, 0), kNoNode);
     EXPECT_EQ(views::FindNodeById(tree, 42), kNoNode);
     EXPECT_EQ(tree.GetNodeLevel(views::FindNodeBySymbol(tree, "A11")), 2);
@@ -100,14 +100,14 @@ TEST(ClassTree, InitRunsOnceBeforeTheRecordIsFilledAndFreeRunsForEveryNode) {
         int inits = 0;
         tree.OnInitNode = [&](Node, views::TTreeNodeData& r) {
             ++inits;
-            EXPECT_EQ(r.id, 0);
-            EXPECT_TRUE(r.symbol.empty());
+            EXPECT_EQ(r.row, -1);
         };
         tree.OnFreeNode = [&](Node, views::TTreeNodeData&) { ++freed; };
         views::FillTree(rows.t, tree);
         tree.InitNode(0); // already initialised: no second event
         EXPECT_EQ(inits, 2);
-        EXPECT_EQ(tree.Data(1).id, 2);
+        EXPECT_EQ(tree.Data(1).row, 1);
+        EXPECT_EQ(tree.Id(1), 2);
     }
     EXPECT_EQ(freed, 2);
 }
@@ -226,7 +226,7 @@ TEST(ExportText, BuiltinTreeCollapsedAndExpanded) {
     ASSERT_EQ(all.size(), 8591u);
     EXPECT_EQ(all[5].substr(0, 21), "          01.11.11.0\t");
     // Locating the last node walks the whole tree once.
-    EXPECT_EQ(views::FindNodeBySymbol(tree, tree.Data(tree.GetLast()).symbol), tree.GetLast());
+    EXPECT_EQ(views::FindNodeBySymbol(tree, tree.Symbol(tree.GetLast())), tree.GetLast());
 }
 
 TEST(ClassTree, FillByIdAgreesWithTheBackwardWalkOnRandomRows) {
@@ -262,11 +262,13 @@ TEST(ClassTree, FillByIdAgreesWithTheBackwardWalkOnRandomRows) {
         views::ClassTree stopped;
         EXPECT_FALSE(views::FillTreeFromAllRows(t, stopped, stop));
         EXPECT_EQ(stopped.TotalCount(), 0);
+        // Row n of the table holds the n-th pair and the symbol "n".
         views::ClassTree expected;
+        expected.SetSource(t);
         for (auto [id, parent] : rows) {
             const Node n = expected.AddChild(views::FindNodeById(expected, parent));
-            expected.Data(n).id = id;
-            expected.Data(n).symbol = std::to_string(n);
+            expected.Data(n).row = n;
+            ASSERT_EQ(expected.Id(n), id);
         }
         ASSERT_EQ(tree.TotalCount(), expected.TotalCount());
         for (Node n = 0; n < tree.TotalCount(); ++n)

@@ -176,7 +176,7 @@ protected:
     QStringList OpenNodes() const {
         QStringList open;
         for (Node n = Nodes().GetFirst(); n != kNoNode; n = Nodes().GetNext(n))
-            if (Nodes().Expanded(n)) open << QString::fromStdString(Nodes().Data(n).symbol);
+            if (Nodes().Expanded(n)) open << QString::fromStdString(std::string(Nodes().Symbol(n)));
         return open;
     }
     void ClickRow(int row, int column = 0) {
@@ -319,6 +319,15 @@ TEST_F(WindowTest, SearchFillsReportTableAndStatusAlike) {
     EXPECT_EQ(model->data(model->index(3, 2, {}), Qt::DisplayRole).toString(),
               U("Usługi związane z obróbką nasion dla celów rozmnażania roślin"));
     EXPECT_EQ(model->data(model->index(0, 3, {}), Qt::DisplayRole).toString(), "");
+    // The table's rows never have children; the tree's nodes, leaves or
+    // not, may.
+    const auto never = [](const QModelIndex& i) { return (i.flags() & Qt::ItemNeverHasChildren) != 0; };
+    for (int row = 0; row < 4; ++row) EXPECT_TRUE(never(model->index(row, 0, {}))) << row;
+    const Node leaf = TreeNode("01.11.11.0");
+    ASSERT_NE(leaf, kNoNode);
+    ASSERT_FALSE(Nodes().HasChildren(leaf));
+    EXPECT_FALSE(never(TreeView()->IndexOf(leaf)));
+    EXPECT_FALSE(never(TreeView()->IndexOf(TreeNode("01"))));
 }
 
 // The report and the table are made from the rows' references when asked
@@ -1946,7 +1955,7 @@ TEST_F(EditionTest, SwitchingRunsTheLastSearchInTheOtherEditionWithItsHeadingsAn
         ClickRow(0);
         const Node located = TreeView()->FocusedNode();
         ASSERT_NE(located, kNoNode);
-        EXPECT_EQ(QString::fromStdString(Nodes().Data(located).symbol), Cell(0, 0));
+        EXPECT_EQ(QString::fromStdString(std::string(Nodes().Symbol(located))), Cell(0, 0));
         EXPECT_TRUE(TreeView()->Selected(located));
     }
     // A switch is not a search of its own.
@@ -2176,7 +2185,7 @@ std::vector<std::string> TreeText(const views::ClassTree& tree) {
     std::vector<std::string> lines;
     for (Node n = tree.GetFirst(); n != kNoNode; n = tree.GetNext(n)) {
         std::string line;
-        exporting::FormatTreeLine(line, tree.GetNodeLevel(n), tree.Data(n).symbol, tree.Data(n).desc);
+        exporting::FormatTreeLine(line, tree.GetNodeLevel(n), tree.Symbol(n), tree.Desc(n));
         lines.push_back(line);
     }
     return lines;
@@ -2494,11 +2503,14 @@ TEST_F(WindowTest, TheTablesAndTheTreesMenusOfferTheCodeAndTheLine) {
 }
 
 TEST_F(EditionTest, ATreeReadInTheBackgroundIsTheTreeReadAtOnce) {
-    views::ClassTree atOnce;
+    std::vector<std::string> atOnce;
     {
+        // The tree reads its texts from the tables: taken while they last.
         data::BuiltinEdition tables;
         tables.positions.Open();
-        views::FillTree(tables.positions, atOnce);
+        views::ClassTree tree;
+        views::FillTree(tables.positions, tree);
+        atOnce = TreeText(tree);
     }
     CreateWithEditions();
     w->Tree().SetBackgroundFrom(0);
@@ -2508,7 +2520,7 @@ TEST_F(EditionTest, ATreeReadInTheBackgroundIsTheTreeReadAtOnce) {
     Search("pszenica");
     EXPECT_EQ(Rows(), 5);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Tree().Building(); }));
-    EXPECT_EQ(TreeText(Nodes()), TreeText(atOnce));
+    EXPECT_EQ(TreeText(Nodes()), atOnce);
     EXPECT_TRUE(OpenNodes().isEmpty());
     // The tree's time does not go before the search's status.
     EXPECT_EQ(StatusText(), U("[0,01 s] Znaleziono 5 rekordów"));

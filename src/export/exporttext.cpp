@@ -26,8 +26,7 @@ void PrintTree(const views::ClassTree& tree, const LineOut& out) {
     for (views::Node n = tree.GetFirst(); n != views::kNoNode; n = tree.GetNext(n)) {
         const views::Node parent = tree.Parent(n);
         if (parent != views::kNoNode && !tree.Expanded(parent)) continue;
-        const auto& r = tree.Data(n);
-        FormatTreeLine(line, tree.GetNodeLevel(n), r.symbol, r.desc);
+        FormatTreeLine(line, tree.GetNodeLevel(n), tree.Symbol(n), tree.Desc(n));
         out(line);
     }
 }

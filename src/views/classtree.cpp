@@ -10,22 +10,26 @@ namespace taksor::views {
 namespace {
 
 // Adds one node per row, each the last child of the latest earlier node
-// with its parent's id; row(add) hands each row's fields to add until it
-// returns false.
+// with its parent's id; forEachRow(add) hands each row's number, id and
+// parent's id to add until it returns.
 template <class Rows>
-void AddRows(ClassTree& tree, std::size_t rows, Rows forEachRow) {
+void AddRows(const data::Table& table, ClassTree& tree, std::size_t rows, Rows forEachRow) {
+    if (tree.Source() != &table) {
+        tree.Clear();
+        tree.SetSource(table);
+    }
     // Nodes already in the tree, by id: the node and how many share the id.
     // An id held by one node is found at once; only an id held by several
     // needs the backward walk that picks the latest of them.
     struct Seen { Node node; int count; };
     std::unordered_map<std::int32_t, Seen> byId;
     for (Node n = 0; n < tree.TotalCount(); ++n) {
-        auto [it, added] = byId.try_emplace(tree.Data(n).id, Seen{n, 0});
+        auto [it, added] = byId.try_emplace(tree.Id(n), Seen{n, 0});
         ++it->second.count;
     }
     byId.reserve(byId.size() + rows);
     tree.BeginUpdate();
-    forEachRow([&](std::int32_t id, std::int32_t parent, std::string_view symbol, std::string_view desc) {
+    forEachRow([&](std::size_t row, std::int32_t id, std::int32_t parent) {
         Node parentNode = kNoNode;
         if (parent != 0) {
             const auto it = byId.find(parent);
@@ -33,12 +37,8 @@ void AddRows(ClassTree& tree, std::size_t rows, Rows forEachRow) {
         }
         const Node node = tree.AddChild(parentNode);
         tree.InitNode(node);
-        TTreeNodeData& rec = tree.Data(node);
-        rec.id = id;
-        rec.parent = parent;
-        rec.symbol = symbol;
-        rec.desc = desc;
-        auto [it, added] = byId.try_emplace(rec.id, Seen{node, 0});
+        tree.Data(node).row = static_cast<std::int32_t>(row);
+        auto [it, added] = byId.try_emplace(id, Seen{node, 0});
         ++it->second.count;
     });
     tree.EndUpdate();
@@ -46,29 +46,43 @@ void AddRows(ClassTree& tree, std::size_t rows, Rows forEachRow) {
 
 } // namespace
 
+void ClassTree::SetSource(const data::Table& table) {
+    table_ = &table;
+    idField_ = table.FieldIndex("id");
+    parentField_ = table.FieldIndex("parent");
+    symbolField_ = table.FieldIndex("symbol");
+    descField_ = table.FieldIndex("desc");
+}
+
+std::string_view ClassTree::Text(int field, Node n) const {
+    return table_->TextAt(field, static_cast<std::size_t>(Data(n).row));
+}
+
+std::int32_t ClassTree::Id(Node n) const { return table_->IntegerAt(idField_, static_cast<std::size_t>(Data(n).row)); }
+
+std::int32_t ClassTree::ParentId(Node n) const {
+    return table_->IntegerAt(parentField_, static_cast<std::size_t>(Data(n).row));
+}
+
 void FillTree(data::Table& table, ClassTree& tree) {
     const int idField = table.FieldIndex("id"), parentField = table.FieldIndex("parent");
-    const int symbolField = table.FieldIndex("symbol"), descField = table.FieldIndex("desc");
-    AddRows(tree, static_cast<std::size_t>(std::max(0, table.RecordCount())), [&](auto add) {
+    AddRows(table, tree, static_cast<std::size_t>(std::max(0, table.RecordCount())), [&](auto add) {
         for (table.First(); !table.Eof(); table.Next())
-            add(table.FieldInteger(idField), table.FieldInteger(parentField), table.FieldView(symbolField),
-                table.FieldView(descField));
+            add(static_cast<std::size_t>(table.CurrentRow()), table.FieldInteger(idField), table.FieldInteger(parentField));
     });
 }
 
 bool FillTreeFromAllRows(const data::Table& table, ClassTree& tree, const std::atomic<bool>& stop) {
     const int idField = table.FieldIndex("id"), parentField = table.FieldIndex("parent");
-    const int symbolField = table.FieldIndex("symbol"), descField = table.FieldIndex("desc");
     const std::size_t rows = table.RowCount();
     bool whole = true;
-    AddRows(tree, rows, [&](auto add) {
+    AddRows(table, tree, rows, [&](auto add) {
         for (std::size_t r = 0; r < rows; ++r) {
             if (r % 4096 == 0 && stop.load(std::memory_order_relaxed)) {
                 whole = false;
                 return;
             }
-            add(table.IntegerAt(idField, r), table.IntegerAt(parentField, r), table.TextAt(symbolField, r),
-                table.TextAt(descField, r));
+            add(r, table.IntegerAt(idField, r), table.IntegerAt(parentField, r));
         }
     });
     return whole;
@@ -77,21 +91,23 @@ bool FillTreeFromAllRows(const data::Table& table, ClassTree& tree, const std::a
 Node FindNodeById(const ClassTree& tree, std::int32_t id) {
     if (id == 0) return kNoNode;
     for (Node n = tree.GetLast(); n != kNoNode; n = tree.GetPrevious(n))
-        if (tree.Data(n).id == id) return n;
+        if (tree.Id(n) == id) return n;
     return kNoNode;
 }
 
 Node FindNodeBySymbol(const ClassTree& tree, std::string_view code) {
     if (code.empty()) return kNoNode;
     for (Node n = tree.GetFirst(); n != kNoNode; n = tree.GetNext(n))
-        if (tree.Data(n).symbol == code) return n;
+        if (tree.Symbol(n) == code) return n;
     return kNoNode;
 }
 
 std::string NodePath(const ClassTree& tree, Node node) {
     std::string path;
-    for (Node n = node; n != kNoNode; n = tree.Parent(n))
-        path.insert(0, path.empty() ? tree.Data(n).symbol : tree.Data(n).symbol + " \x9B ");
+    for (Node n = node; n != kNoNode; n = tree.Parent(n)) {
+        if (!path.empty()) path.insert(0, " \x9B ");
+        path.insert(0, tree.Symbol(n));
+    }
     return path;
 }
 

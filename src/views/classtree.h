@@ -7,17 +7,54 @@
 #include <atomic>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace taksor::data { class Table; }
 
 namespace taksor::views {
 
-using ClassTree = TreeStore<TTreeNodeData>;
 using ResultRows = TreeStore<TResultRowData>;
+
+// The classification tree's nodes, each a reference to a row of a positions
+// table: the texts, the id and the parent's id are read from the table when
+// asked for. The table must outlive the tree (or its next fill), and its
+// rows must not change meanwhile; reading them by row number leaves the
+// table's filter and cursor alone.
+class ClassTree : public TreeStore<TTreeNodeData> {
+public:
+    // The table the nodes' rows belong to, null before the first fill.
+    const data::Table* Source() const { return table_; }
+    // Makes the nodes' rows those of this table (the fills do it).
+    void SetSource(const data::Table& table);
+
+    std::string_view Symbol(Node n) const { return Text(symbolField_, n); }
+    std::string_view Desc(Node n) const { return Text(descField_, n); }
+    std::int32_t Id(Node n) const;
+    std::int32_t ParentId(Node n) const;
+
+    // Exchanges the nodes, their records and their table with another tree
+    // (not the hooks).
+    void Swap(ClassTree& other) noexcept {
+        TreeStore<TTreeNodeData>::Swap(other);
+        std::swap(table_, other.table_);
+        std::swap(idField_, other.idField_);
+        std::swap(parentField_, other.parentField_);
+        std::swap(symbolField_, other.symbolField_);
+        std::swap(descField_, other.descField_);
+    }
+
+private:
+    std::string_view Text(int field, Node n) const;
+
+    const data::Table* table_ = nullptr;
+    int idField_ = -1, parentField_ = -1, symbolField_ = -1, descField_ = -1;
+};
 
 // One node per row of the table, in one update bracket. Each row becomes
 // the last child of the latest earlier node with its parent's id, or a
-// top-level node when there is none.
+// top-level node when there is none. The rows are added to the tree's
+// nodes when they are of the same table; the nodes of another table go
+// first.
 void FillTree(data::Table& table, ClassTree& tree);
 // The same from every row of the table, filtered or not, read by row
 // number only: safe beside a thread that filters the table or moves its

@@ -6,12 +6,11 @@
 
 namespace taksor::views {
 
-// A node of the classification tree (texts in code page 1250).
+// A node of the classification tree: the row of its position in the
+// edition's positions table, whose texts the tree reads from there (see
+// ClassTree), so that the tree holds no copy of them.
 struct TTreeNodeData {
-    std::int32_t id = 0;
-    std::int32_t parent = 0;
-    std::string symbol;
-    std::string desc;
+    std::int32_t row = -1;
 };
 
 // A row of the results table (texts in code page 1250): a code of the

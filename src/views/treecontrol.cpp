@@ -81,7 +81,13 @@ QVariant TreeModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 Qt::ItemFlags TreeModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
+    // The rows of a list (every node a top-level one, such as a table's
+    // rows) never have children: the view then asks no more about them
+    // when it lays out every row.
+    if (store_.ChildCount(kNoNode) == store_.TotalCount())
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 namespace {

@@ -55,13 +55,14 @@ ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& e
     view_->setObjectName("VST");
     layout->addWidget(view_);
     view_->OnGetText() = [this](views::Node n, int) {
-        const auto& r = nodes_.Data(n);
-        return Qs(r.symbol + "  " + r.desc);
+        std::string text(nodes_.Symbol(n));
+        text += "  ";
+        text += nodes_.Desc(n);
+        return Qs(text);
     };
     // One character of the code page is one UTF-16 unit.
     view_->OnTextLength = [this](views::Node n) {
-        const auto& r = nodes_.Data(n);
-        return static_cast<int>(r.symbol.size() + 2 + r.desc.size());
+        return static_cast<int>(nodes_.Symbol(n).size() + 2 + nodes_.Desc(n).size());
     };
     // A cut node's hint: its whole text, and below it the path of symbols
     // that leads to it.
@@ -74,8 +75,6 @@ ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& e
         font.setBold(true);
         if (!selected) colour = kTopLevelColour;
     };
-    nodes_.OnInitNode = [](views::Node, views::TTreeNodeData& r) { r.id = 0; };
-    nodes_.OnFreeNode = [](views::Node, views::TTreeNodeData& r) { r = {}; };
 
     auto* collapse = TreeButton(this, "bCollapse", PngIcon(":/pictures/collapse.png"), "zwiń drzewko", 3);
     auto* expand = TreeButton(this, "bExpand", PngIcon(":/pictures/expand.png"), "rozwiń drzewko", 38);
@@ -109,8 +108,6 @@ void ClassificationTreePanel::Build(ClassificationData& data, std::function<void
     // The thread reads the positions by row number only, which a search on
     // this thread (filtering them, moving their cursor) leaves alone.
     auto job = std::make_shared<Job>();
-    job->tree.OnInitNode = nodes_.OnInitNode;
-    job->tree.OnFreeNode = nodes_.OnFreeNode;
     job->done = std::move(done);
     job->number = ++builds_;
     job_ = job;
@@ -166,15 +163,14 @@ std::vector<std::string> ClassificationTreePanel::Lines() const { return exporti
 
 std::string ClassificationTreePanel::FocusedCode() const {
     const views::Node n = view_->FocusedNode();
-    return n == views::kNoNode ? std::string() : nodes_.Data(n).symbol;
+    return n == views::kNoNode ? std::string() : std::string(nodes_.Symbol(n));
 }
 
 std::string ClassificationTreePanel::FocusedLine() const {
     const views::Node n = view_->FocusedNode();
     if (n == views::kNoNode) return {};
-    const auto& r = nodes_.Data(n);
     std::string line;
-    exporting::FormatTreeLine(line, nodes_.GetNodeLevel(n), r.symbol, r.desc);
+    exporting::FormatTreeLine(line, nodes_.GetNodeLevel(n), nodes_.Symbol(n), nodes_.Desc(n));
     return line;
 }
 
