@@ -9,6 +9,7 @@
 #include "common/cp1250.h"
 #include "data/convert.h"
 #include "offscreen.h"
+#include "export/exportlines.h"
 #include "export/printers.h"
 #include "search/search.h"
 #include "settings/inifile.h"
@@ -876,6 +877,25 @@ TEST_F(WindowTest, SavesWriteTheChosenEncodingAndTheClipboardStaysUnicode) {
 
 // The encoding starts as the system's own, and is kept in the settings file
 // only once it differs from that or the file names it.
+// A large file is written a part at a time: the same bytes as at once, in
+// either encoding, with a call between each two parts (where the window
+// answers).
+TEST(WriteTextFile, WritesAPartAtATimeTheBytesOfTheWhole) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("parts.txt");
+    const std::string text = "J\xEA" "czmie\xF1, \xBFyto\r\n01.11.11\tPszenica durum\r\n"; // 41 bytes
+    struct Case { std::size_t partSize; int between; };
+    for (FileEncoding encoding : {FileEncoding::Cp1250, FileEncoding::Utf8}) {
+        const std::string whole = EncodeText(text, encoding);
+        for (const Case c : {Case{4 << 20, 0}, Case{41, 0}, Case{40, 1}, Case{5, 8}, Case{1, 40}}) {
+            int calls = 0;
+            exporting::WriteTextFile(file, text, encoding, [&calls] { ++calls; }, c.partSize);
+            EXPECT_EQ(ReadFile(file).toStdString(), whole) << c.partSize;
+            EXPECT_EQ(calls, c.between) << c.partSize;
+        }
+    }
+}
+
 TEST_F(WindowTest, TheSaveEncodingStartsAsTheSystemsAndIsKeptInTheSettings) {
     EXPECT_EQ(window::Platform::System().fileEncoding(), SystemFileEncoding());
 #ifdef _WIN32

@@ -16,7 +16,8 @@ QString FolderOf(const QString& fileName) {
     return folder;
 }
 
-void WriteTextFile(const QString& fileName, const std::string& bytes) {
+void WriteTextFile(const QString& fileName, std::string_view cp1250Text, FileEncoding encoding,
+                   const std::function<void()>& betweenParts, std::size_t partSize) {
     // Written in place, not through a copy put in the file's place
     // (QSaveFile): a name that stands for a device or another special file
     // is written to, not replaced by a plain file, and a write that fails
@@ -28,9 +29,15 @@ void WriteTextFile(const QString& fileName, const std::string& bytes) {
                                           file.errorString())
                                      .toStdString());
     }
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.flush())
-        throw std::runtime_error("Stream write error");
+    // Each character of the code page stands alone, so the text is encoded
+    // a part at a time wherever the parts end.
+    for (std::size_t from = 0; from < cp1250Text.size(); from += partSize) {
+        const std::string bytes = EncodeText(cp1250Text.substr(from, partSize), encoding);
+        if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+            throw std::runtime_error("Stream write error");
+        if (betweenParts && from + partSize < cp1250Text.size()) betweenParts();
+    }
+    if (!file.flush()) throw std::runtime_error("Stream write error");
     file.close();
     if (file.error() != QFileDevice::NoError) throw std::runtime_error("Stream write error");
 }
@@ -43,7 +50,7 @@ QString ExportLines(const std::string& text, const QString& folder, bool toClipb
     }
     const QString chosen = services.saveFileName(folder.isEmpty() ? services.programFolder : folder);
     if (chosen.isEmpty()) return folder;
-    WriteTextFile(chosen, EncodeText(text, services.fileEncoding));
+    WriteTextFile(chosen, text, services.fileEncoding, services.betweenParts);
     if (savedFile) *savedFile = chosen;
     return FolderOf(chosen);
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -20,6 +21,9 @@ struct ExportServices {
     std::function<QString(const QString& startFolder)> saveFileName;
     QString programFolder;
     FileEncoding fileEncoding = FileEncoding::Cp1250; // of the saved file; the clipboard takes Unicode
+    // Called between the parts of a large file as they are written (the
+    // window answers meanwhile); none by default.
+    std::function<void()> betweenParts;
 };
 
 // Returns the folder to remember: the given one, or after a completed save
@@ -30,8 +34,12 @@ struct ExportServices {
 QString ExportLines(const std::string& text, const QString& folder, bool toClipboard, const ExportServices& services,
                     QString* savedFile = nullptr);
 
-// Writes the bytes to the file, replacing it; throws as ExportLines does.
-void WriteTextFile(const QString& fileName, const std::string& bytes);
+// Writes a code page 1250 text to the file in the given encoding,
+// replacing it, a part of at most partSize bytes of the text at a time,
+// betweenParts (if any) called after each part but the last; throws as
+// ExportLines does.
+void WriteTextFile(const QString& fileName, std::string_view cp1250Text, FileEncoding encoding,
+                   const std::function<void()>& betweenParts = {}, std::size_t partSize = 1 << 20);
 
 // The folder part of a full file name, with its final separator.
 QString FolderOf(const QString& fileName);

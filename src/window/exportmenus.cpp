@@ -153,6 +153,10 @@ QString ExportMenus::Export(const std::string& text, bool toClipboard) {
     s.saveFileName = [this](const QString& start) { return platform_.saveFileName(&window_, start); };
     s.programFolder = exporting::FolderOf(platform_.programPath());
     s.fileEncoding = pages_.SaveEncoding();
+    // A large file is written a part at a time, the window repainting and
+    // answering the system between the parts; what the user does meanwhile
+    // waits until the file is written.
+    s.betweenParts = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     QString saved;
     lastFolder_ = exporting::ExportLines(text, lastFolder_, toClipboard, s, &saved);
     return saved;
@@ -185,6 +189,10 @@ bool ExportMenus::MakeText(std::size_t lines,
         if (progress.wasCanceled()) return false;
         const std::size_t from = static_cast<std::size_t>(part) * kPart;
         append(from, std::min(lines, from + kPart), made.text);
+        // Room for the whole text, estimated from the first part: the text
+        // grows without copies of all it holds, each of which would hold up
+        // the window.
+        if (part == 0 && !forClipboard) made.text.reserve(made.text.size() / 8 * 9 * static_cast<std::size_t>(parts));
         if (forClipboard) {
             made.utf16 += Qs(made.text);
             made.text.clear();
