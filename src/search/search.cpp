@@ -136,13 +136,21 @@ private:
 int ListRows(data::Edition& edition, const SearchQuery& query, SearchSink& sink) {
     data::Table& positions = edition.positions;
     data::Table& key = edition.key;
-    // The fields a search reads, found once by name; the loops read them by
-    // column. The texts of a row go to the sink from buffers that keep
-    // their room from row to row.
-    const int symbol = positions.FieldIndex("symbol"), desc = positions.FieldIndex("desc");
-    const int keyCode = key.FieldIndex(edition.Info().keyCodeField);
-    const int keyPrevious = key.FieldIndex(edition.Info().keyPreviousField);
+    // The descriptions' field, found once by name, read by column in the
+    // loop below; the texts of a found row are read as FoundRows reads them,
+    // and go to the sink from buffers that keep their room from row to row.
+    const int desc = positions.FieldIndex("desc");
+    const FoundRows reader(edition);
+    const bool texts = sink.WantsTexts();
     std::string code, previousCode, description;
+    auto hand = [&](int block, std::size_t row) {
+        if (!texts) return sink.AddFoundRow(block, row);
+        const FoundRows::Texts t = reader.TextsAt(block, row);
+        code.assign(t.code);
+        previousCode.assign(t.previousCode);
+        description.assign(t.desc);
+        sink.AddResultRow(code, previousCode, description);
+    };
     int count = 0;
 
     // Block 0 looks up in the whole key, which the previous code search
@@ -161,19 +169,10 @@ int ListRows(data::Edition& edition, const SearchQuery& query, SearchSink& sink)
     }
     positions.SetFiltered(false);
     if (sink.Stopped()) return 0;
-    const bool texts = sink.WantsTexts();
     if (!rows.empty()) {
         count = static_cast<int>(rows.size());
         sink.BeginBlock(0);
-        if (!texts)
-            for (const std::size_t r : rows) sink.AddFoundRow(0, r);
-        else
-        for (const std::size_t r : rows) {
-            code.assign(positions.TextAt(symbol, r));
-            previousCode.assign(LookupText(key, keyCode, code, keyPrevious));
-            description.assign(positions.TextAt(desc, r));
-            sink.AddResultRow(code, previousCode, description);
-        }
+        for (const std::size_t r : rows) hand(0, r);
     }
 
     if (query.previousCodes && !sink.Stopped()) {
@@ -183,15 +182,8 @@ int ListRows(data::Edition& edition, const SearchQuery& query, SearchSink& sink)
             count += count2;
             key.First();
             sink.BeginBlock(1);
-            for (int i = 0; i < count2 && !texts; ++i) {
-                sink.AddFoundRow(1, static_cast<std::size_t>(key.CurrentRow()));
-                key.Next();
-            }
-            for (int i = 0; i < count2 && texts; ++i) {
-                code.assign(key.FieldView(keyCode));
-                description.assign(LookupText(positions, symbol, code, desc));
-                previousCode.assign(key.FieldView(keyPrevious));
-                sink.AddResultRow(code, previousCode, description);
+            for (int i = 0; i < count2; ++i) {
+                hand(1, static_cast<std::size_t>(key.CurrentRow()));
                 key.Next();
             }
         }
@@ -231,17 +223,19 @@ FoundRows::FoundRows(const data::Edition& edition)
 std::size_t FoundRows::PreviousCodeSize() const { return edition_->key.Fields()[keyPrevious_].size; }
 
 FoundRows::Texts FoundRows::TextsOf(std::size_t i, bool lookups) const {
-    // The same reads as ListRows makes for a sink that takes texts.
-    const Row& r = rows_[i];
+    return TextsAt(rows_[i].block, rows_[i].row, lookups);
+}
+
+FoundRows::Texts FoundRows::TextsAt(int block, std::size_t row, bool lookups) const {
     Texts t;
-    if (r.block == 0) {
-        t.code = edition_->positions.TextAt(symbol_, r.row);
+    if (block == 0) {
+        t.code = edition_->positions.TextAt(symbol_, row);
         if (lookups) t.previousCode = LookupText(edition_->key, keyCode_, t.code, keyPrevious_);
-        t.desc = edition_->positions.TextAt(desc_, r.row);
+        t.desc = edition_->positions.TextAt(desc_, row);
     } else {
-        t.code = edition_->key.TextAt(keyCode_, r.row);
+        t.code = edition_->key.TextAt(keyCode_, row);
         t.desc = LookupText(edition_->positions, symbol_, t.code, desc_);
-        t.previousCode = edition_->key.TextAt(keyPrevious_, r.row);
+        t.previousCode = edition_->key.TextAt(keyPrevious_, row);
     }
     return t;
 }

@@ -64,6 +64,9 @@ public:
     // With lookups false, block 0 rows leave the previous code out (it is
     // the one text read by a lookup there).
     Texts TextsOf(std::size_t i, bool lookups = true) const;
+    // The texts of a row of the given block: a search hands its rows'
+    // texts to a sink that wants them by the same reads.
+    Texts TextsAt(int block, std::size_t row, bool lookups = true) const;
     // The most characters a previous code may have (its field's size).
     std::size_t PreviousCodeSize() const;
     const data::Edition* Edition() const { return edition_; }

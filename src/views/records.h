@@ -19,9 +19,6 @@ struct TResultRowData {
     std::string code;
     std::string previousCode;
     std::string desc;
-    // Found through the key: its previous edition's code matched a code
-    // search (the search's block 1).
-    bool foundThroughKey = false;
 };
 
 } // namespace taksor::views
