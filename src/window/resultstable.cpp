@@ -73,10 +73,8 @@ void ResultsTable::SetRows(std::shared_ptr<const search::FoundRows> rows) {
     found_ = std::move(rows);
     // One layout at the end, not one per row.
     view_->BeginUpdate();
-    for (std::size_t i = 0; i < found_->Size(); ++i) {
-        const views::Node n = view_->AddChild(rows_, views::kNoNode);
-        rows_.Data(n) = static_cast<std::uint8_t>(found_->Block(i));
-    }
+    // The rows' blocks stay in the found rows; the nodes carry nothing.
+    for (std::size_t i = 0; i < found_->Size(); ++i) view_->AddChild(rows_, views::kNoNode);
     view_->EndUpdate();
 }
 
