@@ -27,8 +27,9 @@ unset QT_QPA_PLATFORM
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null || true' EXIT
-# The window manager is ready once it has announced itself on the root window.
-for _ in $(seq 100); do
+# The window manager is ready once it has announced itself on the root
+# window; on a machine busy with builds that can take many seconds.
+for _ in $(seq 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.1
 done
