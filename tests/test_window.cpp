@@ -14,6 +14,7 @@
 #include "search/search.h"
 #include "settings/inifile.h"
 #include "views/matchdelegate.h"
+#include "views/tablecontrol.h"
 #include "views/treecontrol.h"
 #include "window/classificationtreepanel.h"
 #include "window/earlystart.h"
@@ -160,7 +161,7 @@ protected:
     QComboBox* Box() const { return Find<QComboBox>("cbSearch"); }
     window::ButtonPages* Pages() const { return Find<window::ButtonPages>("PageControl"); }
     QLabel* NoticeLabel() const { return Find<QLabel>("Notice"); }
-    views::TreeControl* Table() const { return &w->Results().Table().View(); }
+    views::TableControl* Table() const { return &w->Results().Table().View(); }
     views::TreeControl* TreeView() const { return &w->Tree().View(); }
     const views::ClassTree& Nodes() const { return w->Tree().Nodes(); }
     QAction* Item(ExportMenus::Item item) const { return w->Exports().Action(item); }
@@ -552,7 +553,7 @@ TEST_F(WindowTest, CopyRowCopiesTheFocusedRowOnly) {
 TEST_F(WindowTest, ColumnsKeepTheirFieldWhenMovedAndOnlyTheLastOneGrows) {
     Show();
     Search("pszenica");
-    QHeaderView* h = Table()->header();
+    QHeaderView* h = Table()->horizontalHeader();
     EXPECT_EQ(h->sectionSize(0), 100);
     EXPECT_EQ(h->sectionSize(1), 125);
     h->moveSection(2, 0);
@@ -1210,7 +1211,7 @@ TEST_F(WindowTest, TabsAreButtonsThatWrapIntoRowsWhenNarrow) {
 
 TEST_F(WindowTest, ResultsHeaderHasTheButtonShadowColour) {
     Show();
-    QHeaderView* header = Table()->header();
+    QHeaderView* header = Table()->horizontalHeader();
     const QImage image = header->grab().toImage();
     const QColor shadow = Table()->palette().color(QPalette::Dark);
     // Right parts of the sections, away from their captions.
@@ -1222,7 +1223,7 @@ TEST_F(WindowTest, ResultsHeaderHasTheButtonShadowColour) {
 
 TEST_F(WindowTest, CutRowsAndNodesShowTheirWholeTextAsAHint) {
     Show();
-    auto hintAt = [](views::TreeControl* control, const QModelIndex& i) {
+    auto hintAt = [](QAbstractItemView* control, const QModelIndex& i) {
         QToolTip::hideText();
         (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000);
         const QPoint p = control->visualRect(i).center();
@@ -1463,7 +1464,7 @@ TEST_F(WindowTest, FocusedRowAndNodeHaveAVisibleFrame) {
     Show();
     Search(U("pszenica"));
     ASSERT_GE(Rows(), 3);
-    auto frameShown = [](views::TreeControl* view, const QModelIndex& i) {
+    auto frameShown = [](QAbstractItemView* view, const QModelIndex& i) {
         // The frame's top edge, a few pixels in from the row's start.
         const QImage image = view->viewport()->grab().toImage();
         const QRect r = view->visualRect(i);
@@ -1758,7 +1759,7 @@ TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
         // A selected row keeps its mark.
         ClickRow(row, c.column);
         QApplication::processEvents();
-        ASSERT_TRUE(Table()->Selected(Table()->FocusedNode()));
+        ASSERT_TRUE(Table()->selectionModel()->isSelected(Table()->currentIndex()));
         EXPECT_TRUE(near(markSpan(row, c.column), expected(cell, fragment))) << c.text << " selected";
     }
 }
@@ -1774,7 +1775,7 @@ TEST_F(WindowTest, TheMarkInACutCellStopsBeforeTheEllipsis) {
     // A column that cuts the description inside the matched words.
     const QFontMetrics metrics(Table()->font());
     const int margin = Table()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Table()) + 1;
-    Table()->header()->resizeSection(2, metrics.horizontalAdvance(U("Kukurydza, z wyłączeniem kukurydzy cuk…")) + 2 * margin + 2);
+    Table()->horizontalHeader()->resizeSection(2, metrics.horizontalAdvance(U("Kukurydza, z wyłączeniem kukurydzy cuk…")) + 2 * margin + 2);
     QApplication::processEvents();
     const QModelIndex index = Table()->Model()->index(row, 2, {});
     ASSERT_TRUE(Table()->TextCut(index));
@@ -1850,7 +1851,7 @@ protected:
     }
     // The hint the header shows with the mouse over a heading.
     QString ShownHeadingHint(int column) const {
-        QHeaderView* header = Table()->header();
+        QHeaderView* header = Table()->horizontalHeader();
         QToolTip::hideText();
         (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000);
         const QPoint p(header->sectionViewportPosition(column) + 10, header->height() / 2);
@@ -2176,7 +2177,7 @@ TEST_F(EditionTest, In2015TheOptionsHistoryAndExportsWorkAsIn2008) {
 namespace {
 
 // The hint a view shows with the mouse over a cell.
-QString HintAt(views::TreeControl* control, const QModelIndex& i) {
+QString HintAt(QAbstractItemView* control, const QModelIndex& i) {
     QToolTip::hideText();
     (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000);
     const QPoint p = control->visualRect(i).center();
@@ -2242,6 +2243,27 @@ TEST_F(WindowTest, ASearchFromTheOptionsPageShowsTheLastResultsPageAndTheSearchB
     Table()->setFocus();
     Search("owies");
     EXPECT_EQ(w->Results().CurrentPage(), ResultPages::ReportPage);
+}
+
+TEST_F(WindowTest, TheTablesKeysMoveFromRowToRowAndHomeAndEndReachTheEnds) {
+    Show();
+    Search("pszenica");
+    const int rows = Rows();
+    ASSERT_GE(rows, 5);
+    Table()->setFocus();
+    // The whole row is focused: Left and Right keep it, Home and End go to
+    // the first and the last row.
+    struct Case { const char* name; Qt::Key key; int row; };
+    const Case cases[] = {
+        {"Down", Qt::Key_Down, 0}, {"Down again", Qt::Key_Down, 1}, {"Right", Qt::Key_Right, 1},
+        {"Left", Qt::Key_Left, 1}, {"End", Qt::Key_End, rows - 1}, {"Up", Qt::Key_Up, rows - 2},
+        {"Home", Qt::Key_Home, 0},
+    };
+    for (const Case& c : cases) {
+        QTest::keyClick(Table(), c.key);
+        EXPECT_EQ(Table()->FocusedNode(), c.row) << c.name;
+        EXPECT_TRUE(Table()->selectionModel()->isRowSelected(c.row, {})) << c.name;
+    }
 }
 
 TEST_F(WindowTest, MovingThroughTheResultsByTheKeysLocatesTheRowInTheTree) {
@@ -2366,7 +2388,7 @@ TEST_F(WindowTest, RowsFoundThroughTheKeySaySoInTheirHintAndLook) {
     const window::ResultsTable& table = w->Results().Table();
     QList<int> keyRows;
     for (int row = 0; row < Rows(); ++row)
-        if (table.FoundThroughKey(views::TreeModel::NodeOf(Table()->Model()->index(row, 0, {})))) keyRows << row;
+        if (table.FoundThroughKey(views::NodeView::NodeOf(Table()->Model()->index(row, 0, {})))) keyRows << row;
     // 7 positions and 4 rows of the key whose 2004 code begins so.
     ASSERT_EQ(Rows(), 11);
     ASSERT_EQ(keyRows.size(), 4);
@@ -2419,7 +2441,7 @@ TEST_F(WindowTest, RowsFoundThroughTheKeySaySoInTheirHintAndLook) {
     // A search by a description has no such rows; neither has a new search.
     Search("pszenica");
     for (int row = 0; row < Rows(); ++row)
-        EXPECT_FALSE(table.FoundThroughKey(views::TreeModel::NodeOf(Table()->Model()->index(row, 0, {})))) << row;
+        EXPECT_FALSE(table.FoundThroughKey(views::NodeView::NodeOf(Table()->Model()->index(row, 0, {})))) << row;
 }
 
 TEST_F(EditionTest, In2015RowsFoundThroughTheKeyNameTheKeysEditionAndTheHeadingsTellTheirClassification) {
@@ -2430,7 +2452,7 @@ TEST_F(EditionTest, In2015RowsFoundThroughTheKeyNameTheKeysEditionAndTheHeadings
     auto* model = Table()->Model();
     int found = 0;
     for (int row = 0; row < Rows(); ++row) {
-        if (!w->Results().Table().FoundThroughKey(views::TreeModel::NodeOf(model->index(row, 0, {})))) continue;
+        if (!w->Results().Table().FoundThroughKey(views::NodeView::NodeOf(model->index(row, 0, {})))) continue;
         ++found;
         EXPECT_EQ(HintAt(Table(), model->index(row, 0, {})).toStdString(), "znaleziono przez kod PKWiU 2008 41.00.10.0") << row;
     }
@@ -2495,7 +2517,7 @@ TEST_F(WindowTest, TheCodeOfARowOrNodeIsCopiedAloneByItsMenuOrCtrlShiftC) {
 
 TEST_F(WindowTest, TheTablesAndTheTreesMenusOfferTheCodeAndTheLine) {
     Show();
-    struct Case { const char* name; views::TreeControl* view; const char* menu; };
+    struct Case { const char* name; QAbstractItemView* view; const char* menu; };
     const Case cases[] = {{"table", Table(), "PopupTable"}, {"tree", TreeView(), "PopupNode"}};
     for (const Case& c : cases) {
         auto* menu = Find<QMenu>(c.menu);

@@ -1,6 +1,6 @@
 #include "matchdelegate.h"
 
-#include "views/treecontrol.h"
+#include "views/nodeview.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -19,7 +19,9 @@ QSize MatchDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIn
 
 void MatchDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (const auto* control = qobject_cast<const TreeControl*>(option->widget)) control->StyleItem(*option, index);
+    if (const auto* view = dynamic_cast<const NodeView*>(option->widget)) view->StyleItem(*option, index);
+    // The view draws its own frame round the whole focused row.
+    option->state &= ~QStyle::State_HasFocus;
 }
 
 bool MatchDelegate::LayOut(const QStyleOptionViewItem& option, const QModelIndex& index, Layout& out) const {

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include <QHelpEvent>
 #include <QHeaderView>
-#include <QToolTip>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -20,20 +17,12 @@ int SidewaysOffsetToShow(int current, int lineStart, int head, int viewWidth) {
     return std::max(0, offset);
 }
 
-QString TreeModel::Hint(Node n, int column, bool cut) const {
-    if (getHint) return getHint(n, column, cut);
-    return cut && getText ? getText(n, column) : QString();
-}
-
-TreeModel::TreeModel(TreeStructure& store, QObject* parent) : QAbstractItemModel(parent), store_(store) {}
+TreeModel::TreeModel(TreeStructure& store, const NodeTexts& texts, QObject* parent)
+    : QAbstractItemModel(parent), store_(store), texts_(texts) {}
 
 QModelIndex TreeModel::IndexOf(Node n, int column) const {
     if (n == kNoNode) return {};
     return createIndex(store_.IndexInParent(n), column, quintptr(n));
-}
-
-Node TreeModel::NodeOf(const QModelIndex& index) {
-    return index.isValid() ? static_cast<Node>(index.internalId()) : kNoNode;
 }
 
 void TreeModel::BeginAppend(Node parent) {
@@ -42,49 +31,39 @@ void TreeModel::BeginAppend(Node parent) {
 }
 
 QModelIndex TreeModel::index(int row, int column, const QModelIndex& parent) const {
-    const Node p = NodeOf(parent);
+    const Node p = NodeView::NodeOf(parent);
     if (row < 0 || column < 0 || column >= columnCount(parent) || row >= store_.ChildCount(p)) return {};
     return createIndex(row, column, quintptr(store_.Child(p, row)));
 }
 
 QModelIndex TreeModel::parent(const QModelIndex& index) const {
-    const Node n = NodeOf(index);
+    const Node n = NodeView::NodeOf(index);
     if (n == kNoNode) return {};
     return IndexOf(store_.Parent(n));
 }
 
 int TreeModel::rowCount(const QModelIndex& parent) const {
     if (parent.column() > 0) return 0;
-    return store_.ChildCount(NodeOf(parent));
+    return store_.ChildCount(NodeView::NodeOf(parent));
 }
 
-int TreeModel::columnCount(const QModelIndex&) const {
-    return std::max<int>(1, static_cast<int>(captions.size()));
-}
+int TreeModel::columnCount(const QModelIndex&) const { return 1; }
 
 bool TreeModel::hasChildren(const QModelIndex& parent) const {
     if (parent.column() > 0) return false;
-    const Node n = NodeOf(parent);
+    const Node n = NodeView::NodeOf(parent);
     return n == kNoNode ? store_.ChildCount(kNoNode) > 0 : store_.HasChildren(n);
 }
 
 QVariant TreeModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !getText || !index.isValid()) return {};
-    return getText(NodeOf(index), index.column());
-}
-
-QVariant TreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0) return {};
-    if (role == Qt::DisplayRole && section < captions.size()) return captions[section];
-    if (role == Qt::ToolTipRole && section < captionHints.size()) return captionHints[section];
-    return {};
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return texts_.Text(NodeView::NodeOf(index), index.column());
 }
 
 Qt::ItemFlags TreeModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    // The rows of a list (every node a top-level one, such as a table's
-    // rows) never have children: the view then asks no more about them
-    // when it lays out every row.
+    // The rows of a list (every node a top-level one) never have children:
+    // the view then asks no more about them when it lays out every row.
     if (store_.ChildCount(kNoNode) == store_.TotalCount())
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -109,54 +88,21 @@ private:
 
 } // namespace
 
-void TreeControl::StyleItem(QStyleOptionViewItem& option, const QModelIndex& index) const {
-    if (!OnPaintText) return;
-    QColor colour;
-    const bool selected = option.state & QStyle::State_Selected;
-    OnPaintText(TreeModel::NodeOf(index), option.font, colour, selected);
-    if (colour.isValid()) option.palette.setColor(QPalette::Text, colour);
-}
-
 TreeControl::TreeControl(TreeStructure& store, QWidget* parent)
-    : QTreeView(parent), store_(store), model_(new TreeModel(store, this)) {
+    : NodeViewOf(parent), store_(store), model_(new TreeModel(store, Texts(), this)) {
     setModel(model_);
     setItemDelegate(new PaintTextDelegate(this));
     setHeaderHidden(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
-    // Without columns the one column is as wide as the widest node (see
-    // FitTextColumn), and the view scrolls sideways rather than cutting
-    // texts short.
+    // The one column is as wide as the widest node (see FitTextColumn), and
+    // the view scrolls sideways rather than cutting texts short.
     header()->setStretchLastSection(false);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) {
-        store_.SetExpanded(TreeModel::NodeOf(i), true);
+        store_.SetExpanded(NodeView::NodeOf(i), true);
         if (programmaticOpen_ == 0) ShowChildren(i);
     });
-    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) { store_.SetExpanded(TreeModel::NodeOf(i), false); });
-}
-
-void TreeControl::SetColumns(const QStringList& captions, const QList<int>& widths, int autoSizeColumn) {
-    model_->BeginReset();
-    model_->captions = captions;
-    model_->EndReset();
-    setHeaderHidden(false);
-    header()->setSectionResizeMode(QHeaderView::Interactive);
-    header()->setSectionsMovable(true);
-    header()->setSectionsClickable(true);
-    header()->setSortIndicatorShown(false);
-    for (int i = 0; i < widths.size(); ++i) header()->resizeSection(i, widths[i]);
-    autoSizeColumn_ = autoSizeColumn;
-    FitAutoSizeColumn();
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setAllColumnsShowFocus(true);
-}
-
-void TreeControl::SetCaptions(const QStringList& captions, const QStringList& hints) {
-    model_->captions = captions;
-    model_->captionHints = hints;
-    emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount({}) - 1);
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) { store_.SetExpanded(NodeView::NodeOf(i), false); });
 }
 
 void TreeControl::BeginUpdate() {
@@ -176,14 +122,14 @@ void TreeControl::FitTextColumn() {
     // Set once for every node, open or not, so that opening branches needs
     // no new measuring. Measuring thousands of texts takes long, so the
     // widest are picked by a cheap estimate and only those are measured.
-    if (!isHeaderHidden() || !model_->getText) return;
+    if (!Texts().getText) return;
     const QFontMetrics plain(font());
     const int average = std::max(1, plain.averageCharWidth());
     std::vector<std::pair<int, Node>> estimates;
     estimates.reserve(store_.TotalCount());
     for (Node n = store_.GetFirst(); n != kNoNode; n = store_.GetNext(n)) {
         const int level = store_.GetNodeLevel(n);
-        const int length = OnTextLength ? OnTextLength(n) : static_cast<int>(model_->getText(n, 0).size());
+        const int length = OnTextLength ? OnTextLength(n) : static_cast<int>(Texts().Text(n, 0).size());
         estimates.emplace_back(indentation() * level + average * length, n);
     }
     const std::size_t measured = std::min<std::size_t>(estimates.size(), 64);
@@ -195,7 +141,7 @@ void TreeControl::FitTextColumn() {
         QFont f = font();
         QColor unused;
         if (OnPaintText) OnPaintText(n, f, unused, false);
-        const int width = QFontMetrics(f).horizontalAdvance(model_->getText(n, 0));
+        const int width = QFontMetrics(f).horizontalAdvance(Texts().Text(n, 0));
         widest = std::max(widest, indentation() * store_.GetNodeLevel(n) + width);
     }
     header()->resizeSection(0, widest + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8);
@@ -238,10 +184,6 @@ void TreeControl::FullCollapse() {
     horizontalScrollBar()->setValue(0);
 }
 
-Node TreeControl::FocusedNode() const {
-    return TreeModel::NodeOf(currentIndex());
-}
-
 void TreeControl::SetFocusedNode(Node n) {
     const QModelIndex i = IndexOf(n);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
@@ -250,46 +192,9 @@ void TreeControl::SetFocusedNode(Node n) {
     // of its text), so the lines above keep their codes where possible.
     const int sideways = horizontalScrollBar()->value();
     scrollTo(i, QAbstractItemView::PositionAtCenter);
-    const int lineStart = isHeaderHidden() && rootIsDecorated() ? indentation() * store_.GetNodeLevel(n) : 0;
+    const int lineStart = rootIsDecorated() ? indentation() * store_.GetNodeLevel(n) : 0;
     const int head = std::min(viewport()->width(), indentation() + viewport()->width() / 3);
     horizontalScrollBar()->setValue(SidewaysOffsetToShow(sideways, lineStart, head, viewport()->width()));
-}
-
-QFont TreeControl::NodeFont(Node n) const {
-    QFont f = font();
-    QColor unused;
-    if (OnPaintText) OnPaintText(n, f, unused, false);
-    return f;
-}
-
-bool TreeControl::TextCut(const QModelIndex& index) const {
-    if (!index.isValid() || !model_->getText) return false;
-    const QRect cell = visualRect(index);
-    if (cell.isEmpty()) return false;
-    const QString text = model_->getText(TreeModel::NodeOf(index), index.column());
-    if (text.isEmpty()) return false;
-    // The text as the item delegate lays it out: a margin on either side.
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int needed = QFontMetrics(NodeFont(TreeModel::NodeOf(index))).horizontalAdvance(text) + 2 * margin;
-    if (needed > cell.width()) return true; // elided within its column
-    // Or partly scrolled out of the view sideways.
-    return cell.left() < 0 || cell.left() + needed > viewport()->width();
-}
-
-bool TreeControl::viewportEvent(QEvent* e) {
-    if (e->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(e);
-        const QModelIndex i = indexAt(help->pos());
-        const QString hint = i.isValid() ? model_->Hint(TreeModel::NodeOf(i), i.column(), TextCut(i)) : QString();
-        if (hint.isEmpty()) {
-            QToolTip::hideText();
-            e->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), hint, viewport(), visualRect(i));
-        }
-        return true;
-    }
-    return QTreeView::viewportEvent(e);
 }
 
 bool TreeControl::Selected(Node n) const {
@@ -302,109 +207,17 @@ void TreeControl::SetSelected(Node n, bool on) {
     selectionModel()->select(IndexOf(n), flags);
 }
 
-void TreeControl::focusInEvent(QFocusEvent* e) {
-    // Taking the keyboard focus does not make a node the focused one; only
-    // a click or a cursor key does.
-    const bool hadCurrent = currentIndex().isValid();
-    QTreeView::focusInEvent(e);
-    if (!hadCurrent && currentIndex().isValid()) selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
-    viewport()->update(); // the focus frame
-}
-
-void TreeControl::focusOutEvent(QFocusEvent* e) {
-    QTreeView::focusOutEvent(e);
-    viewport()->update(); // the focus frame goes with the focus
-}
-
-void TreeControl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTreeView::currentChanged(current, previous);
-    // The focus frame spans the whole row, in every column.
-    viewport()->update();
-}
-
-void TreeControl::mousePressEvent(QMouseEvent* e) {
-    // A right click neither moves the focus nor the selection.
-    if (e->button() == Qt::RightButton) {
-        e->accept();
-        return;
-    }
-    pressed_ = e->button() == Qt::LeftButton;
-    QTreeView::mousePressEvent(e);
-}
-
-void TreeControl::mouseReleaseEvent(QMouseEvent* e) {
-    QTreeView::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && pressed_) {
-        pressed_ = false;
-        emit clickedAnywhere();
-    }
-}
-
-void TreeControl::resizeEvent(QResizeEvent* e) {
-    QTreeView::resizeEvent(e);
-    FitAutoSizeColumn();
-}
-
-void TreeControl::FitAutoSizeColumn() {
-    // The auto-size column takes whatever width the other columns leave.
-    if (autoSizeColumn_ < 0 || autoSizeColumn_ >= header()->count()) return;
-    int others = 0;
-    for (int s = 0; s < header()->count(); ++s)
-        if (s != autoSizeColumn_ && !header()->isSectionHidden(s)) others += header()->sectionSize(s);
-    header()->resizeSection(autoSizeColumn_, std::max(header()->minimumSectionSize(), viewport()->width() - others));
-}
-
 void TreeControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QTreeView::drawRow(painter, option, index);
-    if (!gridLines_) {
-        DrawFocusFrame(painter, option, index);
-        return;
-    }
-    painter->save();
-    painter->setPen(palette().color(QPalette::Dark));
-    const QRect r = option.rect;
-    painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    for (int s = 0; s < header()->count(); ++s) {
-        const int x = header()->sectionViewportPosition(s) + header()->sectionSize(s) - 1;
-        painter->drawLine(x, r.top(), x, r.bottom());
-    }
-    painter->restore();
-    DrawFocusFrame(painter, option, index);
-}
-
-void TreeControl::SetEmptyText(const QString& text) {
-    if (text == emptyText_) return;
-    emptyText_ = text;
-    viewport()->update();
+    // The frame begins where the node's text does.
+    QRect r = option.rect;
+    if (rootIsDecorated()) r.setLeft(std::max(r.left(), visualRect(index.siblingAtColumn(0)).left()));
+    DrawFocusFrame(painter, r, index);
 }
 
 void TreeControl::paintEvent(QPaintEvent* e) {
     QTreeView::paintEvent(e);
-    if (emptyText_.isEmpty() || model_->rowCount({}) > 0) return;
-    QPainter painter(viewport());
-    painter.setPen(palette().color(QPalette::PlaceholderText));
-    const QRect area = viewport()->rect().adjusted(8, 8, -8, -8);
-    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, emptyText_);
-}
-
-bool TreeControl::ShowsFocusFrame(const QModelIndex& index) const {
-    const QModelIndex current = currentIndex();
-    return hasFocus() && current.isValid() && index.row() == current.row() && index.parent() == current.parent();
-}
-
-void TreeControl::DrawFocusFrame(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    if (!ShowsFocusFrame(index)) return;
-    // A one-pixel frame round the focused row, in the colour of the row's
-    // text, so that it shows on a selected row as on any other.
-    painter->save();
-    const bool selected = selectionModel()->isSelected(index);
-    painter->setPen(QPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text), 1));
-    painter->setBrush(Qt::NoBrush);
-    QRect r = option.rect;
-    // In a tree the frame begins where the node's text does.
-    if (rootIsDecorated()) r.setLeft(std::max(r.left(), visualRect(index.siblingAtColumn(0)).left()));
-    painter->drawRect(r.adjusted(0, 0, -1, -1));
-    painter->restore();
+    PaintEmptyText();
 }
 
 } // namespace taksor::views

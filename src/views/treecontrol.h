@@ -1,8 +1,9 @@
-// The tree control used for both the classification tree and the results
-// table: a QTreeView over a thin item model that reads a TreeStructure.
-// Open marks live in the store; the view mirrors them.
+// The classification tree's control: a QTreeView over a thin item model
+// that reads a TreeStructure. Open marks live in the store; the view
+// mirrors them.
 #pragma once
 
+#include "nodeview.h"
 #include "treestore.h"
 
 #include <QAbstractItemModel>
@@ -21,18 +22,9 @@ int SidewaysOffsetToShow(int current, int lineStart, int head, int viewWidth);
 class TreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
-    TreeModel(TreeStructure& store, QObject* parent);
-
-    std::function<QString(Node, int column)> getText;
-    // The hint of a node's column, given whether the view shows its text
-    // cut; empty shows none. By default the whole text of a cut one.
-    std::function<QString(Node, int column, bool cut)> getHint;
-    QString Hint(Node n, int column, bool cut) const;
-    QStringList captions;
-    QStringList captionHints; // the hints over the column headings
+    TreeModel(TreeStructure& store, const NodeTexts& texts, QObject* parent);
 
     QModelIndex IndexOf(Node n, int column = 0) const;
-    static Node NodeOf(const QModelIndex& index);
 
     void BeginReset() { beginResetModel(); }
     void EndReset() { endResetModel(); }
@@ -45,50 +37,21 @@ public:
     int columnCount(const QModelIndex& parent) const override;
     bool hasChildren(const QModelIndex& parent) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
     TreeStructure& store_;
+    const NodeTexts& texts_;
 };
 
-class TreeControl : public QTreeView {
+class TreeControl : public NodeViewOf<QTreeView> {
     Q_OBJECT
 public:
     TreeControl(TreeStructure& store, QWidget* parent);
 
-    // Hooks: the text of a node's column, and a change of the font and
-    // colour about to draw it (colour left invalid keeps the default).
-    std::function<QString(Node, int column)>& OnGetText() { return model_->getText; }
-    std::function<void(Node, QFont&, QColor&, bool selected)> OnPaintText;
-    // Applies OnPaintText to the option a delegate is about to paint with;
-    // every delegate of the view calls it.
-    void StyleItem(QStyleOptionViewItem& option, const QModelIndex& index) const;
-    // The length in characters of a node's first column, if known without
-    // making its text: the widest nodes are picked by it.
+    // The length in characters of a node's text, if known without making
+    // it: the widest nodes are picked by it.
     std::function<int(Node)> OnTextLength;
-    // The hint shown over a row or node (by default its whole text where
-    // the view cuts it); see TreeModel::getHint.
-    std::function<QString(Node, int column, bool cut)>& OnGetHint() { return model_->getHint; }
-
-    // A notice drawn inside the view while it has no rows; empty for none.
-    void SetEmptyText(const QString& text);
-    const QString& EmptyText() const { return emptyText_; }
-
-    // Whether the row of the index has the frame that marks the focused
-    // row: the view has the keyboard focus and the row is the current one.
-    bool ShowsFocusFrame(const QModelIndex& index) const;
-
-    // Whether the view shows less than the whole text of the cell.
-    bool TextCut(const QModelIndex& index) const;
-
-    // Report mode: columns with captions and widths, a header, grid lines,
-    // full-row selection; autoSizeColumn takes up changes of the width.
-    void SetColumns(const QStringList& captions, const QList<int>& widths, int autoSizeColumn);
-    void SetGridLines(bool on) { gridLines_ = on; }
-    // New captions for the columns, and the hints over them, keeping their
-    // widths and order.
-    void SetCaptions(const QStringList& captions, const QStringList& hints);
 
     // Counted update bracket around many appends: one layout at the end.
     void BeginUpdate();
@@ -118,7 +81,6 @@ public:
     void FullExpand();
     void FullCollapse();
 
-    Node FocusedNode() const;
     // Makes the node the focused one and scrolls it into view (to the
     // vertical centre); the keyboard focus does not move.
     void SetFocusedNode(Node n);
@@ -133,30 +95,17 @@ signals:
     void clickedAnywhere();
 
 protected:
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    void Clicked() override { emit clickedAnywhere(); }
     void paintEvent(QPaintEvent* e) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool viewportEvent(QEvent* e) override;
 
 private:
-    void DrawFocusFrame(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void ApplyMarks();
-    void FitAutoSizeColumn();
     void FitTextColumn();
     void ShowChildren(const QModelIndex& parent);
-    QFont NodeFont(Node n) const;
 
     TreeStructure& store_;
     TreeModel* model_;
-    int autoSizeColumn_ = -1;
-    bool gridLines_ = false;
-    QString emptyText_;
-    bool pressed_ = false;
     int programmaticOpen_ = 0; // opening by the program, not the user
 };
 

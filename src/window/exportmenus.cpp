@@ -3,6 +3,7 @@
 #include "common/countphrase.h"
 #include "export/exportlines.h"
 #include "export/exporttext.h"
+#include "views/tablecontrol.h"
 #include "views/treecontrol.h"
 #include "window/classificationtreepanel.h"
 #include "window/notice.h"
@@ -93,7 +94,7 @@ void ExportMenus::CreateMenus(const ErrorGuard& guard) {
     AttachMenu(tree_.ExportButton(), tree, guard);
 }
 
-QMenu* ExportMenus::ViewMenu(views::TreeControl* view, const char* name, std::initializer_list<Item> items,
+QMenu* ExportMenus::ViewMenu(QAbstractItemView* view, const char* name, std::initializer_list<Item> items,
                               const ErrorGuard& guard) {
     QMenu* menu = MakeMenu(name);
     AddItems(menu, items, guard);
@@ -105,7 +106,7 @@ QMenu* ExportMenus::ViewMenu(views::TreeControl* view, const char* name, std::in
     connect(view, &QWidget::customContextMenuRequested, this, [view, menu](const QPoint& p) {
         // Without a focused row or node there is nothing to copy; the items
         // come back for their keys once the menu has gone.
-        const bool focused = view->FocusedNode() != views::kNoNode;
+        const bool focused = view->currentIndex().isValid();
         for (QAction* action : menu->actions()) action->setEnabled(focused);
         menu->popup(view->viewport()->mapToGlobal(p));
     });
@@ -269,7 +270,7 @@ void ExportMenus::CopyFocusedRow() {
     const std::string line = pages_.Table().FocusedLine();
     if (line.empty()) return;
     QGuiApplication::clipboard()->setText(Qs(line));
-    const views::TreeControl& table = pages_.Table().View();
+    const views::TableControl& table = pages_.Table().View();
     NoticeCopied(1, table.viewport(), pages_.Table().FocusedRowRect());
 }
 

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemView;
 class QAbstractButton;
 class QAction;
 class QMenu;
 class QPushButton;
 class QWidget;
 
-namespace taksor::views { class TreeControl; }
 
 namespace taksor::window {
 
@@ -82,7 +82,7 @@ private:
     void CopyFocusedRow();
     void CopyFocusedCode();
     void CopyNode(bool codeOnly);
-    QMenu* ViewMenu(views::TreeControl* view, const char* name, std::initializer_list<Item> items, const ErrorGuard& guard);
+    QMenu* ViewMenu(QAbstractItemView* view, const char* name, std::initializer_list<Item> items, const ErrorGuard& guard);
     QString Export(const std::string& text, bool toClipboard);
     // The text of lines [0, lines), appended a part at a time; false when
     // the user cancelled it.

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "common/elapsed.h"
+#include "views/tablecontrol.h"
 #include "views/treecontrol.h"
 #include "window/aboutpanel.h"
 #include "window/classificationdata.h"
@@ -124,7 +125,7 @@ void MainWindow::ConnectParts() {
     // through the results by the keys. A key held down moves the row many
     // times a second: the tree follows at most every 50 ms, not once per
     // row passed.
-    views::TreeControl& table = pages_->Table().View();
+    views::TableControl& table = pages_->Table().View();
     locateTimer_ = new QTimer(this);
     locateTimer_->setSingleShot(true);
     locateTimer_->setInterval(50);
@@ -132,7 +133,7 @@ void MainWindow::ConnectParts() {
     connect(table.selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!locateTimer_->isActive()) locateTimer_->start();
     });
-    connect(&table, &views::TreeControl::clickedAnywhere, this, guard_.Slot([this] { LocateFocusedRow(); }));
+    connect(&table, &views::TableControl::clickedAnywhere, this, guard_.Slot([this] { LocateFocusedRow(); }));
 }
 
 void MainWindow::SetTabOrder() {

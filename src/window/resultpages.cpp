@@ -1,7 +1,7 @@
 #include "resultpages.h"
 
 #include "export/printers.h"
-#include "views/treecontrol.h"
+#include "views/tablecontrol.h"
 #include "window/classificationdata.h"
 #include "window/fonts.h"
 #include "window/pagecontrol.h"

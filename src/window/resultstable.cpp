@@ -3,7 +3,7 @@
 #include "export/printers.h"
 #include "data/edition.h"
 #include "views/matchdelegate.h"
-#include "views/treecontrol.h"
+#include "views/tablecontrol.h"
 #include "window/editiontexts.h"
 #include "window/fonts.h"
 #include "window/text.h"
@@ -14,7 +14,7 @@
 namespace taksor::window {
 
 ResultsTable::ResultsTable(QWidget* parent)
-    : found_(std::make_shared<search::FoundRows>()), view_(new views::TreeControl(rows_, parent)) {
+    : found_(std::make_shared<search::FoundRows>()), view_(new views::TableControl(parent)) {
     view_->setObjectName("vst2");
     view_->setFrameShape(QFrame::NoFrame);
     view_->setFont(Tahoma(12));
@@ -22,7 +22,7 @@ ResultsTable::ResultsTable(QWidget* parent)
     // marked, worked out only for the cells being painted.
     view_->setItemDelegate(new views::MatchDelegate(
         [this](const QModelIndex& i) -> std::optional<std::pair<int, int>> {
-            const auto range = marker_.Range(i.column(), CellText(views::TreeModel::NodeOf(i), i.column()));
+            const auto range = marker_.Range(i.column(), CellText(views::NodeView::NodeOf(i), i.column()));
             if (!range) return std::nullopt;
             // One character of the code page is one UTF-16 unit.
             return std::pair{static_cast<int>(range->begin), static_cast<int>(range->end)};
@@ -30,11 +30,11 @@ ResultsTable::ResultsTable(QWidget* parent)
         20, view_));
     const data::EditionInfo& shown = data::DefaultEdition(); // until ShowEdition
     view_->SetColumns({shown.codeCaption, shown.previousCaption, "grupowanie"}, {100, 125, 200}, 2);
-    view_->SetGridLines(true);
-    view_->header()->setFont(Tahoma(11));
-    view_->header()->setFixedHeight(22);
+    view_->SetRowHeight(20);
+    view_->horizontalHeader()->setFont(Tahoma(11));
+    view_->horizontalHeader()->setFixedHeight(22);
     // The header's background is the button-shadow colour, as the grid lines.
-    view_->header()->setStyleSheet(
+    view_->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: %1; border: none; border-right: 1px solid %2;"
                        " padding-left: 3px; }")
             .arg(view_->palette().color(QPalette::Dark).name(), view_->palette().color(QPalette::Shadow).name()));
@@ -62,7 +62,7 @@ std::string_view ResultsTable::CellText(views::Node row, int column) const {
 }
 
 void ResultsTable::Clear() {
-    view_->Clear(rows_);
+    view_->SetRowCount(0);
     view_->SetEmptyText({});
     marker_ = {};
     found_ = std::make_shared<search::FoundRows>();
@@ -71,11 +71,7 @@ void ResultsTable::Clear() {
 void ResultsTable::SetRows(std::shared_ptr<const search::FoundRows> rows) {
     Clear();
     found_ = std::move(rows);
-    // One layout at the end, not one per row.
-    view_->BeginUpdate();
-    // The rows' blocks stay in the found rows; the nodes carry nothing.
-    for (std::size_t i = 0; i < found_->Size(); ++i) view_->AddChild(rows_, views::kNoNode);
-    view_->EndUpdate();
+    view_->SetRowCount(static_cast<int>(found_->Size()));
 }
 
 QColor ResultsTable::KeyRowColour() { return {52, 84, 138}; }
@@ -91,7 +87,7 @@ QString ResultsTable::RowHint(views::Node row, int column, bool cut) const {
     return hint + QStringLiteral("znaleziono przez kod %1 %2").arg(Qs(previousName_), Qs(code));
 }
 
-int ResultsTable::RowCount() const { return static_cast<int>(rows_.TotalCount()); }
+int ResultsTable::RowCount() const { return static_cast<int>(found_->Size()); }
 
 std::string ResultsTable::FocusedLine() const {
     const views::Node n = view_->FocusedNode();

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "search/search.h"
-#include "views/classtree.h"
+#include "views/treestore.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +19,7 @@ class QString;
 class QWidget;
 
 namespace taksor::data { struct EditionInfo; }
-namespace taksor::views { class TreeControl; }
+namespace taksor::views { class TableControl; }
 
 namespace taksor::window {
 
@@ -30,7 +30,7 @@ public:
     ResultsTable(const ResultsTable&) = delete;
     ResultsTable& operator=(const ResultsTable&) = delete;
 
-    views::TreeControl& View() const { return *view_; }
+    views::TableControl& View() const { return *view_; }
 
     // Heads the columns with the edition's captions and their hints.
     void ShowEdition(const data::EditionInfo& edition);
@@ -65,10 +65,8 @@ public:
     void AppendLines(std::size_t from, std::size_t to, std::string& text) const;
 
 private:
-    // One node per found row, node n for row n: the view's structure only.
-    views::TreeStore<std::uint8_t> rows_;
     std::shared_ptr<const search::FoundRows> found_;
-    views::TreeControl* view_;
+    views::TableControl* view_; // row n shows found row n
     search::MatchMarker marker_;
     std::string previousName_; // the previous edition's name, "PKWiU 2004"
 };
