@@ -9,7 +9,10 @@
 # build/bench/taksor_bench_window_scale).
 #
 # The command line's cost of a search is its run's time less the time of a
-# run that finds nothing (the start and the reading of the data); the
+# run that finds nothing (the start and the reading of the data, and for a
+# text the pass over the descriptions, which that run makes too); beside it
+# stands the search's cost in the process (build/bench/taksor_bench_scale:
+# the search and its report written as the command line writes it); the
 # window's is the time from the click on "Szukaj" until it is idle again
 # (rows in the table, the report ready, the status line set), beside the
 # time its status line tells. Each figure is the median of the rounds; the
@@ -25,9 +28,10 @@ SCALES=${SCALES:-"1 10 100"}
 OUT=${OUT:-build-bench}
 TAKSOR=${TAKSOR:-build/src/taksor}
 WINDOW=${WINDOW:-build/bench/taksor_bench_window_scale}
+INPROCESS=${INPROCESS:-build/bench/taksor_bench_scale}
 SOURCE=${TAKSOR_DATA_DIR:-../shared/data}
 searches=("*" "a" "pszenica" "01.11")
-for program in "$TAKSOR" "$WINDOW"; do
+for program in "$TAKSOR" "$WINDOW" "$INPROCESS"; do
   [ -x "$program" ] || { echo "window_scale.sh: $program is missing; build first (cmake --build --preset default)" >&2; exit 1; }
 done
 mkdir -p "$OUT"
@@ -57,28 +61,41 @@ for scale in $SCALES; do
   done
 done
 
+# The searches in the process, the folders in the order of SCALES.
+dirs=()
+for scale in $SCALES; do dirs+=("$OUT/data-${scale}x"); done
+"$INPROCESS" "${dirs[@]}" | awk -v scales="$SCALES" '
+  BEGIN { n = split(scales, s, " ") }
+  $2 ~ /^[0-9]+$/ && NF == 6 { seen[$1]++; printf "inproc\t%s\t%s\t%s\n", s[seen[$1]], $1, $3 }' >>"$results"
+
 python3 - "$results" <<'PY'
 import collections, statistics, sys
 cli = collections.defaultdict(list)
+inproc = {}
 win = collections.defaultdict(list)
 other = collections.defaultdict(list)
 for line in open(sys.argv[1], encoding="utf-8"):
     f = line.rstrip("\n").split("\t")
     if f[0] == "cli":
         cli[(f[1], f[2])].append(float(f[3]))
+    elif f[0] == "inproc":
+        inproc[(f[1], f[2])] = float(f[3])
     elif f[2] == "search":
         win[(f[1], f[3])].append([float(x) for x in f[4:]])
     else:
         other[(f[1], f[2], f[3] if f[2] == "export" else "")].append([float(x) for x in f[3 if f[2] != "export" else 4:]])
 med = lambda xs: statistics.median(xs)
 print("ms; medians of the rounds. cli: the command line's run less a run that finds nothing;")
-print("window: click to idle; status: the window's status line; gap: longest event-loop gap; ratio: window / cli")
-print(f"{'size':>5} {'search':<9} {'rows':>7} {'cli':>7} {'window':>7} {'status':>7} {'cpu':>7} {'gap':>6} {'ratio':>6} {'MB after':>8}")
+print("in-proc: the search in the process; window: click to idle; status: the window's status line;")
+print("gap: longest event-loop gap; ratio: window / cli; ratio-p: window / in-proc")
+print(f"{'size':>5} {'search':<9} {'rows':>7} {'cli':>7} {'in-proc':>7} {'window':>7} {'status':>7} {'cpu':>7} {'gap':>6}"
+      f" {'ratio':>6} {'ratio-p':>7} {'MB after':>8}")
 for (scale, text), runs in sorted(win.items(), key=lambda kv: (int(kv[0][0]), kv[0][1])):
     c = med(cli[(scale, text)])
+    p = inproc.get((scale, text), 0)
     rows, status, wall, cpu, gap, mb = (med(r[i] for r in runs) for i in range(6))
-    print(f"{scale + 'x':>5} {text:<9} {rows:7.0f} {c:7.0f} {wall:7.0f} {status:7.0f} {cpu:7.0f} {gap:6.0f} "
-          f"{wall / max(c, 1):6.2f} {mb:8.0f}")
+    print(f"{scale + 'x':>5} {text:<9} {rows:7.0f} {c:7.0f} {p:7.0f} {wall:7.0f} {status:7.0f} {cpu:7.0f} {gap:6.0f} "
+          f"{wall / max(c, 1):6.2f} {wall / max(p, 1):7.2f} {mb:8.0f}")
 print()
 for scale in sorted({k[0] for k in other}, key=int):
     mem = other.get((scale, "memory", ""))
