@@ -198,17 +198,13 @@ TEST(ExportText, TreeLinesFollowTheParentsOpenMarkOnly) {
 }
 
 TEST(ExportText, TableLinesAndTheirLineEnds) {
-    views::ResultRows rows;
-    for (auto [a, b, c] : {std::tuple{"01.11.11", "", "Pszenica durum"}, std::tuple{"01.11.11.0", "01.11.11*", ""}}) {
-        const Node n = rows.AddChild(kNoNode);
-        rows.InitNode(n);
-        rows.Data(n) = {a, b, c};
-    }
-    const auto lines = exporting::TableLines(rows);
+    std::vector<std::string> lines;
+    exporting::TablePrinter printer([&lines](const std::string& line) { lines.push_back(line); });
+    printer.Row("01.11.11", "", "Pszenica durum");
+    printer.Row("01.11.11.0", "01.11.11*", "");
     EXPECT_EQ(lines, (std::vector<std::string>{"01.11.11\t\tPszenica durum", "01.11.11.0\t01.11.11*\t"}));
     EXPECT_EQ(exporting::JoinLines(lines, "\r\n"), "01.11.11\t\tPszenica durum\r\n01.11.11.0\t01.11.11*\t\r\n");
     EXPECT_EQ(exporting::JoinLines({}, "\r\n"), "");
-    EXPECT_TRUE(exporting::TableLines(views::ResultRows()).empty());
 }
 
 TEST(ExportText, BuiltinTreeCollapsedAndExpanded) {

@@ -4,17 +4,6 @@
 
 namespace taksor::exporting {
 
-std::vector<std::string> TableLines(const views::ResultRows& rows) {
-    std::vector<std::string> lines;
-    lines.reserve(rows.TotalCount());
-    TablePrinter printer([&](const std::string& line) { lines.push_back(line); });
-    for (views::Node n = rows.GetFirst(); n != views::kNoNode; n = rows.GetNext(n)) {
-        const auto& r = rows.Data(n);
-        printer.Row(r.code, r.previousCode, r.desc);
-    }
-    return lines;
-}
-
 std::vector<std::string> TreeLines(const views::ClassTree& tree) {
     std::vector<std::string> lines;
     PrintTree(tree, [&](const std::string& line) { lines.push_back(line); });

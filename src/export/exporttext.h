@@ -1,4 +1,4 @@
-// The texts of the table and tree exports.
+// The texts of the tree exports, and lines joined into one text.
 #pragma once
 
 #include "printers.h"
@@ -9,9 +9,6 @@
 #include <vector>
 
 namespace taksor::exporting {
-
-// "%s\t%s\t%s" per row of the results table, in order.
-std::vector<std::string> TableLines(const views::ResultRows& rows);
 
 // "%s%s\t%s" (two blanks per level, symbol, description) for every node
 // whose parent is marked open; top-level nodes always. Only the parent's

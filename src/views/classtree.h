@@ -13,8 +13,6 @@ namespace taksor::data { class Table; }
 
 namespace taksor::views {
 
-using ResultRows = TreeStore<TResultRowData>;
-
 // The classification tree's nodes, each a reference to a row of a positions
 // table: the texts, the id and the parent's id are read from the table when
 // asked for. The table must outlive the tree (or its next fill), and its

@@ -65,8 +65,8 @@ private:
         bool expanded = false;
         std::vector<Node> children;
     };
-    // A list (every node a top-level one, none with children or open, such
-    // as a table's rows) is held as its count alone: node n is the n-th
+    // A list (every node a top-level one, none with children or open) is
+    // held as its count alone: node n is the n-th
     // top-level node. The first child or open mark makes the full structure.
     bool Flat() const { return nodes_.empty(); }
     void MakeFull();
