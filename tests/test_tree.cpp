@@ -132,9 +132,9 @@ TEST(ClassTree, ClosingANodeKeepsTheMarksBelowIt) {
     EXPECT_EQ(empty.TotalCount(), 0);
 }
 
-// A list (top-level nodes only) is held as its count until a node gets a
-// child or an open mark; it answers the same before and after.
-TEST(ClassTree, AListAnswersAsATreeBeforeAndAfterItBecomesOne) {
+// A list of top-level nodes answers as a tree does, with open marks and
+// after a node gets a child.
+TEST(ClassTree, AListOfTopLevelNodesAnswersAsATreeWithMarksAndAChild) {
     struct Step {
         const char* name;
         std::function<void(views::TreeStore<int>&)> change;

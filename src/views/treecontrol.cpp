@@ -61,12 +61,7 @@ QVariant TreeModel::data(const QModelIndex& index, int role) const {
 }
 
 Qt::ItemFlags TreeModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    // The rows of a list (every node a top-level one) never have children:
-    // the view then asks no more about them when it lays out every row.
-    if (store_.ChildCount(kNoNode) == store_.TotalCount())
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
 namespace {
@@ -138,10 +133,7 @@ void TreeControl::FitTextColumn() {
     int widest = 0;
     for (std::size_t i = 0; i < measured; ++i) {
         const Node n = estimates[i].second;
-        QFont f = font();
-        QColor unused;
-        if (OnPaintText) OnPaintText(n, f, unused, false);
-        const int width = QFontMetrics(f).horizontalAdvance(Texts().Text(n, 0));
+        const int width = QFontMetrics(NodeFont(n)).horizontalAdvance(Texts().Text(n, 0));
         widest = std::max(widest, indentation() * store_.GetNodeLevel(n) + width);
     }
     header()->resizeSection(0, widest + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8);

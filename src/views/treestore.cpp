@@ -2,20 +2,7 @@
 
 namespace taksor::views {
 
-void TreeStructure::MakeFull() {
-    if (!Flat() || flat_ == 0) return;
-    nodes_.resize(static_cast<std::size_t>(flat_));
-    top_.resize(static_cast<std::size_t>(flat_));
-    for (Node n = 0; n < flat_; ++n) {
-        nodes_[n].index = n;
-        top_[n] = n;
-    }
-    flat_ = 0;
-}
-
 Node TreeStructure::AddChild(Node parent) {
-    if (Flat() && parent == kNoNode) return flat_++;
-    MakeFull();
     const Node n = static_cast<Node>(nodes_.size());
     Item item;
     item.parent = parent;
@@ -26,14 +13,8 @@ Node TreeStructure::AddChild(Node parent) {
     return n;
 }
 
-Node TreeStructure::GetFirst() const {
-    if (Flat()) return flat_ > 0 ? 0 : kNoNode;
-    return top_.empty() ? kNoNode : top_.front();
-}
-
 Node TreeStructure::GetNext(Node n) const {
     if (n == kNoNode) return kNoNode;
-    if (Flat()) return n + 1 < flat_ ? n + 1 : kNoNode;
     if (!nodes_[n].children.empty()) return nodes_[n].children.front();
     while (n != kNoNode) {
         const auto& siblings = ChildrenOf(nodes_[n].parent);
@@ -50,33 +31,23 @@ Node TreeStructure::DeepestLast(Node n) const {
 }
 
 Node TreeStructure::GetLast() const {
-    if (Flat()) return flat_ > 0 ? flat_ - 1 : kNoNode;
     return top_.empty() ? kNoNode : DeepestLast(top_.back());
 }
 
 Node TreeStructure::GetPrevious(Node n) const {
     if (n == kNoNode) return kNoNode;
-    if (Flat()) return n > 0 ? n - 1 : kNoNode;
     const int index = nodes_[n].index;
     if (index > 0) return DeepestLast(ChildrenOf(nodes_[n].parent)[index - 1]);
     return nodes_[n].parent;
 }
 
 int TreeStructure::GetNodeLevel(Node n) const {
-    if (Flat()) return 0;
     int level = 0;
     for (Node p = nodes_[n].parent; p != kNoNode; p = nodes_[p].parent) ++level;
     return level;
 }
 
-void TreeStructure::SetExpanded(Node n, bool open) {
-    if (Flat() && !open) return;
-    MakeFull();
-    nodes_[n].expanded = open;
-}
-
 void TreeStructure::FullExpand() {
-    MakeFull();
     for (auto& item : nodes_) item.expanded = true;
 }
 
@@ -92,7 +63,6 @@ bool TreeStructure::EndUpdate() {
 void TreeStructure::ClearStructure() {
     nodes_.clear();
     top_.clear();
-    flat_ = 0;
 }
 
 } // namespace taksor::views

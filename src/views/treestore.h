@@ -20,27 +20,24 @@ public:
     // Appends a node as the last child of parent (kNoNode: last top-level).
     Node AddChild(Node parent);
 
-    Node Parent(Node n) const { return Flat() ? kNoNode : nodes_[n].parent; }
-    int ChildCount(Node parent) const {
-        if (Flat()) return parent == kNoNode ? flat_ : 0;
-        return static_cast<int>(ChildrenOf(parent).size());
-    }
-    Node Child(Node parent, int row) const { return Flat() ? row : ChildrenOf(parent)[row]; }
-    int IndexInParent(Node n) const { return Flat() ? n : nodes_[n].index; }
-    bool HasChildren(Node n) const { return !Flat() && !nodes_[n].children.empty(); }
+    Node Parent(Node n) const { return nodes_[n].parent; }
+    int ChildCount(Node parent) const { return static_cast<int>(ChildrenOf(parent).size()); }
+    Node Child(Node parent, int row) const { return ChildrenOf(parent)[row]; }
+    int IndexInParent(Node n) const { return nodes_[n].index; }
+    bool HasChildren(Node n) const { return !nodes_[n].children.empty(); }
 
     // Pre-order traversal over the whole tree, through closed branches.
-    Node GetFirst() const;
+    Node GetFirst() const { return top_.empty() ? kNoNode : top_.front(); }
     Node GetNext(Node n) const;
     Node GetLast() const;
     Node GetPrevious(Node n) const;
 
-    int TotalCount() const { return static_cast<int>(nodes_.size()) + flat_; }
+    int TotalCount() const { return static_cast<int>(nodes_.size()); }
     int GetNodeLevel(Node n) const;
 
     // Open marks. Closing a node keeps the marks of the nodes below it.
-    bool Expanded(Node n) const { return !Flat() && nodes_[n].expanded; }
-    void SetExpanded(Node n, bool open);
+    bool Expanded(Node n) const { return nodes_[n].expanded; }
+    void SetExpanded(Node n, bool open) { nodes_[n].expanded = open; }
     void FullExpand();
     void FullCollapse();
 
@@ -55,7 +52,6 @@ protected:
     void SwapStructure(TreeStructure& other) noexcept {
         nodes_.swap(other.nodes_);
         top_.swap(other.top_);
-        std::swap(flat_, other.flat_);
     }
 
 private:
@@ -65,17 +61,11 @@ private:
         bool expanded = false;
         std::vector<Node> children;
     };
-    // A list (every node a top-level one, none with children or open) is
-    // held as its count alone: node n is the n-th
-    // top-level node. The first child or open mark makes the full structure.
-    bool Flat() const { return nodes_.empty(); }
-    void MakeFull();
     const std::vector<Node>& ChildrenOf(Node parent) const { return parent == kNoNode ? top_ : nodes_[parent].children; }
     Node DeepestLast(Node n) const;
 
     std::vector<Item> nodes_;
     std::vector<Node> top_;
-    int flat_ = 0; // the nodes of a list; 0 once the structure is full
     int updateCount_ = 0;
 };
 
