@@ -50,12 +50,20 @@ QWidget* PageWith(QWidget* content) {
 
 std::shared_ptr<const ReportLines> NoLines() { return std::make_shared<FixedReportLines>(std::vector<std::string>()); }
 
+// The report and its editor look alike: fixed-width text, both scroll bars
+// always shown.
+template <class View>
+View* MakeReportView(const char* name) {
+    auto* view = new View;
+    view->setObjectName(name);
+    view->setFont(CourierNew(13));
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return view;
+}
+
 ReportView* MakeReport() {
-    auto* report = new ReportView;
-    report->setObjectName("mResults");
-    report->setFont(CourierNew(13));
-    report->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* report = MakeReportView<ReportView>("mResults");
     std::vector<std::string> startup;
     for (const char* line : kStartupText) startup.push_back(Cp(QString::fromUtf8(line)));
     report->SetLines(std::make_shared<FixedReportLines>(std::move(startup)));
@@ -63,12 +71,8 @@ ReportView* MakeReport() {
 }
 
 QPlainTextEdit* MakeEditor() {
-    auto* editor = new QPlainTextEdit;
-    editor->setObjectName("mResultsEdit");
-    editor->setFont(CourierNew(13));
+    auto* editor = MakeReportView<QPlainTextEdit>("mResultsEdit");
     editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return editor;
 }
 
