@@ -27,6 +27,7 @@
 #include "window/searchbar.h"
 #include "window/statusline.h"
 
+#include <QAnimationDriver>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -58,6 +59,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTranslator>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -1384,6 +1386,27 @@ TEST(Start, ToolkitTextsArePolishWhereTheTranslationIsInstalled) {
     QCoreApplication::removeTranslator(&polish);
     EXPECT_EQ(saveAs, "Zachowaj jako");
     EXPECT_EQ(cancel, "Anuluj");
+}
+
+// An animation cut short by the end of its widget leaves the shared
+// animation timer running until queued calls stop it; the program's end
+// runs them, so that no timer is left for the thread's clean-up at the exit.
+// The timer's state shows through an animation driver of the test's own.
+TEST(End, AnAnimationCutShortLeavesNoAnimationTimerRunning) {
+    QAnimationDriver driver;
+    driver.install();
+    auto* widget = new QWidget;
+    auto* fade = new QVariantAnimation(widget);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setDuration(60000);
+    fade->start();
+    QTRY_VERIFY(driver.isRunning());
+    delete widget;
+    EXPECT_TRUE(driver.isRunning()); // only queued to stop
+    window::StopIdleAnimationTimer();
+    EXPECT_FALSE(driver.isRunning());
+    driver.uninstall();
 }
 
 TEST_F(WindowTest, WindowHasTheApplicationIconAtEverySize) {

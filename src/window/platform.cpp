@@ -94,6 +94,12 @@ QIcon ApplicationIcon(const std::vector<QImage>& pictures) {
 
 QIcon ApplicationIcon() { return ApplicationIcon(ApplicationIconPictures()); }
 
+void StopIdleAnimationTimer() {
+    // The animation's end queues the stop of its group's timer, which in
+    // turn queues the stop of the shared one: a round each, and one spare.
+    for (int round = 0; round < 3; ++round) QCoreApplication::sendPostedEvents();
+}
+
 Platform Platform::System() {
     Platform p;
     p.tickCount = [] {

@@ -69,4 +69,13 @@ void InitPictures();
 QImage PngPicture(const QString& path);
 QIcon PngIcon(const QString& path);
 
+// Stops the toolkit's shared animation timer where nothing animates any
+// more. An animation cut short (a button's hover fade when the window
+// closes) stops that timer only through calls queued for the event loop;
+// left pending, the timer is stopped in the thread's clean-up at the exit,
+// after the toolkit has let go of the thread, which on Windows ends the
+// program with an error. Called after the last window is gone, while the
+// application object still exists.
+void StopIdleAnimationTimer();
+
 } // namespace taksor::window

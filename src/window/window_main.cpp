@@ -3,10 +3,12 @@
 // starts without loading the GUI toolkit.
 #include "window/mainwindow.h"
 #include "window/earlystart.h"
+#include "window/platform.h"
 #include "program/windowentry.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTranslator>
 
 #include <vector>
@@ -59,6 +61,9 @@ extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const Ta
     // the default does no more than it did with one edition.
     taksor::window::EarlyStart early(std::vector{editions.front()});
     TaksorApplication app(argc, argv);
+    // Runs once the window and any message box are gone, before the
+    // application object.
+    const auto stopAnimationTimer = qScopeGuard(taksor::window::StopIdleAnimationTimer);
     QApplication::setApplicationName("Taksor");
     // The toolkit's own texts in Polish where its translation is installed;
     // without it they stay English.
@@ -95,6 +100,7 @@ extern "C" TAKSOR_GUI_EXPORT void TaksorShowError(const char* message) {
         char name[] = "taksor";
         char* argv[] = {name, nullptr};
         QApplication app(argc, argv);
+        const auto stopAnimationTimer = qScopeGuard(taksor::window::StopIdleAnimationTimer);
         QApplication::setApplicationName("Taksor");
         QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(message));
     } catch (...) {
