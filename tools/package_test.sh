@@ -22,7 +22,7 @@ if [ "${1:-}" = "--window" ]; then
   program=$2
   "$program" &
   pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^Taksor - wyszukiwarka" | head -n1)
+  wid=$(tools/wait_for_window.sh "^Taksor - wyszukiwarka") || true
   [ -n "$wid" ] || { echo "FAIL: the installed window did not appear" >&2; exit 1; }
   echo "installed window shown: $(xdotool getwindowname "$wid"), $(xdotool getwindowgeometry "$wid" | tr -s '\n ' ' ')"
   wmctrl -ic "$wid"

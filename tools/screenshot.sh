@@ -13,7 +13,7 @@ if [ "${1:-}" = "--inside" ]; then
   "$program" &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^Taksor - wyszukiwarka" | head -n1)
+  wid=$(tools/wait_for_window.sh "^Taksor - wyszukiwarka")
   # A little more room than the first start's 672 x 343, so that the table
   # shows whole descriptions.
   xdotool windowsize --sync "$wid" 920 560

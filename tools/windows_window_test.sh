@@ -38,7 +38,7 @@ if [ "${1:-}" = --on-display ]; then
   start() { # program
     (cd "$(dirname "$1")" && exec wine "$1" >>"$build/wine-gui.log" 2>&1) &
     app=$!
-    WID=$(timeout 120 xdotool search --sync --onlyvisible --name "^$TITLE\$" | head -n1) || true
+    WID=$(tools/wait_for_window.sh "^$TITLE\$" 120) || true
     [ -n "$WID" ] || fail "the window of $1 did not appear"
     sleep 2 # the first paint
   }

@@ -11,6 +11,7 @@
 set -euo pipefail
 
 CASE=$1
+TOOLS=$(cd "$(dirname "$0")/../../tools" && pwd)
 TITLE='Taksor - wyszukiwarka v1.0'
 
 fail() {
@@ -32,7 +33,7 @@ if [ -z "${TAKSOR_DESKTOP_INSIDE:-}" ]; then
   # side by side do not race for the same free number.
   base=$((120 + $(printf '%s' "$CASE" | cksum | cut -d' ' -f1) % 400))
   TAKSOR_DESKTOP_INSIDE=1 SHOTS=$SHOTS WORK=$WORK \
-    "$(dirname "$0")/../../tools/on_xvfb.sh" --screen 1280x1024x24 --display-from "$base" bash "$0" "$CASE"
+    "$TOOLS/on_xvfb.sh" --screen 1280x1024x24 --display-from "$base" bash "$0" "$CASE"
   exit $?
 fi
 
@@ -80,7 +81,7 @@ settle() {
 start() {
   ./taksor >"$WORK/out.txt" 2>&1 &
   APP=$!
-  WID=$(timeout 30 xdotool search --sync --onlyvisible --name "^$TITLE\$" | head -1) || fail "no window"
+  WID=$("$TOOLS/wait_for_window.sh" "^$TITLE\$" 30) || fail "no window"
   settle
   sleep 0.3
 }
