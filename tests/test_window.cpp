@@ -1418,12 +1418,10 @@ TEST_F(WindowTest, WindowHasTheApplicationIconAtEverySize) {
     Show();
     const QList<QSize> sizes = w->windowIcon().availableSizes();
     for (int s : {16, 24, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(s, s))) << s;
+    EXPECT_EQ(sizes.size(), 7); // each once
     EXPECT_FALSE(window::ApplicationIcon().pixmap(32).isNull());
-    // Read beside the toolkit's start, the icon is the same.
-    window::EarlyStart early_start;
-    const QIcon fromThread = early_start.ApplicationIcon();
-    EXPECT_EQ(fromThread.availableSizes(), window::ApplicationIcon().availableSizes());
-    EXPECT_EQ(fromThread.pixmap(48).toImage(), window::ApplicationIcon().pixmap(48).toImage());
+    // The pictures the window starts with are those the full icon has.
+    EXPECT_EQ(w->windowIcon().pixmap(48).toImage(), window::ApplicationIcon().pixmap(48).toImage());
 }
 
 int main(int argc, char** argv) {

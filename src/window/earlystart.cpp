@@ -1,7 +1,5 @@
 #include "window/earlystart.h"
 
-#include "window/platform.h"
-
 #include <system_error>
 #include <utility>
 
@@ -16,7 +14,6 @@ EarlyStart::EarlyStart(std::optional<data::EditionSource> editionSource)
 
 EarlyStart::EarlyStart(std::vector<data::EditionSource> editions)
     : sources_(std::move(editions)), tables_(sources_.size()), tablesErrors_(sources_.size()) {
-    InitPictures();
     try {
         thread_ = std::thread([this] {
 #if defined(TAKSOR_HAVE_FONTCONFIG)
@@ -25,12 +22,6 @@ EarlyStart::EarlyStart(std::vector<data::EditionSource> editions)
             // toolkit's own call finds it done.
             FcInit();
 #endif
-            try {
-                iconPictures_ = ApplicationIconPictures();
-            } catch (...) {
-                // Nothing is lost: the window reads the icon itself.
-                iconPictures_.clear();
-            }
             for (std::size_t i = 0; i < sources_.size(); ++i) {
                 try {
                     tables_[i] = std::make_unique<data::Edition>(sources_[i]);
@@ -48,11 +39,6 @@ EarlyStart::~EarlyStart() { Wait(); }
 
 void EarlyStart::Wait() {
     if (thread_.joinable()) thread_.join();
-}
-
-QIcon EarlyStart::ApplicationIcon() {
-    Wait();
-    return iconPictures_.empty() ? window::ApplicationIcon() : window::ApplicationIcon(iconPictures_);
 }
 
 std::unique_ptr<data::Edition> EarlyStart::Take(std::size_t i) {

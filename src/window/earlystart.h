@@ -1,14 +1,14 @@
 // Work of the window's start that needs no display, done on a thread of its
 // own while the toolkit connects to the display and loads its plug-ins:
-// reading the system's font configuration, decoding the application icon's
-// pictures and reading the tables from their images. The window then finds
-// them ready.
+// reading the system's font configuration and reading the tables from their
+// images. The window then finds them ready.
+// Nothing here may use the toolkit: while the application object is being
+// made, its plug-ins' search paths (which image readers, for one, look up)
+// are rebuilt without a lock, and a reader on another thread meanwhile can
+// crash the program.
 #pragma once
 
 #include "data/edition.h"
-
-#include <QIcon>
-#include <QImage>
 
 #include <exception>
 #include <memory>
@@ -32,9 +32,6 @@ public:
 
     // Waits for the work to end. Safe to call more than once.
     void Wait();
-    // The application icon from the decoded pictures (the application object
-    // must exist); read anew if they could not be decoded.
-    QIcon ApplicationIcon();
     // The tables read from the images given (once); throws what reading
     // them threw. TakeTables gives the first edition's.
     std::unique_ptr<data::Edition> TakeTables();
@@ -45,7 +42,6 @@ private:
 
     std::vector<data::EditionSource> sources_;
     std::thread thread_;
-    std::vector<QImage> iconPictures_;
     std::vector<std::unique_ptr<data::Edition>> tables_;
     std::vector<std::exception_ptr> tablesErrors_;
 };

@@ -67,16 +67,12 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::SetUpIcon() {
-    // The program gives the application its icon before the window is made;
-    // the pictures are read once. Until the first paint the window has only
-    // the sizes title bars and task bars draw: the large ones are sent to
-    // the window system right after it, not in its way.
+    // Until the first paint the window has only the sizes title bars and
+    // task bars draw, which the program has given the application already:
+    // the large ones are read and sent to the window system right after it,
+    // not in its way.
     const QIcon appIcon = QGuiApplication::windowIcon();
-    fullIcon_ = appIcon.isNull() ? ApplicationIcon() : appIcon;
-    QIcon startIcon;
-    for (const QSize& size : fullIcon_.availableSizes())
-        if (size.width() <= 64) startIcon.addPixmap(fullIcon_.pixmap(size));
-    setWindowIcon(startIcon);
+    setWindowIcon(appIcon.isNull() ? ApplicationIcon(kStartIconLargest) : appIcon);
 }
 
 void MainWindow::CreateParts() {
@@ -225,7 +221,9 @@ void MainWindow::Activate() {
 
 void MainWindow::AfterFirstPaint() {
     firstPaintDone_ = true;
-    setWindowIcon(fullIcon_);
+    QIcon fullIcon = windowIcon();
+    AddApplicationIconPictures(fullIcon, kStartIconLargest + 1);
+    setWindowIcon(fullIcon);
     if (treePending_) {
         treePending_ = false;
         BuildTree();

@@ -123,7 +123,6 @@ private:
     ShareSplitter* splitter_ = nullptr;
     int searchesShown_ = 0;
     std::optional<QString> lastSearch_; // the text of the last search run
-    QIcon fullIcon_;              // every size of the icon
     bool activated_ = false;
     bool firstPainted_ = false;   // the first paint event has come
     bool firstPaintDone_ = false; // ... and the work after it has run

@@ -73,26 +73,20 @@ QImage PngPicture(const QString& path) {
 
 QIcon PngIcon(const QString& path) { return QIcon(QPixmap::fromImage(PngPicture(path))); }
 
-std::vector<QImage> ApplicationIconPictures() {
-    InitPictures();
-    std::vector<QImage> pictures;
-    for (int size : ApplicationIconSizes()) {
-        pictures.push_back(PngPicture(ApplicationIconPicture(size)));
-        if (pictures.back().isNull()) return {};
-    }
-    return pictures;
-}
-
-QIcon ApplicationIcon(const std::vector<QImage>& pictures) {
+void AddApplicationIconPictures(QIcon& icon, int smallest, int largest) {
     // Rendered pictures only: every size a desktop asks of a window icon is
     // here, and drawing the scalable one would load the toolkit's SVG
     // libraries at every start.
-    QIcon icon;
-    for (const QImage& picture : pictures) icon.addPixmap(QPixmap::fromImage(picture));
-    return icon;
+    InitPictures();
+    for (int size : ApplicationIconSizes())
+        if (size >= smallest && size <= largest) icon.addPixmap(QPixmap::fromImage(PngPicture(ApplicationIconPicture(size))));
 }
 
-QIcon ApplicationIcon() { return ApplicationIcon(ApplicationIconPictures()); }
+QIcon ApplicationIcon(int largest) {
+    QIcon icon;
+    AddApplicationIconPictures(icon, 0, largest);
+    return icon;
+}
 
 void StopIdleAnimationTimer() {
     // The animation's end queues the stop of its group's timer, which in

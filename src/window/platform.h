@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 class QFileDialog;
@@ -51,14 +52,17 @@ bool LoadToolkitTranslation(QTranslator& translator, const QString& folder);
 // The folder where Qt keeps its translations.
 QString ToolkitTranslationsFolder();
 
-// The program's own icon, at every size it comes in: the sizes, the
-// picture of one size (a resource path), all the pictures decoded (none if
-// one cannot be), and the icon made of them.
+// The program's own icon: the sizes it comes in, the picture of one size
+// (a resource path), and the icon made of the pictures up to a size (of
+// all of them by default).
 const std::vector<int>& ApplicationIconSizes();
 QString ApplicationIconPicture(int size);
-std::vector<QImage> ApplicationIconPictures();
-QIcon ApplicationIcon(const std::vector<QImage>& pictures);
-QIcon ApplicationIcon();
+QIcon ApplicationIcon(int largest = std::numeric_limits<int>::max());
+// Adds the pictures of the sizes from smallest to largest to an icon.
+void AddApplicationIconPictures(QIcon& icon, int smallest, int largest = std::numeric_limits<int>::max());
+// The largest size title bars and task bars draw: a window starts with the
+// sizes up to it, and is given the larger ones after its first paint.
+inline constexpr int kStartIconLargest = 64;
 
 // Makes the pictures compiled into the window's library readable.
 void InitPictures();

@@ -70,7 +70,8 @@ extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const Ta
     QTranslator toolkitTexts;
     if (taksor::window::LoadToolkitTranslation(toolkitTexts, taksor::window::ToolkitTranslationsFolder()))
         QApplication::installTranslator(&toolkitTexts);
-    QApplication::setWindowIcon(early.ApplicationIcon());
+    // The sizes a window starts with (see MainWindow); dialogs take them too.
+    QApplication::setWindowIcon(taksor::window::ApplicationIcon(taksor::window::kStartIconLargest));
     try {
         taksor::window::MainWindow form(taksor::window::Platform::System(), editions, early.TakeAllTables());
         form.show();
