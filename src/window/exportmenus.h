@@ -16,13 +16,12 @@
 #include <string>
 #include <vector>
 
-class QAbstractItemView;
 class QAbstractButton;
+class QAbstractItemView;
 class QAction;
 class QMenu;
 class QPushButton;
 class QWidget;
-
 
 namespace taksor::window {
 

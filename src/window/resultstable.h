@@ -7,7 +7,6 @@
 #include "search/search.h"
 #include "views/treestore.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
