@@ -63,12 +63,15 @@ namespace {
 
 // The report's lines are printed and counted, the rows counted.
 struct Discard : taksor::search::SearchSink {
+    explicit Discard(const taksor::data::Edition& edition) : reader(edition) {}
     std::size_t bytes = 0;
+    taksor::search::FoundRows reader;
     taksor::exporting::ReportPrinter report{DefaultEdition(), [this](const std::string& line) { bytes += line.size(); }};
     void BeginBlock(int block) override { report.BeginBlock(block); }
-    void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
-        report.Row(a, b, c);
-        bytes += a.size() + b.size() + c.size();
+    void AddRow(int block, std::size_t row) override {
+        const taksor::data::ResultRow cells = reader.RowAt(block, row);
+        report.Row(cells);
+        for (const std::string_view cell : cells.cells) bytes += cell.size();
     }
 };
 
@@ -85,7 +88,7 @@ void SearchRepeatedly(benchmark::State& state, BuiltinEdition& edition, const st
     edition.key.Open();
     int count = 0;
     for (auto _ : state) {
-        Discard sink;
+        Discard sink(edition);
         count = taksor::search::RunSearch(edition, text, sink).count;
         benchmark::DoNotOptimize(sink.bytes);
     }
@@ -151,7 +154,7 @@ void SwitchAndSearch(benchmark::State& state, const char* id, const char* utf8Te
         BuiltinEdition edition(id);
         edition.positions.Open();
         edition.key.Open();
-        Discard sink;
+        Discard sink(edition);
         count = taksor::search::RunSearch(edition, text, sink).count;
         benchmark::DoNotOptimize(sink.bytes);
     }

@@ -38,9 +38,10 @@ struct Utf8Sink : search::SearchSink {
                                         out += '\n';
                                         if (out.size() >= kPiece) Hand();
                                     }};
-    Utf8Sink() { out.reserve(kPiece + 4096); }
+    search::FoundRows reader;
+    explicit Utf8Sink(const data::Edition& edition) : reader(edition) { out.reserve(kPiece + 4096); }
     void BeginBlock(int block) override { report.BeginBlock(block); }
-    void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override { report.Row(a, b, c); }
+    void AddRow(int block, std::size_t row) override { report.Row(reader.RowAt(block, row)); }
     void Hand() {
         bytes += out.size();
         out.clear();
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
         const std::string dir = argv[3];
         const auto images = data::ConvertFolder(dir).front().images;
         OpenTables t(images);
-        Utf8Sink sink;
+        Utf8Sink sink(t);
         const auto r = search::RunSearch(t, cp1250::FromUtf8(argv[2]), sink);
         sink.Hand();
         std::printf("%d rows, %zu bytes\n", r.count, sink.bytes);
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
             search[d - 1].push_back(MedianMs([&] {
                 OpenTables tables(images);
                 const double t0 = CpuMs();
-                Utf8Sink sink;
+                Utf8Sink sink(tables);
                 search::RunSearch(tables, t, sink);
                 return CpuMs() - t0;
             }));

@@ -13,13 +13,16 @@ namespace {
 
 // The rows as handed over, and the report printed from them.
 struct Recorder : search::SearchSink {
+    explicit Recorder(const data::Edition& edition) : reader(edition) {}
+    search::FoundRows reader;
     std::vector<std::string> lines;
     std::vector<std::array<std::string, 3>> rows;
     exporting::ReportPrinter report{data::DefaultEdition(), [this](const std::string& l) { lines.push_back(l); }};
     void BeginBlock(int block) override { report.BeginBlock(block); }
-    void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
-        report.Row(a, b, c);
-        rows.push_back({a, b, c});
+    void AddRow(int block, std::size_t row) override {
+        const data::ResultRow cells = reader.RowAt(block, row);
+        report.Row(cells);
+        rows.push_back({std::string(cells.cells[0]), std::string(cells.cells[1]), std::string(cells.cells[2])});
     }
     void Clear() {
         lines.clear();
@@ -35,7 +38,7 @@ data::FilterQuery Codes2004(const std::string& pattern) { return {"n4", pattern,
 
 struct SearchTest : ::testing::Test {
     data::BuiltinEdition tables;
-    Recorder out;
+    Recorder out{tables};
     SearchTest() {
         tables.positions.Open();
         tables.key.Open();
@@ -47,6 +50,15 @@ struct SearchTest : ::testing::Test {
 };
 
 std::string U8(const std::string& cp) { return cp1250::ToUtf8(cp); }
+
+// The marks of a search for a text (code page 1250), made from its query.
+search::MatchMarker Marker(const std::string& text, const search::SearchOptions& options) {
+    static const data::BuiltinEdition edition;
+    return search::MatchMarker(search::MakeQuery(edition, text, options));
+}
+
+// A result row's column by its place.
+data::Column Col(int place) { return data::kColumns[static_cast<std::size_t>(place)].column; }
 
 } // namespace
 
@@ -137,9 +149,9 @@ TEST(SearchText, ReportLinesHaveFixedColumns) {
     EXPECT_EQ(header, "2008         2004             grupowanie");
     EXPECT_EQ(header.size(), 40u);
     EXPECT_EQ(exporting::ReportRule(), std::string(40, '-'));
-    EXPECT_EQ(exporting::ReportLine("01", "", "X"), "01                            X");
+    EXPECT_EQ(exporting::ReportLine({{"01", "", "X"}}), "01                            X");
     // Longer texts are not cut; they push the rest to the right.
-    EXPECT_EQ(exporting::ReportLine("0123456789ABC", "", "X"), "0123456789ABC                  X");
+    EXPECT_EQ(exporting::ReportLine({{"0123456789ABC", "", "X"}}), "0123456789ABC                  X");
 }
 
 TEST_F(SearchTest, SymbolSearchListsBothBlocksInOrder) {
@@ -315,26 +327,26 @@ TEST_F(SearchTest, MarkerFindsWhatTheSearchMatchedInEachRow) {
     for (const Case& c : cases) {
         search::SearchOptions options;
         options.ignoreDiacritics = c.ignoreDiacritics;
-        const search::MatchMarker marker(cp1250::FromUtf8(c.text), options);
+        const search::MatchMarker marker = Marker(cp1250::FromUtf8(c.text), options);
         const std::string cell = cp1250::FromUtf8(c.cell);
-        const auto range = marker.Range(c.column, cell);
+        const auto range = marker.Range(Col(c.column), cell);
         ASSERT_EQ(range.has_value(), c.marked != nullptr) << c.text << " in " << c.cell;
         if (range) {
             EXPECT_EQ(U8(cell.substr(range->begin, range->end - range->begin)), c.marked) << c.text;
         }
     }
-    EXPECT_FALSE(search::MatchMarker().Range(2, "anything"));
+    EXPECT_FALSE(search::MatchMarker().Range(data::Column::Description, "anything"));
 
     // Every row of real searches: the description (or a code) is marked.
     for (const char* text : {"mleko", "ryb*wędz", "a_c", "01.1", "01.11.1"}) {
         Run(text);
-        const search::MatchMarker marker(cp1250::FromUtf8(text), {});
+        const search::MatchMarker marker = Marker(cp1250::FromUtf8(text), {});
         const bool code = text[0] == '0';
         for (const auto& row : out.rows) {
             if (code)
-                EXPECT_TRUE(marker.Range(0, row[0]) || marker.Range(1, row[1])) << text << " " << row[0];
+                EXPECT_TRUE(marker.Range(data::Column::Code, row[0]) || marker.Range(data::Column::PreviousCode, row[1])) << text << " " << row[0];
             else
-                EXPECT_TRUE(marker.Range(2, row[2])) << text << " " << U8(row[2]);
+                EXPECT_TRUE(marker.Range(data::Column::Description, row[2])) << text << " " << U8(row[2]);
         }
     }
 }
@@ -397,15 +409,15 @@ TEST_F(SearchTest, EachWordFindsDescriptionsHoldingEveryWordInAnyOrder) {
         EXPECT_EQ(static_cast<int>(out.rows.size()), c.on) << c.text;
         EXPECT_FALSE(tables.positions.Filtered()) << c.text;
         // Every row holds every word, and each is marked where the row holds it first.
-        const search::MatchMarker marker(cp1250::FromUtf8(c.text), options);
+        const search::MatchMarker marker = Marker(cp1250::FromUtf8(c.text), options);
         for (const auto& row : out.rows) {
             if (c.text[0] >= '0' && c.text[0] <= '9') continue;
             for (const std::string& word : search::SearchWords(cp1250::FromUtf8(c.text))) {
                 search::SearchOptions one = options;
                 one.eachWord = false;
-                EXPECT_TRUE(search::MatchMarker(word, one).Range(2, row[2])) << c.text << " in " << U8(row[2]);
+                EXPECT_TRUE(Marker(word, one).Range(data::Column::Description, row[2])) << c.text << " in " << U8(row[2]);
             }
-            EXPECT_TRUE(marker.Range(2, row[2])) << c.text;
+            EXPECT_TRUE(marker.Range(data::Column::Description, row[2])) << c.text;
         }
     }
     // A word given twice is held once.
@@ -433,9 +445,9 @@ TEST(SearchMarker, EachWordMarksTheLeftmostWordTheCellHolds) {
     search::SearchOptions options;
     options.eachWord = true;
     for (const auto& c : cases) {
-        const search::MatchMarker marker(cp1250::FromUtf8(c.text), options);
+        const search::MatchMarker marker = Marker(cp1250::FromUtf8(c.text), options);
         const std::string cell = cp1250::FromUtf8(c.cell);
-        const auto range = marker.Range(2, cell);
+        const auto range = marker.Range(data::Column::Description, cell);
         ASSERT_EQ(range.has_value(), c.marked != nullptr) << c.text;
         if (range) {
             EXPECT_EQ(U8(cell.substr(range->begin, range->end - range->begin)), c.marked) << c.text;
@@ -503,7 +515,7 @@ TEST(Search2015, CodesDescriptionsAndTheKeyTo2008) {
     const std::string header = exporting::ReportHeader(edition.Info());
     EXPECT_EQ(header, "2015         2008             grupowanie");
     for (const Case& c : cases) {
-        Recorder out;
+        Recorder out(edition);
         out.report = exporting::ReportPrinter(edition.Info(), [&out](const std::string& l) { out.lines.push_back(l); });
         const auto r = search::RunSearch(edition, cp1250::FromUtf8(c.text), out);
         Rows rows;

@@ -200,8 +200,8 @@ TEST(ExportText, TreeLinesFollowTheParentsOpenMarkOnly) {
 TEST(ExportText, TableLinesAndTheirLineEnds) {
     std::vector<std::string> lines;
     exporting::TablePrinter printer([&lines](const std::string& line) { lines.push_back(line); });
-    printer.Row("01.11.11", "", "Pszenica durum");
-    printer.Row("01.11.11.0", "01.11.11*", "");
+    printer.Row({{"01.11.11", "", "Pszenica durum"}});
+    printer.Row({{"01.11.11.0", "01.11.11*", ""}});
     EXPECT_EQ(lines, (std::vector<std::string>{"01.11.11\t\tPszenica durum", "01.11.11.0\t01.11.11*\t"}));
     EXPECT_EQ(exporting::JoinLines(lines, "\r\n"), "01.11.11\t\tPszenica durum\r\n01.11.11.0\t01.11.11*\t\r\n");
     EXPECT_EQ(exporting::JoinLines({}, "\r\n"), "");

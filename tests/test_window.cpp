@@ -301,19 +301,19 @@ TEST_F(WindowTest, SearchFillsReportTableAndStatusAlike) {
     Search("01.11.11");
     EXPECT_EQ(StatusText(), U("[0,01 s] Znaleziono 4 rekordy"));
     // The report is what the search command writes, line for line.
+    data::BuiltinEdition tables;
+    tables.positions.Open();
+    tables.key.Open();
     struct Lines : search::SearchSink {
+        explicit Lines(const data::Edition& e) : reader(e) {}
         QStringList lines;
+        search::FoundRows reader;
         exporting::ReportPrinter report{data::DefaultEdition(), [this](const std::string& l) {
                                             lines << QString::fromStdU16String(cp1250::ToUtf16(l));
                                         }};
         void BeginBlock(int block) override { report.BeginBlock(block); }
-        void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
-            report.Row(a, b, c);
-        }
-    } expected;
-    data::BuiltinEdition tables;
-    tables.positions.Open();
-    tables.key.Open();
+        void AddRow(int block, std::size_t row) override { report.Row(reader.RowAt(block, row)); }
+    } expected(tables);
     search::RunSearch(tables, "01.11.11", expected);
     EXPECT_EQ(Report(), expected.lines);
     ASSERT_EQ(Rows(), 4);
@@ -358,15 +358,16 @@ TEST_F(WindowTest, ReportAndTableExportsAreThePrintersBytes) {
             std::string table;
             exporting::ReportPrinter reportPrinter;
             exporting::TablePrinter tablePrinter;
-            Printed()
+            search::FoundRows reader;
+            explicit Printed(const data::Edition& e)
                 : reportPrinter(data::DefaultEdition(), [this](const std::string& l) { report.append(l).append("\r\n"); }),
-                  tablePrinter([this](const std::string& l) { table.append(l).append("\r\n"); }) {}
+                  tablePrinter([this](const std::string& l) { table.append(l).append("\r\n"); }), reader(e) {}
             void BeginBlock(int block) override { reportPrinter.BeginBlock(block); }
-            void AddResultRow(const std::string& a, const std::string& b, const std::string& d) override {
-                reportPrinter.Row(a, b, d);
-                tablePrinter.Row(a, b, d);
+            void AddRow(int block, std::size_t row) override {
+                reportPrinter.Row(reader.RowAt(block, row));
+                tablePrinter.Row(reader.RowAt(block, row));
             }
-        } expected;
+        } expected(tables);
         search::SearchOptions options;
         options.ignoreDiacritics = c.ignoreDiacritics;
         options.eachWord = c.eachWord;
@@ -1662,7 +1663,7 @@ TEST_F(WindowTest, EachWordApartIsAnOptionKeptInTheSettings) {
     ASSERT_EQ(Rows(), 2);
     EXPECT_EQ(Table()->Model()->index(0, 2, {}).data().toString(), U("Mąka pszenna lub żytnio-pszenna"));
     // The mark is on the leftmost word the row holds.
-    const auto range = w->Results().Table().Match().Range(2, cp1250::FromUtf8("Mąka pszenna lub żytnio-pszenna"));
+    const auto range = w->Results().Table().Match().Range(data::Column::Description, cp1250::FromUtf8("Mąka pszenna lub żytnio-pszenna"));
     ASSERT_TRUE(range);
     EXPECT_EQ(range->begin, 0u);
     EXPECT_EQ(range->end, 4u);
@@ -1762,7 +1763,7 @@ TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
         QApplication::processEvents();
         const int row = Rows() - 1 < 1 ? 0 : 1;
         const QString cell = cellText(row, c.column);
-        const auto range = w->Results().Table().Match().Range(c.column, cp1250::FromUtf16(cell.toStdU16String()));
+        const auto range = w->Results().Table().Match().Range(data::kColumns[c.column].column, cp1250::FromUtf16(cell.toStdU16String()));
         ASSERT_TRUE(range) << c.text;
         const QString fragment = c.fragment ? U(c.fragment) : cell.mid(int(range->begin), int(range->end - range->begin));
         // What is marked is the text searched for, letter by letter.
@@ -1896,19 +1897,19 @@ struct EditionExpectation {
 
 EditionExpectation Expected(const char* id, const char* text) {
     struct Lines : search::SearchSink {
-        explicit Lines(const data::EditionInfo& e)
-            : report(e, [this](const std::string& l) { lines << QString::fromStdU16String(cp1250::ToUtf16(l)); }) {}
+        explicit Lines(const data::Edition& e)
+            : report(e.Info(), [this](const std::string& l) { lines << QString::fromStdU16String(cp1250::ToUtf16(l)); }),
+              reader(e) {}
         QStringList lines;
         exporting::ReportPrinter report;
+        search::FoundRows reader;
         void BeginBlock(int block) override { report.BeginBlock(block); }
-        void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
-            report.Row(a, b, c);
-        }
+        void AddRow(int block, std::size_t row) override { report.Row(reader.RowAt(block, row)); }
     };
     data::BuiltinEdition tables(id);
     tables.positions.Open();
     tables.key.Open();
-    Lines sink(tables.Info());
+    Lines sink(tables);
     const search::SearchResult result = search::RunSearch(tables, text, sink);
     return {sink.lines, QString::fromStdU16String(cp1250::ToUtf16(result.message)), tables.positions.RecordCount()};
 }
@@ -2694,13 +2695,13 @@ TEST_F(EditionTest, ANewSearchEditionSwitchOrClosedWindowStopsABackgroundSearch)
         struct Lines : search::SearchSink {
             QStringList lines;
             exporting::ReportPrinter report;
-            explicit Lines(const data::EditionInfo& e)
-                : report(e, [this](const std::string& l) { lines << QString::fromStdU16String(cp1250::ToUtf16(l)); }) {}
+            search::FoundRows reader;
+            explicit Lines(const data::Edition& e)
+                : report(e.Info(), [this](const std::string& l) { lines << QString::fromStdU16String(cp1250::ToUtf16(l)); }),
+                  reader(e) {}
             void BeginBlock(int block) override { report.BeginBlock(block); }
-            void AddResultRow(const std::string& a, const std::string& b, const std::string& d) override {
-                report.Row(a, b, d);
-            }
-        } expected(tables.Info());
+            void AddRow(int block, std::size_t row) override { report.Row(reader.RowAt(block, row)); }
+        } expected(tables);
         search::RunSearch(tables, c.report, expected);
         EXPECT_EQ(Report(), expected.lines);
         w.reset();

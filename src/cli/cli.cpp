@@ -95,19 +95,21 @@ private:
 // hands it over.
 class PrintSink : public search::SearchSink {
 public:
-    PrintSink(const data::EditionInfo& edition, LineWriter& writer, bool table)
-        : table_(table), report_(edition, [&writer](const std::string& l) { writer.Line(l); }),
+    PrintSink(const data::Edition& edition, LineWriter& writer, bool table)
+        : table_(table), reader_(edition), report_(edition.Info(), [&writer](const std::string& l) { writer.Line(l); }),
           rows_([&writer](const std::string& l) { writer.Line(l); }) {}
     void BeginBlock(int block) override {
         if (!table_) report_.BeginBlock(block);
     }
-    void AddResultRow(const std::string& code, const std::string& previousCode, const std::string& desc) override {
-        if (table_) rows_.Row(code, previousCode, desc);
-        else report_.Row(code, previousCode, desc);
+    void AddRow(int block, std::size_t row) override {
+        const data::ResultRow cells = reader_.RowAt(block, row);
+        if (table_) rows_.Row(cells);
+        else report_.Row(cells);
     }
 
 private:
     bool table_;
+    search::FoundRows reader_;
     exporting::ReportPrinter report_;
     exporting::TablePrinter rows_;
 };
@@ -224,7 +226,7 @@ int WriteOutput(const Request& r, data::Edition& edition, std::ostream& out, std
             writer.Finish();
             return 0;
         }
-        PrintSink sink(edition.Info(), writer, r.table);
+        PrintSink sink(edition, writer, r.table);
         // Characters outside code page 1250 match nothing.
         const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(r.text));
         search::SearchOptions options;

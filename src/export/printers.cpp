@@ -2,35 +2,62 @@
 
 #include "data/edition.h"
 
+#include <algorithm>
+
 namespace taksor::exporting {
 
-void FormatReportLine(std::string& line, std::string_view code, std::string_view previousCode, std::string_view desc) {
-    line.assign(code);
-    if (code.size() < 12) line.append(12 - code.size(), ' ');
-    line += ' ';
-    line += previousCode;
-    if (previousCode.size() < 16) line.append(16 - previousCode.size(), ' ');
-    line += ' ';
-    line += desc;
+void FormatReportLine(std::string& line, const data::ResultRow& row) {
+    line.clear();
+    for (const data::ColumnSpec& c : data::kColumns) {
+        const std::string_view cell = row[c.column];
+        line += cell;
+        if (c.reportWidth == 0) continue;
+        if (cell.size() < c.reportWidth) line.append(c.reportWidth - cell.size(), ' ');
+        line += ' ';
+    }
 }
 
-std::string ReportLine(std::string_view code, std::string_view previousCode, std::string_view desc) {
+std::string ReportLine(const data::ResultRow& row) {
     std::string line;
-    FormatReportLine(line, code, previousCode, desc);
+    FormatReportLine(line, row);
     return line;
 }
 
-std::string ReportHeader(const data::EditionInfo& edition) {
-    return ReportLine(edition.codeCaption, edition.previousCaption, "grupowanie");
+std::size_t ReportLineLength(const data::ResultRow& row) {
+    std::size_t length = 0;
+    for (const data::ColumnSpec& c : data::kColumns) {
+        const std::size_t cell = row[c.column].size();
+        length += c.reportWidth == 0 ? cell : std::max(cell, c.reportWidth) + 1;
+    }
+    return length;
 }
+
+std::string ReportHeader(const data::EditionInfo& edition) { return ReportLine(data::CaptionRow(edition)); }
 
 const std::string& ReportRule() {
     static const std::string line(40, '-');
     return line;
 }
 
-void FormatTableLine(std::string& line, std::string_view code, std::string_view previousCode, std::string_view desc) {
-    line.assign(code).append(1, '\t').append(previousCode).append(1, '\t').append(desc);
+std::size_t ReportBlockHeadLines(int block) { return block > 0 ? 3 : 2; }
+
+void ReportBlockHeadLine(int block, std::size_t i, const std::string& header, std::string& line) {
+    if (block > 0) {
+        if (i == 0) {
+            line.clear();
+            return;
+        }
+        --i;
+    }
+    line = i == 0 ? header : ReportRule();
+}
+
+void FormatTableLine(std::string& line, const data::ResultRow& row) {
+    line.clear();
+    for (std::size_t i = 0; i < data::kColumnCount; ++i) {
+        if (i > 0) line += '\t';
+        line += row.cells[i];
+    }
 }
 
 void FormatTreeLine(std::string& line, int level, std::string_view symbol, std::string_view desc) {
@@ -41,21 +68,19 @@ ReportPrinter::ReportPrinter(const data::EditionInfo& edition, LineOut out)
     : out_(std::move(out)), header_(ReportHeader(edition)) {}
 
 void ReportPrinter::BeginBlock(int block) {
-    if (block > 0) {
-        line_.clear();
+    for (std::size_t i = 0; i < ReportBlockHeadLines(block); ++i) {
+        ReportBlockHeadLine(block, i, header_, line_);
         out_(line_);
     }
-    out_(header_);
-    out_(ReportRule());
 }
 
-void ReportPrinter::Row(std::string_view code, std::string_view previousCode, std::string_view desc) {
-    FormatReportLine(line_, code, previousCode, desc);
+void ReportPrinter::Row(const data::ResultRow& row) {
+    FormatReportLine(line_, row);
     out_(line_);
 }
 
-void TablePrinter::Row(std::string_view code, std::string_view previousCode, std::string_view desc) {
-    FormatTableLine(line_, code, previousCode, desc);
+void TablePrinter::Row(const data::ResultRow& row) {
+    FormatTableLine(line_, row);
     out_(line_);
 }
 

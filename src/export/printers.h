@@ -4,6 +4,9 @@
 // are characters there.
 #pragma once
 
+#include "data/resultrow.h"
+
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,28 +19,38 @@ namespace taksor::exporting {
 // line is valid only during the call.
 using LineOut = std::function<void(const std::string& line)>;
 
-// "%-12s %-16s %s", into a line reused from row to row.
-void FormatReportLine(std::string& line, std::string_view code, std::string_view previousCode, std::string_view desc);
-std::string ReportLine(std::string_view code, std::string_view previousCode, std::string_view desc);
-// The report's header for an edition: its captions and "grupowanie".
+// A row's cells, each padded to its column's report width and followed by
+// a blank, the last as it is ("%-12s %-16s %s"), into a line reused from
+// row to row.
+void FormatReportLine(std::string& line, const data::ResultRow& row);
+std::string ReportLine(const data::ResultRow& row);
+// The length of a row's report line. A cell no longer than its column's
+// padding counts as the padding, so it may be left unread (empty).
+std::size_t ReportLineLength(const data::ResultRow& row);
+// The report's header for an edition: its columns' captions.
 std::string ReportHeader(const data::EditionInfo& edition);
 // The line under the header: 40 dashes.
 const std::string& ReportRule();
 
-// "%s\t%s\t%s"
-void FormatTableLine(std::string& line, std::string_view code, std::string_view previousCode, std::string_view desc);
+// The report's block rule: each block of rows follows its header and rule,
+// and every block but the first (block 0) an empty line before them, also
+// when the first block found nothing. The number of lines a block begins
+// with, and line i of them.
+std::size_t ReportBlockHeadLines(int block);
+void ReportBlockHeadLine(int block, std::size_t i, const std::string& header, std::string& line);
+
+// The cells joined by TABs: "%s\t%s\t%s".
+void FormatTableLine(std::string& line, const data::ResultRow& row);
 
 // "%s%s\t%s": two blanks per level (0 at the top), symbol, description.
 void FormatTreeLine(std::string& line, int level, std::string_view symbol, std::string_view desc);
 
-// The text report of a search: before each block of rows its header and
-// rule, and before every block but the first (block 0) an empty line, also
-// when the first block found nothing.
+// The text report of a search, by the block rule above.
 class ReportPrinter {
 public:
     ReportPrinter(const data::EditionInfo& edition, LineOut out);
     void BeginBlock(int block);
-    void Row(std::string_view code, std::string_view previousCode, std::string_view desc);
+    void Row(const data::ResultRow& row);
 
 private:
     LineOut out_;
@@ -49,7 +62,7 @@ private:
 class TablePrinter {
 public:
     explicit TablePrinter(LineOut out) : out_(std::move(out)) {}
-    void Row(std::string_view code, std::string_view previousCode, std::string_view desc);
+    void Row(const data::ResultRow& row);
 
 private:
     LineOut out_;

@@ -137,20 +137,8 @@ int ListRows(data::Edition& edition, const SearchQuery& query, SearchSink& sink)
     data::Table& positions = edition.positions;
     data::Table& key = edition.key;
     // The descriptions' field, found once by name, read by column in the
-    // loop below; the texts of a found row are read as FoundRows reads them,
-    // and go to the sink from buffers that keep their room from row to row.
+    // loop below.
     const int desc = positions.FieldIndex("desc");
-    const FoundRows reader(edition);
-    const bool texts = sink.WantsTexts();
-    std::string code, previousCode, description;
-    auto hand = [&](int block, std::size_t row) {
-        if (!texts) return sink.AddFoundRow(block, row);
-        const FoundRows::Texts t = reader.TextsAt(block, row);
-        code.assign(t.code);
-        previousCode.assign(t.previousCode);
-        description.assign(t.desc);
-        sink.AddResultRow(code, previousCode, description);
-    };
     int count = 0;
 
     // Block 0 looks up in the whole key, which the previous code search
@@ -172,7 +160,7 @@ int ListRows(data::Edition& edition, const SearchQuery& query, SearchSink& sink)
     if (!rows.empty()) {
         count = static_cast<int>(rows.size());
         sink.BeginBlock(0);
-        for (const std::size_t r : rows) hand(0, r);
+        for (const std::size_t r : rows) sink.AddRow(0, r);
     }
 
     if (query.previousCodes && !sink.Stopped()) {
@@ -183,7 +171,7 @@ int ListRows(data::Edition& edition, const SearchQuery& query, SearchSink& sink)
             key.First();
             sink.BeginBlock(1);
             for (int i = 0; i < count2; ++i) {
-                hand(1, static_cast<std::size_t>(key.CurrentRow()));
+                sink.AddRow(1, static_cast<std::size_t>(key.CurrentRow()));
                 key.Next();
             }
         }
@@ -199,13 +187,18 @@ SearchResult RunSearch(data::Edition& edition, const std::string& text, SearchSi
     if (text.empty()) return result;
     result.ran = true;
     result.text = text;
-    result.count = ListRows(edition, MakeQuery(edition, text, options), sink);
+    result.query = MakeQuery(edition, text, options);
+    result.count = ListRows(edition, result.query, sink);
     // Nothing found was handed to the sink, so the dotted reading of the
     // text may take its place.
     if (result.count == 0) {
         if (auto dotted = DottedCode(text); dotted && *dotted != text) {
-            result.count = ListRows(edition, MakeQuery(edition, *dotted, options), sink);
-            if (result.count > 0) result.text = std::move(*dotted);
+            SearchQuery query = MakeQuery(edition, *dotted, options);
+            result.count = ListRows(edition, query, sink);
+            if (result.count > 0) {
+                result.text = std::move(*dotted);
+                result.query = std::move(query);
+            }
         }
     }
 
@@ -222,22 +215,23 @@ FoundRows::FoundRows(const data::Edition& edition)
 
 std::size_t FoundRows::PreviousCodeSize() const { return edition_->key.Fields()[keyPrevious_].size; }
 
-FoundRows::Texts FoundRows::TextsOf(std::size_t i, bool lookups) const {
-    return TextsAt(rows_[i].block, rows_[i].row, lookups);
+data::ResultRow FoundRows::RowOf(std::size_t i, bool lookups) const {
+    return RowAt(rows_[i].block, rows_[i].row, lookups);
 }
 
-FoundRows::Texts FoundRows::TextsAt(int block, std::size_t row, bool lookups) const {
-    Texts t;
+data::ResultRow FoundRows::RowAt(int block, std::size_t row, bool lookups) const {
+    using data::Column;
+    data::ResultRow r;
     if (block == 0) {
-        t.code = edition_->positions.TextAt(symbol_, row);
-        if (lookups) t.previousCode = LookupText(edition_->key, keyCode_, t.code, keyPrevious_);
-        t.desc = edition_->positions.TextAt(desc_, row);
+        r[Column::Code] = edition_->positions.TextAt(symbol_, row);
+        if (lookups) r[Column::PreviousCode] = LookupText(edition_->key, keyCode_, r[Column::Code], keyPrevious_);
+        r[Column::Description] = edition_->positions.TextAt(desc_, row);
     } else {
-        t.code = edition_->key.TextAt(keyCode_, row);
-        t.desc = LookupText(edition_->positions, symbol_, t.code, desc_);
-        t.previousCode = edition_->key.TextAt(keyPrevious_, row);
+        r[Column::Code] = edition_->key.TextAt(keyCode_, row);
+        r[Column::PreviousCode] = edition_->key.TextAt(keyPrevious_, row);
+        r[Column::Description] = LookupText(edition_->positions, symbol_, r[Column::Code], desc_);
     }
-    return t;
+    return r;
 }
 
 void UnfilterAfterSearch(data::Edition& edition) {
@@ -245,25 +239,23 @@ void UnfilterAfterSearch(data::Edition& edition) {
     edition.key.SetFiltered(false);
 }
 
-MatchMarker::MatchMarker(std::string_view text, const SearchOptions& options) {
-    if (text.empty()) return;
+MatchMarker::MatchMarker(const SearchQuery& query) {
+    if (query.positions.pattern.empty()) return;
     active_ = true;
-    codeSearch_ = IsCodeText(text);
-    // The fold of the filters: upper case, and base letters for a
-    // description search with the option on.
-    ignoreDiacritics_ = options.ignoreDiacritics && !codeSearch_;
-    auto add = [this](std::string_view part) {
-        patterns_.emplace_back(ignoreDiacritics_ ? data::BaseUpperCase1250(part) : data::UpperCase1250(part));
+    codeSearch_ = query.codeSearch;
+    // The fold of the filters: upper case, and base letters where the
+    // query asked for them. The stars at either end of a pattern take
+    // nothing in a match found (see Pattern::Find).
+    ignoreDiacritics_ = (query.positions.options & data::foIgnoreDiacritics) != 0;
+    auto add = [this](std::string_view pattern) {
+        patterns_.emplace_back(ignoreDiacritics_ ? data::BaseUpperCase1250(pattern) : data::UpperCase1250(pattern));
     };
-    const std::vector<std::string> words = options.eachWord && !codeSearch_ ? SearchWords(text) : std::vector<std::string>();
-    if (words.size() < 2) add(text);
-    else
-        for (const std::string& w : words) add(w);
+    add(query.positions.pattern);
+    for (const std::string& w : query.furtherWords) add(w);
 }
 
-std::optional<data::Pattern::Range> MatchMarker::Range(int column, std::string_view cellText) const {
-    if (!active_) return std::nullopt;
-    if (codeSearch_ ? column == kDescription : column != kDescription) return std::nullopt;
+std::optional<data::Pattern::Range> MatchMarker::Range(data::Column column, std::string_view cellText) const {
+    if (!active_ || data::Spec(column).code != codeSearch_) return std::nullopt;
     const std::string folded = ignoreDiacritics_ ? data::BaseUpperCase1250(cellText) : data::UpperCase1250(cellText);
     // The leftmost match of any of the patterns; of two at one place, the longer.
     std::optional<data::Pattern::Range> best;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/pattern.h"
+#include "data/resultrow.h"
 #include "data/table.h"
 
 #include <cstddef>
@@ -18,37 +19,28 @@ namespace taksor::search {
 
 // Receives what a search finds, in order: block 0 holds the positions
 // found, block 1 (after a code search) the key's rows whose previous
-// edition's code matched. A block is begun only when it has rows.
+// edition's code matched. A block is begun only when it has rows. A row is
+// given as where it stands, the positions' row in block 0, the key's row in
+// block 1; a sink that wants its texts reads them through FoundRows.
 class SearchSink {
 public:
     virtual ~SearchSink() = default;
     virtual void BeginBlock(int block) = 0;
-    virtual void AddResultRow(const std::string& code, const std::string& previousCode, const std::string& desc) = 0;
-    // A sink that keeps only where each row stands answers false: it is then
-    // given AddFoundRow in place of AddResultRow, and the search spends
-    // nothing on the rows' texts (see FoundRows for reading them later).
-    virtual bool WantsTexts() const { return true; }
-    // The row of the table a row came from: the positions' row in block 0,
-    // the key's row in block 1.
-    virtual void AddFoundRow(int /*block*/, std::size_t /*row*/) {}
+    virtual void AddRow(int block, std::size_t row) = 0;
     // Asked now and then while the rows are gathered: true ends the search
     // early, its result then incomplete (for a search no longer wanted).
     virtual bool Stopped() const { return false; }
 };
 
 // The rows of a search as references into an edition's tables, 8 bytes a
-// row, and their texts read back when asked: the texts a sink's
-// AddResultRow would have been given. Reading needs the edition's tables
-// as the search left them in the window (both unfiltered: see
+// row, and their texts read back when asked. Reading needs the edition's
+// tables as the search left them (both unfiltered: see
 // UnfilterAfterSearch); the edition must outlive the rows.
 class FoundRows {
 public:
     struct Row {
         std::uint32_t row;
         std::uint8_t block;
-    };
-    struct Texts {
-        std::string_view code, previousCode, desc;
     };
 
     FoundRows() = default;
@@ -61,12 +53,11 @@ public:
     const Row& At(std::size_t i) const { return rows_[i]; }
     // Block 1 rows were found through the key (the previous edition's code).
     int Block(std::size_t i) const { return rows_[i].block; }
-    // With lookups false, block 0 rows leave the previous code out (it is
-    // the one text read by a lookup there).
-    Texts TextsOf(std::size_t i, bool lookups = true) const;
-    // The texts of a row of the given block: a search hands its rows'
-    // texts to a sink that wants them by the same reads.
-    Texts TextsAt(int block, std::size_t row, bool lookups = true) const;
+    // The cells of found row i. With lookups false, block 0 rows leave the
+    // previous code out (it is the one text read by a lookup there).
+    data::ResultRow RowOf(std::size_t i, bool lookups = true) const;
+    // The cells of a row of the given block, as a sink reads them.
+    data::ResultRow RowAt(int block, std::size_t row, bool lookups = true) const;
     // The most characters a previous code may have (its field's size).
     std::size_t PreviousCodeSize() const;
     const data::Edition* Edition() const { return edition_; }
@@ -86,14 +77,6 @@ void UnfilterAfterSearch(data::Edition& edition);
 std::string TrimSearchText(std::string_view text);
 std::u16string TrimSearchText(std::u16string_view text);
 
-struct SearchResult {
-    bool ran = false; // false for an empty text: nothing was searched
-    int count = 0;
-    std::string message; // "Znaleziono %d %s" (code page 1250)
-    // The text the rows were found for: the text as given, or the dotted
-    // code it was read as (see DottedCode).
-    std::string text;
-};
 
 struct SearchOptions {
     // A description search takes each Polish letter for its base letter,
@@ -136,6 +119,17 @@ struct SearchQuery {
 };
 SearchQuery MakeQuery(const data::Edition& edition, const std::string& text, const SearchOptions& options = {});
 
+struct SearchResult {
+    bool ran = false; // false for an empty text: nothing was searched
+    int count = 0;
+    std::string message; // "Znaleziono %d %s" (code page 1250)
+    // The text the rows were found for: the text as given, or the dotted
+    // code it was read as (see DottedCode).
+    std::string text;
+    // The query that found the rows (empty patterns when nothing ran).
+    SearchQuery query;
+};
+
 // Runs the search for an already trimmed text (code page 1250). Leaves the
 // positions unfiltered, and the key filtered by block 1 after a code search.
 // A code text that finds nothing as given is searched again as the dotted
@@ -147,26 +141,23 @@ SearchResult RunSearch(data::Edition& edition, const std::string& text, SearchSi
 // is shown: the leftmost fragment of the description that a description
 // search matched (with eachWord, the leftmost that any of its words
 // matched), or the prefix of a code that a code search matched
-// (whichever of the row's two codes begins with it). Worked out per cell
-// when asked, so that a search itself costs nothing more.
+// (whichever of the row's code columns begins with it). Made from the
+// query that found the rows; worked out per cell when asked, so that a
+// search itself costs nothing more.
 class MatchMarker {
 public:
     MatchMarker() = default; // marks nothing
-    // The text the rows were found for (SearchResult::text, code page
-    // 1250), and the options the search ran with.
-    MatchMarker(std::string_view text, const SearchOptions& options);
+    explicit MatchMarker(const SearchQuery& query);
 
-    // Columns of a result row: code, previous edition's code, description.
-    enum Column { kCode = 0, kPreviousCode = 1, kDescription = 2 };
     // The matched bytes [begin, end) of a cell's text (code page 1250),
     // nothing where the search matched nothing in that column.
-    std::optional<data::Pattern::Range> Range(int column, std::string_view cellText) const;
+    std::optional<data::Pattern::Range> Range(data::Column column, std::string_view cellText) const;
 
 private:
     bool active_ = false;
     bool codeSearch_ = false;
     bool ignoreDiacritics_ = false;
-    std::vector<data::Pattern> patterns_; // the folded search text, or its words
+    std::vector<data::Pattern> patterns_; // the query's folded patterns
 };
 
 } // namespace taksor::search

@@ -67,9 +67,7 @@ class RowsSink : public search::SearchSink {
 public:
     RowsSink(search::FoundRows& rows, const std::atomic<bool>* stop) : rows_(rows), stop_(stop) {}
     void BeginBlock(int) override {}
-    void AddResultRow(const std::string&, const std::string&, const std::string&) override {}
-    bool WantsTexts() const override { return false; }
-    void AddFoundRow(int block, std::size_t row) override { rows_.Add(block, row); }
+    void AddRow(int block, std::size_t row) override { rows_.Add(block, row); }
     bool Stopped() const override { return stop_ && stop_->load(std::memory_order_relaxed); }
 
 private:

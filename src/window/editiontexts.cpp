@@ -8,10 +8,23 @@ QString KeyOrigin(const data::EditionInfo& edition) {
     return edition.keyOrigin ? QString::fromUtf8(edition.keyOrigin) : QString();
 }
 
+QString ColumnHint(const data::EditionInfo& edition, data::Column column) {
+    switch (column) {
+    case data::Column::Code: return QString::fromLatin1(edition.name);
+    case data::Column::PreviousCode: {
+        QString hint = QString::fromLatin1(edition.previousName) + QString::fromUtf8(" — * oznacza odpowiedniość częściową");
+        if (const QString origin = KeyOrigin(edition); !origin.isEmpty()) hint += QLatin1Char('\n') + origin;
+        return hint;
+    }
+    case data::Column::Description: return {};
+    }
+    return {};
+}
+
 QStringList ColumnHints(const data::EditionInfo& edition) {
-    QString previous = QString::fromLatin1(edition.previousName) + QString::fromUtf8(" — * oznacza odpowiedniość częściową");
-    if (const QString origin = KeyOrigin(edition); !origin.isEmpty()) previous += QLatin1Char('\n') + origin;
-    return {QString::fromLatin1(edition.name), previous, QString()};
+    QStringList hints;
+    for (const data::ColumnSpec& c : data::kColumns) hints.push_back(ColumnHint(edition, c.column));
+    return hints;
 }
 
 } // namespace taksor::window

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/edition.h"
+#include "data/resultrow.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,9 @@ namespace taksor::window {
 
 // Where the key to the previous edition comes from, one short line.
 QString KeyOrigin(const data::EditionInfo& edition);
-// The hints over the columns code, previous code, description.
+// The hint over a column's heading in the results table, and those of
+// every column in their order.
+QString ColumnHint(const data::EditionInfo& edition, data::Column column);
 QStringList ColumnHints(const data::EditionInfo& edition);
 
 } // namespace taksor::window

@@ -16,22 +16,15 @@ SearchReportLines::SearchReportLines(const data::EditionInfo& edition, std::shar
     if (found.Empty()) return;
     maxLength_ = std::max(header_.size(), exporting::ReportRule().size());
     // A previous code no longer than its padding needs no lookup to measure.
-    const bool padded = found.PreviousCodeSize() <= 16;
+    const bool padded = found.PreviousCodeSize() <= data::Spec(data::Column::PreviousCode).reportWidth;
     for (std::size_t i = 0; i < found.Size(); ++i) {
         const int block = found.Block(i);
         if (blocks_.empty() || found.Block(i - 1) != block) {
-            // The printer's rule: an empty line before every block but block 0.
-            const bool gap = block > 0;
-            blocks_.push_back({count_, i, gap});
-            count_ += gap ? 3 : 2;
+            blocks_.push_back({count_, i, block});
+            count_ += exporting::ReportBlockHeadLines(block);
         }
         ++count_;
-        // A line is its code and previous code, each padded (to 12 and 16),
-        // a blank after each, and the description.
-        const search::FoundRows::Texts t = found.TextsOf(i, !padded);
-        const std::size_t length = std::max<std::size_t>(t.code.size(), 12) + 1 +
-                                   std::max<std::size_t>(t.previousCode.size(), 16) + 1 + t.desc.size();
-        maxLength_ = std::max(maxLength_, length);
+        maxLength_ = std::max(maxLength_, exporting::ReportLineLength(found.RowOf(i, !padded)));
     }
 }
 
@@ -39,24 +32,9 @@ void SearchReportLines::Line(std::size_t i, std::string& line) const {
     auto b = std::upper_bound(blocks_.begin(), blocks_.end(), i,
                               [](std::size_t l, const Block& block) { return l < block.firstLine; });
     const Block& block = *(b - 1);
-    std::size_t at = i - block.firstLine;
-    if (block.gap) {
-        if (at == 0) {
-            line.clear();
-            return;
-        }
-        --at;
-    }
-    if (at == 0) {
-        line = header_;
-        return;
-    }
-    if (at == 1) {
-        line = exporting::ReportRule();
-        return;
-    }
-    const search::FoundRows::Texts t = rows_->TextsOf(block.firstRow + at - 2);
-    exporting::FormatReportLine(line, t.code, t.previousCode, t.desc);
+    const std::size_t at = i - block.firstLine, head = exporting::ReportBlockHeadLines(block.block);
+    if (at < head) exporting::ReportBlockHeadLine(block.block, at, header_, line);
+    else exporting::FormatReportLine(line, rows_->RowOf(block.firstRow + at - head));
 }
 
 } // namespace taksor::window

@@ -45,8 +45,7 @@ private:
 };
 
 // The report of a search, line for line what the report printer writes for
-// it (exporting::ReportPrinter): before each block its header and rule, and
-// before block 1 an empty line.
+// it (exporting::ReportPrinter), by the printers' block rule.
 class SearchReportLines : public ReportLines {
 public:
     SearchReportLines(const data::EditionInfo& edition, std::shared_ptr<const search::FoundRows> rows);
@@ -56,9 +55,9 @@ public:
 
 private:
     struct Block {
-        std::size_t firstLine; // its empty line, or its header
+        std::size_t firstLine; // the first of the lines it begins with
         std::size_t firstRow;  // in the found rows
-        bool gap;              // an empty line before the header
+        int block;
     };
     std::shared_ptr<const search::FoundRows> rows_;
     std::string header_;

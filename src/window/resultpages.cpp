@@ -209,7 +209,7 @@ void ResultPages::ShowSearch(ClassificationData& data, const QString& text, cons
     if (data.Positions().RowCount() < backgroundFrom_) {
         auto rows = std::make_shared<search::FoundRows>();
         const search::SearchResult result = data.FindRows(Cp(text), *rows, options);
-        ShowFound(data.Info(), text, options, std::move(rows), result);
+        ShowFound(data.Info(), text, std::move(rows), result);
         if (done) done(result);
         return;
     }
@@ -238,7 +238,7 @@ void ResultPages::FinishSearch(std::uint64_t number) {
     job->thread.join();
     job->guard.Run([&] {
         if (job->error) std::rethrow_exception(job->error);
-        ShowFound(*job->edition, job->text, job->options, std::move(job->rows), job->result);
+        ShowFound(*job->edition, job->text, std::move(job->rows), job->result);
         if (job->done) job->done(job->result);
     });
 }
@@ -250,12 +250,11 @@ void ResultPages::StopSearch() {
     job->thread.join();
 }
 
-void ResultPages::ShowFound(const data::EditionInfo& edition, const QString& text, const search::SearchOptions& options,
-                            std::shared_ptr<search::FoundRows> rows, const search::SearchResult& result) {
+void ResultPages::ShowFound(const data::EditionInfo& edition, const QString& text, std::shared_ptr<search::FoundRows> rows, const search::SearchResult& result) {
     table_->SetRows(rows);
     ShowReport(std::make_shared<SearchReportLines>(edition, std::move(rows)));
-    // The marks follow the text the rows were found for ("0111" marks 01.11).
-    table_->SetMatch(search::MatchMarker(result.text, options));
+    // The marks follow the query that found the rows ("0111" marks 01.11).
+    table_->SetMatch(search::MatchMarker(result.query));
     if (result.count == 0) table_->View().SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(text));
 }
 

@@ -101,8 +101,8 @@ private:
     ButtonPages* pages_;
     std::unique_ptr<ResultsTable> table_;
     struct SearchJob;
-    void ShowFound(const data::EditionInfo& edition, const QString& text, const search::SearchOptions& options,
-                   std::shared_ptr<search::FoundRows> rows, const search::SearchResult& result);
+    void ShowFound(const data::EditionInfo& edition, const QString& text, std::shared_ptr<search::FoundRows> rows,
+                   const search::SearchResult& result);
     void FinishSearch(std::uint64_t number);
     void BeginEditing(QKeyEvent* key);
     void ShowReport(std::shared_ptr<const ReportLines> lines);

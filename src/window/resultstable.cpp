@@ -12,6 +12,16 @@
 #include <QHeaderView>
 
 namespace taksor::window {
+namespace {
+
+// The columns' captions for an edition.
+QStringList Captions(const data::EditionInfo& edition) {
+    QStringList captions;
+    for (const data::ColumnSpec& c : data::kColumns) captions.push_back(Qs(data::ColumnCaption(edition, c.column)));
+    return captions;
+}
+
+} // namespace
 
 ResultsTable::ResultsTable(QWidget* parent)
     : found_(std::make_shared<search::FoundRows>()), view_(new views::TableControl(parent)) {
@@ -22,14 +32,19 @@ ResultsTable::ResultsTable(QWidget* parent)
     // marked, worked out only for the cells being painted.
     view_->setItemDelegate(new views::MatchDelegate(
         [this](const QModelIndex& i) -> std::optional<std::pair<int, int>> {
-            const auto range = marker_.Range(i.column(), CellText(views::NodeView::NodeOf(i), i.column()));
+            if (i.column() < 0 || i.column() >= static_cast<int>(data::kColumnCount)) return std::nullopt;
+            const data::Column column = data::kColumns[static_cast<std::size_t>(i.column())].column;
+            const auto range = marker_.Range(column, CellText(views::NodeView::NodeOf(i), i.column()));
             if (!range) return std::nullopt;
             // One character of the code page is one UTF-16 unit.
             return std::pair{static_cast<int>(range->begin), static_cast<int>(range->end)};
         },
         20, view_));
     const data::EditionInfo& shown = data::DefaultEdition(); // until ShowEdition
-    view_->SetColumns({shown.codeCaption, shown.previousCaption, "grupowanie"}, {100, 125, 200}, 2);
+    QList<int> widths;
+    for (const data::ColumnSpec& c : data::kColumns) widths.push_back(c.viewWidth);
+    // The last column takes up what the others leave.
+    view_->SetColumns(Captions(shown), widths, static_cast<int>(data::kColumnCount) - 1);
     view_->SetRowHeight(20);
     view_->horizontalHeader()->setFont(Tahoma(11));
     view_->horizontalHeader()->setFixedHeight(22);
@@ -40,7 +55,7 @@ ResultsTable::ResultsTable(QWidget* parent)
             .arg(view_->palette().color(QPalette::Dark).name(), view_->palette().color(QPalette::Shadow).name()));
     view_->viewport()->setCursor(Qt::PointingHandCursor);
     view_->OnGetText() = [this](views::Node n, int column) {
-        return column >= 0 && column < 3 ? Qs(CellText(n, column)) : QString();
+        return column >= 0 && column < static_cast<int>(data::kColumnCount) ? Qs(CellText(n, column)) : QString();
     };
     view_->OnGetHint() = [this](views::Node n, int column, bool cut) { return RowHint(n, column, cut); };
     view_->OnPaintText = [this](views::Node n, QFont&, QColor& colour, bool selected) {
@@ -51,14 +66,11 @@ ResultsTable::ResultsTable(QWidget* parent)
 
 void ResultsTable::ShowEdition(const data::EditionInfo& edition) {
     previousName_ = edition.previousName;
-    view_->SetCaptions({QString::fromLatin1(edition.codeCaption), QString::fromLatin1(edition.previousCaption),
-                        QStringLiteral("grupowanie")},
-                       ColumnHints(edition));
+    view_->SetCaptions(Captions(edition), ColumnHints(edition));
 }
 
 std::string_view ResultsTable::CellText(views::Node row, int column) const {
-    const search::FoundRows::Texts t = found_->TextsOf(static_cast<std::size_t>(row));
-    return column == 0 ? t.code : column == 1 ? t.previousCode : t.desc;
+    return found_->RowOf(static_cast<std::size_t>(row)).cells[static_cast<std::size_t>(column)];
 }
 
 void ResultsTable::Clear() {
@@ -81,7 +93,7 @@ QString ResultsTable::RowHint(views::Node row, int column, bool cut) const {
     if (!FoundThroughKey(row)) return hint;
     // The code the row was found by, without the mark of a partial
     // correspondence ("01.11.11*").
-    std::string_view code = CellText(row, 1);
+    std::string_view code = found_->RowOf(static_cast<std::size_t>(row))[data::Column::PreviousCode];
     if (!code.empty() && code.back() == '*') code.remove_suffix(1);
     if (!hint.isEmpty()) hint += QLatin1Char('\n');
     return hint + QStringLiteral("znaleziono przez kod %1 %2").arg(Qs(previousName_), Qs(code));
@@ -92,15 +104,14 @@ int ResultsTable::RowCount() const { return static_cast<int>(found_->Size()); }
 std::string ResultsTable::FocusedLine() const {
     const views::Node n = view_->FocusedNode();
     if (n == views::kNoNode) return {};
-    const search::FoundRows::Texts t = found_->TextsOf(static_cast<std::size_t>(n));
     std::string line;
-    exporting::FormatTableLine(line, t.code, t.previousCode, t.desc);
+    exporting::FormatTableLine(line, found_->RowOf(static_cast<std::size_t>(n)));
     return line;
 }
 
 std::string ResultsTable::FocusedCode() const {
     const views::Node n = view_->FocusedNode();
-    return n == views::kNoNode ? std::string() : std::string(CellText(n, 0));
+    return n == views::kNoNode ? std::string() : std::string(found_->RowOf(static_cast<std::size_t>(n))[data::Column::Code]);
 }
 
 QRect ResultsTable::FocusedRowRect() const { return view_->visualRect(view_->IndexOf(view_->FocusedNode())); }
@@ -108,8 +119,7 @@ QRect ResultsTable::FocusedRowRect() const { return view_->visualRect(view_->Ind
 void ResultsTable::AppendLines(std::size_t from, std::size_t to, std::string& text) const {
     std::string line;
     for (std::size_t i = from; i < to; ++i) {
-        const search::FoundRows::Texts t = found_->TextsOf(i);
-        exporting::FormatTableLine(line, t.code, t.previousCode, t.desc);
+        exporting::FormatTableLine(line, found_->RowOf(i));
         text += line;
         text += "\r\n";
     }
@@ -119,10 +129,7 @@ std::vector<std::string> ResultsTable::Lines() const {
     std::vector<std::string> lines;
     lines.reserve(found_->Size());
     exporting::TablePrinter printer([&lines](const std::string& line) { lines.push_back(line); });
-    for (std::size_t i = 0; i < found_->Size(); ++i) {
-        const search::FoundRows::Texts t = found_->TextsOf(i);
-        printer.Row(t.code, t.previousCode, t.desc);
-    }
+    for (std::size_t i = 0; i < found_->Size(); ++i) printer.Row(found_->RowOf(i));
     return lines;
 }
 

@@ -101,8 +101,13 @@ struct Checker : search::SearchSink {
     std::vector<Expected> want;
     std::size_t rows = 0;
     std::vector<std::pair<int, std::size_t>> blocks;
+    explicit Checker(const data::Edition& edition) : reader(edition) {}
+    search::FoundRows reader;
     void BeginBlock(int block) override { blocks.emplace_back(block, rows); }
-    void AddResultRow(const std::string& a, const std::string& b, const std::string& c) override {
+    void AddRow(int block, std::size_t row) override {
+        const data::ResultRow cells = reader.RowAt(block, row);
+        const std::string a(cells[data::Column::Code]), b(cells[data::Column::PreviousCode]),
+            c(cells[data::Column::Description]);
         FUZZ_CHECK(rows < want.size(), "row %zu ('%s') beyond the %zu the rules give", rows + 1, a.c_str(), want.size());
         const Expected& e = want[rows++];
         FUZZ_CHECK(a == *e[0] && b == *e[1] && c == *e[2], "row %zu is ('%s', '%s'), the rules give ('%s', '%s')", rows,
@@ -170,7 +175,7 @@ std::size_t Expect(const Data& d, const std::string& text, bool eachWord, std::v
 }
 
 void Check(Data& d, const std::string& text, bool eachWord) {
-    Checker out;
+    Checker out(d.tables);
     std::size_t block1 = 0;
     bool regrouped = false;
     if (!text.empty()) {

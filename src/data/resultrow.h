@@ -1,0 +1,58 @@
+// The columns of a result row, the one list that the search's rows, the
+// printers, the results table and its marks all go by, and a row as the
+// texts of its cells. A new column is one value here, one entry in
+// kColumns, one caption in ColumnCaption and one field read where the
+// search's rows are read (search::FoundRows).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace taksor::data {
+
+struct EditionInfo;
+
+// The columns in the order they are shown and printed.
+enum class Column { Code, PreviousCode, Description };
+
+// What a column is to the parts that show it.
+struct ColumnSpec {
+    Column column;
+    // A code search marks what it matched in the code columns, a
+    // description search in the others.
+    bool code;
+    // The report pads the column's text to this many characters and puts
+    // a blank after it; 0 for the last column, neither padded nor followed.
+    std::size_t reportWidth;
+    // The column's width in the results table at first, in pixels.
+    int viewWidth;
+};
+
+inline constexpr std::array<ColumnSpec, 3> kColumns{{
+    {Column::Code, true, 12, 100},
+    {Column::PreviousCode, true, 16, 125},
+    {Column::Description, false, 0, 200},
+}};
+inline constexpr std::size_t kColumnCount = kColumns.size();
+
+inline constexpr std::size_t Index(Column column) { return static_cast<std::size_t>(column); }
+inline constexpr const ColumnSpec& Spec(Column column) { return kColumns[Index(column)]; }
+
+// The heading of a column in the report and the results table, for an
+// edition: "2008", "2004", "grupowanie".
+std::string_view ColumnCaption(const EditionInfo& edition, Column column);
+
+// A result row: the texts of its cells (code page 1250), valid while the
+// tables they were read from are.
+struct ResultRow {
+    std::array<std::string_view, kColumnCount> cells;
+
+    std::string_view operator[](Column column) const { return cells[Index(column)]; }
+    std::string_view& operator[](Column column) { return cells[Index(column)]; }
+};
+
+// The captions of every column as a row (the report's header).
+ResultRow CaptionRow(const EditionInfo& edition);
+
+} // namespace taksor::data
