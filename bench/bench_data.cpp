@@ -20,28 +20,23 @@ static void LoadBothImages(benchmark::State& state) {
 }
 BENCHMARK(LoadBothImages)->Unit(benchmark::kMillisecond);
 
-// Block 1 of a search: filter vt1, walk it and look up each 2004 code.
+// Block 0 of a search: the positions a filter expression selects, each
+// 2004 code looked up.
 static void FilterWalkLookup(benchmark::State& state, const char* utf8Text) {
     BuiltinEdition t;
-    t.positions.Open();
-    t.key.Open();
     const std::string text = taksor::cp1250::FromUtf8(utf8Text);
     const bool symbol = text[0] >= '0' && text[0] <= '9';
     const std::string expr = symbol ? "symbol = '" + text + "*'" : "desc = '*" + text + "*'";
     int rows = 0;
+    const int symbolField = t.positions.FieldIndex("symbol"), descField = t.positions.FieldIndex("desc");
     for (auto _ : state) {
-        t.positions.SetFilter(expr);
-        t.positions.SetFiltered(true);
-        const int n = t.positions.RecordCount();
-        t.positions.First();
-        for (int i = 0; i < n; ++i) {
-            auto code = t.positions.FieldText("symbol");
+        int n = 0;
+        t.positions.Select(*t.positions.ParseFilter(expr), [&](std::size_t r) {
+            const std::string code(t.positions.TextAt(symbolField, r));
             benchmark::DoNotOptimize(t.key.Lookup("n8", code, "n4"));
-            benchmark::DoNotOptimize(t.positions.FieldText("desc"));
-            t.positions.Next();
-        }
-        t.positions.SetFiltered(false);
-        t.positions.SetFilter(""); // the next round filters afresh
+            benchmark::DoNotOptimize(std::string(t.positions.TextAt(descField, r)));
+            ++n;
+        });
         rows = n;
     }
     state.counters["rows"] = rows;
@@ -84,8 +79,6 @@ std::string Repeat(const std::string& piece, std::size_t times) {
 // Runs one search (code page 1250 text) over and over on an edition's
 // opened tables; counts its rows.
 void SearchRepeatedly(benchmark::State& state, BuiltinEdition& edition, const std::string& text) {
-    edition.positions.Open();
-    edition.key.Open();
     int count = 0;
     for (auto _ : state) {
         Discard sink(edition);
@@ -141,8 +134,6 @@ void SearchInEdition(benchmark::State& state, const char* id, const char* utf8Te
 void LoadEdition(benchmark::State& state, const char* id) {
     for (auto _ : state) {
         BuiltinEdition edition(id);
-        edition.positions.Open();
-        edition.key.Open();
         benchmark::DoNotOptimize(edition.positions.RowCount() + edition.key.RowCount());
     }
 }
@@ -152,8 +143,6 @@ void SwitchAndSearch(benchmark::State& state, const char* id, const char* utf8Te
     int count = 0;
     for (auto _ : state) {
         BuiltinEdition edition(id);
-        edition.positions.Open();
-        edition.key.Open();
         Discard sink(edition);
         count = taksor::search::RunSearch(edition, text, sink).count;
         benchmark::DoNotOptimize(sink.bytes);

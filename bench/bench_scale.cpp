@@ -53,8 +53,6 @@ struct Utf8Sink : search::SearchSink {
 // program has them.
 struct OpenTables : data::Edition {
     explicit OpenTables(const data::Images& images) : Edition({&data::DefaultEdition(), images.View()}) {
-        positions.Open();
-        key.Open();
     }
 };
 

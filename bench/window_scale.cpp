@@ -133,8 +133,6 @@ int main(int argc, char** argv) {
     for (const auto& e : folder) editions.push_back(e.Source());
     std::vector<std::unique_ptr<taksor::data::Edition>> tables;
     tables.push_back(std::make_unique<taksor::data::Edition>(editions.front()));
-    tables.front()->positions.Open();
-    tables.front()->key.Open();
     const double tablesMb = ResidentMb();
 
     taksor::window::Platform p = taksor::window::Platform::System();

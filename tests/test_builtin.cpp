@@ -1,6 +1,7 @@
 // Facts of the classification shipped with the program.
 #include "common/cp1250.h"
 #include "data/builtin.h"
+#include "tablerows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,11 @@ namespace {
 
 BuiltinEdition& Tables() {
     static BuiltinEdition t;
-    t.positions.Open(); // opening an open table changes nothing
-    t.key.Open();
     return t;
 }
 
-int CountFiltered(Table& t, const std::string& utf8Expression) {
-    t.SetFiltered(false);
-    t.SetFilter(cp::FromUtf8(utf8Expression));
-    t.SetFiltered(true);
-    const int n = t.RecordCount();
-    t.SetFiltered(false);
-    return n;
+int CountFiltered(const Table& t, const std::string& utf8Expression) {
+    return static_cast<int>(taksor::testing::Selected(t, cp::FromUtf8(utf8Expression)).size());
 }
 
 } // namespace
@@ -39,15 +33,16 @@ TEST(BuiltinTables, ImagesHaveTheFixedHeader) {
 
 TEST(BuiltinTables, RowCountsAndSections) {
     auto& t = Tables();
-    EXPECT_EQ(t.positions.RecordCount(), 8591);
-    EXPECT_EQ(t.key.RecordCount(), 4181);
+    EXPECT_EQ(t.positions.RowCount(), 8591u);
+    EXPECT_EQ(t.key.RowCount(), 4181u);
     int sections = 0, id = 0;
-    for (t.positions.First(); !t.positions.Eof(); t.positions.Next()) {
+    const int cn = t.positions.FieldIndex("cn");
+    for (std::size_t r = 0; r < t.positions.RowCount(); ++r) {
         ++id;
-        EXPECT_EQ(t.positions.FieldInteger("id"), id);
-        if (t.positions.FieldInteger("parent") == 0) ++sections;
-        ASSERT_FALSE(t.positions.FieldIsNull("cn"));
-        ASSERT_EQ(t.positions.FieldText("cn"), "");
+        EXPECT_EQ(taksor::testing::Integer(t.positions, r, "id"), id);
+        if (taksor::testing::Integer(t.positions, r, "parent") == 0) ++sections;
+        ASSERT_FALSE(t.positions.IsNull(cn, r));
+        ASSERT_EQ(t.positions.TextAt(cn, r), "");
     }
     EXPECT_EQ(sections, 88);
 }
@@ -64,15 +59,13 @@ TEST(BuiltinTables, EditionsAndTheirRowCounts) {
         const auto& c = cases[i];
         EXPECT_EQ(editions[i].info, FindEdition(c.id)) << c.id;
         BuiltinEdition e(c.id);
-        e.positions.Open();
-        e.key.Open();
-        EXPECT_EQ(e.positions.RecordCount(), c.positions) << c.id;
-        EXPECT_EQ(e.key.RecordCount(), c.key) << c.id;
+        EXPECT_EQ(static_cast<int>(e.positions.RowCount()), c.positions) << c.id;
+        EXPECT_EQ(static_cast<int>(e.key.RowCount()), c.key) << c.id;
         EXPECT_EQ(e.key.Fields()[0].name, c.keyFields[0]) << c.id;
         EXPECT_EQ(e.key.Fields()[1].name, c.keyFields[1]) << c.id;
         int sections = 0;
-        for (e.positions.First(); !e.positions.Eof(); e.positions.Next())
-            if (e.positions.FieldInteger("parent") == 0) ++sections;
+        for (std::size_t r = 0; r < e.positions.RowCount(); ++r)
+            if (taksor::testing::Integer(e.positions, r, "parent") == 0) ++sections;
         EXPECT_EQ(sections, c.sections) << c.id;
     }
     EXPECT_EQ(&DefaultEdition(), FindEdition("2008"));
@@ -82,14 +75,13 @@ TEST(BuiltinTables, EditionsAndTheirRowCounts) {
 
 TEST(BuiltinTables, FirstRowsAndParents) {
     auto& t = Tables();
-    t.positions.First();
-    EXPECT_EQ(t.positions.FieldText("symbol"), "01");
-    EXPECT_EQ(cp::ToUtf8(t.positions.FieldText("desc")), "PRODUKTY ROLNICTWA I ŁOWIECTWA ORAZ USŁUGI WSPOMAGAJĄCE");
-    for (int i = 0; i < 3; ++i) t.positions.Next();
-    EXPECT_EQ(t.positions.FieldText("symbol"), "01.11.1");
-    EXPECT_EQ(t.positions.FieldInteger("id"), 4);
-    EXPECT_EQ(t.positions.FieldInteger("parent"), 3);
-    EXPECT_EQ(t.positions.FieldText("desc"), "Pszenica");
+    using taksor::testing::Text;
+    EXPECT_EQ(Text(t.positions, 0, "symbol"), "01");
+    EXPECT_EQ(cp::ToUtf8(Text(t.positions, 0, "desc")), "PRODUKTY ROLNICTWA I ŁOWIECTWA ORAZ USŁUGI WSPOMAGAJĄCE");
+    EXPECT_EQ(Text(t.positions, 3, "symbol"), "01.11.1");
+    EXPECT_EQ(taksor::testing::Integer(t.positions, 3, "id"), 4);
+    EXPECT_EQ(taksor::testing::Integer(t.positions, 3, "parent"), 3);
+    EXPECT_EQ(Text(t.positions, 3, "desc"), "Pszenica");
 }
 
 TEST(BuiltinTables, FilterCounts) {
@@ -118,14 +110,11 @@ TEST(BuiltinTables, Lookups) {
 TEST(BuiltinTables, BorrowedAndCopiedTextsAreTheSame) {
     Table copied("vt1", PositionFields());
     copied.LoadFromImage(BuiltinSource().images.positions, Table::Storage::Copy);
-    copied.Open();
-    Table& borrowed = Tables().positions;
-    borrowed.SetFiltered(false);
-    borrowed.First();
+    const Table& borrowed = Tables().positions;
+    ASSERT_EQ(copied.RowCount(), borrowed.RowCount());
     int rows = 0;
-    for (copied.First(); !copied.Eof(); copied.Next(), borrowed.Next(), ++rows) {
-        ASSERT_FALSE(borrowed.Eof());
-        for (const char* f : {"symbol", "desc", "cn"}) ASSERT_EQ(copied.FieldText(f), borrowed.FieldText(f)) << rows;
-    }
+    for (std::size_t r = 0; r < copied.RowCount(); ++r, ++rows)
+        for (const char* f : {"symbol", "desc", "cn"})
+            ASSERT_EQ(taksor::testing::Text(copied, r, f), taksor::testing::Text(borrowed, r, f)) << rows;
     EXPECT_EQ(rows, 8591);
 }

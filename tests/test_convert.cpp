@@ -5,6 +5,8 @@
 #include "data/builtin.h"
 #include "data/table.h"
 
+#include "tablerows.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,8 +36,7 @@ TEST(Converter, GoodSourcesGiveLoadableImages) {
     const auto images = ConvertSources(kVt1 + "\n", "a.tsv", kVt2, "b.tsv");
     taksor::data::Table t("vt1", taksor::data::PositionFields());
     t.LoadFromImage(images.positions);
-    t.Open();
-    EXPECT_EQ(t.RecordCount(), 5);
+    EXPECT_EQ(t.RowCount(), 5u);
     EXPECT_EQ(t.Lookup("symbol", "01.11.1", "parent"), "3");
     EXPECT_EQ(t.Lookup("symbol", "02", "parent"), "0");
     EXPECT_EQ(t.Lookup("symbol", "01.1", "desc"), "ZBO\xAF" "A");
@@ -66,9 +67,9 @@ TEST(Converter, RowsWithBothCodesEmptyMayStandAnywhereAndKeepTheirPlace) {
     const auto images = ConvertSources(kVt1, "a.tsv", vt2, "b.tsv");
     taksor::data::Table t("vt2", taksor::data::KeyFields(taksor::data::DefaultEdition()));
     t.LoadFromImage(images.key);
-    t.Open();
     std::vector<std::string> rows;
-    for (t.First(); !t.Eof(); t.Next()) rows.push_back(t.FieldText("n8") + "|" + t.FieldText("n4"));
+    for (std::size_t r = 0; r < t.RowCount(); ++r)
+        rows.push_back(taksor::testing::Text(t, r, "n8") + "|" + taksor::testing::Text(t, r, "n4"));
     EXPECT_EQ(rows, (std::vector<std::string>{"|", "01.11.1|01.11.11*", "|", "01.11.1|01.11.12", "02|02.1", "|"}));
 
     // The other rows must still be in order around them.

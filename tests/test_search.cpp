@@ -40,8 +40,6 @@ struct SearchTest : ::testing::Test {
     data::BuiltinEdition tables;
     Recorder out{tables};
     SearchTest() {
-        tables.positions.Open();
-        tables.key.Open();
     }
     search::SearchResult Run(const std::string& utf8) {
         out.Clear();
@@ -174,10 +172,9 @@ TEST_F(SearchTest, SymbolSearchListsBothBlocksInOrder) {
     ASSERT_EQ(out.rows.size(), 4u);
     EXPECT_EQ(out.rows[0], (std::array<std::string, 3>{"01.11.11", "", "Pszenica durum"}));
     EXPECT_EQ(out.rows[3][0], "01.64.10.0");
-    // The positions end unfiltered, the key filtered by block 2.
-    EXPECT_FALSE(tables.positions.Filtered());
-    EXPECT_TRUE(tables.key.Filtered());
-    EXPECT_EQ(tables.key.Query(), Codes2004("01.11.11*"));
+    // The result carries the queries of both blocks.
+    EXPECT_EQ(r.query.positions, Positions("symbol", "01.11.11*"));
+    EXPECT_EQ(r.query.previousCodes, Codes2004("01.11.11*"));
 }
 
 TEST_F(SearchTest, HitOnlyInBlockTwoStartsWithEmptyLine) {
@@ -202,21 +199,21 @@ TEST_F(SearchTest, TextsBeginningWithNineSearchCodes) {
     for (const auto& c : cases) {
         const auto r = Run(c.text);
         EXPECT_EQ(r.count, c.count) << c.text;
-        EXPECT_EQ(tables.positions.Query(), Positions("symbol", std::string(c.text) + "*")) << c.text;
-        EXPECT_TRUE(tables.key.Filtered()) << c.text;
+        EXPECT_EQ(r.query.positions, Positions("symbol", std::string(c.text) + "*")) << c.text;
+        EXPECT_TRUE(r.query.previousCodes.has_value()) << c.text;
     }
 }
 
 TEST_F(SearchTest, KindFollowsTheFirstCharacter) {
     // A leading digit searches codes even when letters follow; anything
     // else searches descriptions and never reaches the 2004 codes.
-    Run("1zboża");
+    const auto code = Run("1zboża");
     EXPECT_TRUE(out.lines.empty());
-    EXPECT_EQ(tables.positions.Query(), Positions("symbol", cp1250::FromUtf8("1zboża*")));
-    EXPECT_EQ(tables.key.Query(), Codes2004(cp1250::FromUtf8("1zboża*")));
+    EXPECT_EQ(code.query.positions, Positions("symbol", cp1250::FromUtf8("1zboża*")));
+    EXPECT_EQ(code.query.previousCodes, Codes2004(cp1250::FromUtf8("1zboża*")));
     const auto r = Run(".11.11");
-    EXPECT_FALSE(tables.key.Filtered());
-    EXPECT_EQ(tables.positions.Query(), Positions("desc", "*.11.11*"));
+    EXPECT_FALSE(r.query.previousCodes.has_value());
+    EXPECT_EQ(r.query.positions, Positions("desc", "*.11.11*"));
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(U8(r.message), "Znaleziono 0 rekordów");
 }
@@ -233,8 +230,9 @@ TEST_F(SearchTest, DescriptionSearchIgnoresCase) {
 
 TEST_F(SearchTest, QuotesAndStarsInTheText) {
     // An apostrophe gives a well-formed expression (and finds nothing here).
-    EXPECT_EQ(Run("o'brien").count, 0);
-    EXPECT_EQ(tables.positions.Query(), Positions("desc", "*o'brien*"));
+    const auto quoted = Run("o'brien");
+    EXPECT_EQ(quoted.count, 0);
+    EXPECT_EQ(quoted.query.positions, Positions("desc", "*o'brien*"));
     // A star keeps its meaning as a pattern character.
     EXPECT_EQ(Run("ma_a").count, 155);
     EXPECT_EQ(Run("*").count, 8591);
@@ -246,7 +244,7 @@ TEST_F(SearchTest, QuotesAndStarsInTheText) {
     // "%" keeps acting as a star when the text also holds "_".
     const auto r = Run("psz_nica%durum");
     EXPECT_EQ(r.count, 2);
-    EXPECT_EQ(tables.positions.Query(), Positions("desc", "*psz_nica%durum*"));
+    EXPECT_EQ(r.query.positions, Positions("desc", "*psz_nica%durum*"));
 }
 
 TEST_F(SearchTest, PatternCharactersAndLeadingDigitsInTheText) {
@@ -289,12 +287,12 @@ TEST_F(SearchTest, CharacterOutsideTheCodePageMatchesNothing) {
 
 TEST_F(SearchTest, EmptyTextSearchesNothing) {
     Run("01");
-    const auto filter = tables.key.Query();
     const auto r = Run("");
     EXPECT_FALSE(r.ran);
     EXPECT_TRUE(out.lines.empty());
-    EXPECT_TRUE(tables.key.Filtered());
-    EXPECT_EQ(tables.key.Query(), filter);
+    EXPECT_TRUE(out.rows.empty());
+    EXPECT_EQ(r.query.positions.pattern, "");
+    EXPECT_FALSE(r.query.previousCodes.has_value());
 }
 
 TEST_F(SearchTest, BlockOneSeesEveryCorrespondenceRowAfterAnEarlierCodeSearch) {
@@ -407,7 +405,10 @@ TEST_F(SearchTest, EachWordFindsDescriptionsHoldingEveryWordInAnyOrder) {
         const auto r = search::RunSearch(tables, cp1250::FromUtf8(c.text), out, options);
         EXPECT_EQ(r.count, c.on) << c.text;
         EXPECT_EQ(static_cast<int>(out.rows.size()), c.on) << c.text;
-        EXPECT_FALSE(tables.positions.Filtered()) << c.text;
+        // The result carries the query its rows were found by.
+        const auto query = search::MakeQuery(tables, cp1250::FromUtf8(c.text), options);
+        EXPECT_EQ(r.query.positions, query.positions) << c.text;
+        EXPECT_EQ(r.query.furtherWords, query.furtherWords) << c.text;
         // Every row holds every word, and each is marked where the row holds it first.
         const search::MatchMarker marker = Marker(cp1250::FromUtf8(c.text), options);
         for (const auto& row : out.rows) {
@@ -510,8 +511,6 @@ TEST(Search2015, CodesDescriptionsAndTheKeyTo2008) {
     };
     data::BuiltinEdition edition("2015");
     EXPECT_EQ(edition.Info().name, std::string("PKWiU 2015"));
-    edition.positions.Open();
-    edition.key.Open();
     const std::string header = exporting::ReportHeader(edition.Info());
     EXPECT_EQ(header, "2015         2008             grupowanie");
     for (const Case& c : cases) {

@@ -1,11 +1,15 @@
-// The table's load, cursor, filter and lookup rules on small fixture images.
+// The table's load, query and lookup rules on small fixture images.
 #include "data/image.h"
 #include "data/table.h"
+#include "tablerows.h"
 
 #include <gtest/gtest.h>
 
 using namespace taksor::data;
 using W = ImageWriter;
+using taksor::testing::AllRows;
+using taksor::testing::Selected;
+using taksor::testing::Text;
 
 namespace {
 
@@ -28,15 +32,18 @@ struct Opened {
     explicit Opened(std::uint16_t version = 3) {
         const auto img = Fixture(version);
         t.LoadFromImage(img);
-        t.Open();
     }
 };
 
-std::vector<std::string> Walk(Table& t, const char* field = "code") {
+int Count(const Table& t) { return static_cast<int>(t.RowCount()); }
+
+// A field's texts in the rows given, or in every row.
+std::vector<std::string> Walk(const Table& t, const std::vector<std::size_t>& rows, const char* field = "code") {
     std::vector<std::string> out;
-    for (t.First(); !t.Eof(); t.Next()) out.push_back(t.FieldText(field));
+    for (const std::size_t r : rows) out.push_back(Text(t, r, field));
     return out;
 }
+std::vector<std::string> Walk(const Table& t, const char* field = "code") { return Walk(t, AllRows(t), field); }
 
 
 } // namespace
@@ -44,13 +51,9 @@ std::vector<std::string> Walk(Table& t, const char* field = "code") {
 TEST(TableLoad, EveryLayoutVersionLoadsTheSameRows) {
     for (std::uint16_t v = 0; v <= 3; ++v) {
         Opened o(v);
-        EXPECT_EQ(o.t.RecordCount(), 4) << "version " << v;
+        EXPECT_EQ(Count(o.t), 4) << "version " << v;
         EXPECT_EQ(Walk(o.t), (std::vector<std::string>{"01", "01.1", "02", "02"})) << "version " << v;
-        o.t.First();
-        o.t.Next();
-        o.t.Next();
-        o.t.Next();
-        EXPECT_EQ(o.t.FieldInteger("id"), -7) << "version " << v;
+        EXPECT_EQ(o.t.IntegerAt(o.t.FieldIndex("id"), 3), -7) << "version " << v;
     }
 }
 
@@ -85,14 +88,11 @@ TEST(ImageWrite, ValueByValueAndTakenOverGiveTheSameBytes) {
 
 TEST(TableLoad, NullAndEmptyTextAreDistinct) {
     Opened o;
-    o.t.First();
-    o.t.Next();
-    o.t.Next();
-    EXPECT_TRUE(o.t.FieldIsNull("name"));
-    EXPECT_EQ(o.t.FieldText("name"), "");
-    o.t.Next();
-    EXPECT_FALSE(o.t.FieldIsNull("name"));
-    EXPECT_EQ(o.t.FieldText("name"), "");
+    const int name = o.t.FieldIndex("name");
+    EXPECT_TRUE(o.t.IsNull(name, 2));
+    EXPECT_EQ(o.t.TextAt(name, 2), "");
+    EXPECT_FALSE(o.t.IsNull(name, 3));
+    EXPECT_EQ(o.t.TextAt(name, 3), "");
 }
 
 TEST(TableLoad, TextsAreCutAtByteZeroAndAtTheFieldSize) {
@@ -100,9 +100,8 @@ TEST(TableLoad, TextsAreCutAtByteZeroAndAtTheFieldSize) {
     w.AddRecord({std::string("ab\0cd", 5), std::string("abcdefgh")});
     Table t("vtx", {{"code", FieldType::String, 8}, {"name", FieldType::String, 4}});
     t.LoadFromImage(w.Finish());
-    t.Open();
-    EXPECT_EQ(t.FieldText("code"), "ab");
-    EXPECT_EQ(t.FieldText("name"), "abcd");
+    EXPECT_EQ(Text(t, 0, "code"), "ab");
+    EXPECT_EQ(Text(t, 0, "name"), "abcd");
 }
 
 TEST(TableLoad, FieldsMatchByNameAndTheTableDecidesTypes) {
@@ -113,11 +112,10 @@ TEST(TableLoad, FieldsMatchByNameAndTheTableDecidesTypes) {
     w.AddRecord({W::Text("x"), W::Text("dropped"), W::Text("07")});
     Table t("vtx", Fields());
     t.LoadFromImage(w.Finish());
-    t.Open();
-    EXPECT_EQ(t.FieldText("name"), "x");
-    EXPECT_EQ(t.FieldText("code"), "07");
-    EXPECT_TRUE(t.FieldIsNull("id"));
-    EXPECT_EQ(t.FieldInteger("id"), 0);
+    EXPECT_EQ(Text(t, 0, "name"), "x");
+    EXPECT_EQ(Text(t, 0, "code"), "07");
+    EXPECT_TRUE(t.IsNull(t.FieldIndex("id"), 0));
+    EXPECT_EQ(t.IntegerAt(t.FieldIndex("id"), 0), 0);
 }
 
 TEST(TableLoad, DamagedImagesFailWithTableAndOffsetAndLeaveTheTableEmpty) {
@@ -134,8 +132,7 @@ TEST(TableLoad, DamagedImagesFailWithTableAndOffsetAndLeaveTheTableEmpty) {
             EXPECT_NE(what.find("vt9"), std::string::npos) << what;
             EXPECT_NE(what.find("byte offset"), std::string::npos) << what;
         }
-        t.Open();
-        EXPECT_EQ(t.RecordCount(), 0);
+        EXPECT_EQ(Count(t), 0);
     }
 }
 
@@ -190,8 +187,7 @@ TEST(TableLoad, IntegerCutShortFailsWithItsOffset) {
                       std::string::npos) << what;
             EXPECT_NE(what.find(c.reason), std::string::npos) << what;
         }
-        t.Open();
-        EXPECT_EQ(t.RecordCount(), 0) << c.reason;
+        EXPECT_EQ(Count(t), 0) << c.reason;
     }
 }
 
@@ -215,8 +211,7 @@ TEST(TableLoad, RecordCountIsBoundedByTheBytesThatHoldTheRecords) {
         } catch (const ImageError& e) {
             EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
         }
-        t.Open();
-        EXPECT_EQ(t.RecordCount(), 0) << c.what;
+        EXPECT_EQ(Count(t), 0) << c.what;
     }
     // Two fields and 2^30 + 1 records: count × fields × length width is
     // 2^33 + 8, which held in 32 bits would be 8 and seem to fit the 34
@@ -241,9 +236,7 @@ TEST(TableLoad, RecordCountIsBoundedByTheBytesThatHoldTheRecords) {
     // No fields and no records is an empty table.
     Table t("vt1", Fields());
     t.LoadFromImage(std::vector<unsigned char>{0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    t.Open();
-    EXPECT_EQ(t.RecordCount(), 0);
-    EXPECT_TRUE(t.Eof());
+    EXPECT_EQ(Count(t), 0);
 }
 
 TEST(TableLoad, UnknownVersionFails) {
@@ -253,40 +246,35 @@ TEST(TableLoad, UnknownVersionFails) {
     EXPECT_THROW(t.LoadFromImage(img), ImageError);
 }
 
-TEST(TableCursor, OpenFirstNextAndEof) {
+TEST(TableRows, ReadByRowNumberInStoredOrder) {
     Table empty("vte", Fields());
     empty.LoadFromImage(W(3, Fields()).Finish());
-    EXPECT_EQ(empty.RecordCount(), 0);
-    empty.Open();
-    EXPECT_TRUE(empty.Eof());
-    empty.First();
-    EXPECT_TRUE(empty.Eof());
+    EXPECT_EQ(Count(empty), 0);
+    EXPECT_TRUE(Walk(empty).empty());
 
     Opened o;
-    EXPECT_FALSE(o.t.Eof());
-    EXPECT_EQ(o.t.FieldText("code"), "01");
-    for (int i = 0; i < 3; ++i) o.t.Next();
-    EXPECT_FALSE(o.t.Eof());
-    o.t.Next(); // past the last row: Eof, the cursor stays on it
-    EXPECT_TRUE(o.t.Eof());
-    EXPECT_EQ(o.t.FieldInteger("id"), -7);
+    EXPECT_EQ(Count(o.t), 4);
+    EXPECT_EQ(Text(o.t, 0, "code"), "01");
+    EXPECT_EQ(Text(o.t, 3, "id"), "-7");
+    EXPECT_EQ(o.t.IntegerAt(o.t.FieldIndex("id"), 3), -7);
 }
 
-TEST(TableCursor, ClosedTableCountsNoRows) {
+TEST(TableRows, ATableReadsItsRowsOnceLoaded) {
     Table t("vtx", Fields());
+    EXPECT_EQ(Count(t), 0);
     t.LoadFromImage(Fixture());
-    EXPECT_EQ(t.RecordCount(), 0);
+    EXPECT_EQ(Count(t), 4);
 }
 
-TEST(TableCursor, UnknownFieldNamesTheTable) {
+TEST(TableRows, UnknownFieldNamesTheTable) {
     Opened o;
     try {
-        o.t.FieldText("nope");
+        o.t.FieldIndex("nope");
         FAIL();
     } catch (const TableError& e) {
         EXPECT_STREQ(e.what(), "vtx: Field 'nope' not found");
     }
-    EXPECT_THROW(o.t.FieldInteger("nope"), TableError);
+    EXPECT_THROW(o.t.Lookup("code", "01", "nope"), TableError);
 }
 
 struct FilterCase {
@@ -307,10 +295,9 @@ TEST(TableFilter, PassesTheExpectedRowsInStoredOrder) {
                       FilterCase{"  \t ", {"01", "01.1", "02", "02"}}};
     for (const auto& c : cases) {
         Opened o;
-        o.t.SetFilter(c.expression);
-        o.t.SetFiltered(true);
-        EXPECT_EQ(o.t.RecordCount(), static_cast<int>(c.codes.size())) << c.expression;
-        EXPECT_EQ(Walk(o.t), c.codes) << c.expression;
+        const auto rows = Selected(o.t, c.expression);
+        EXPECT_EQ(rows.size(), c.codes.size()) << c.expression;
+        EXPECT_EQ(Walk(o.t, rows), c.codes) << c.expression;
     }
 }
 
@@ -319,19 +306,13 @@ TEST(TableFilter, DoubledApostrophesStandForOne) {
     for (const char* s : {"a'b", "'x", "y'", "''", "ab"}) w.AddRecord({W::Text(s)});
     Table t("vtx", {{"code", FieldType::String, 8}});
     t.LoadFromImage(w.Finish());
-    t.Open();
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"code = 'a''b'", {"a'b"}},   {"code = '''x'", {"'x"}}, {"code = 'y'''", {"y'"}},
         {"code = ''''''", {"''"}},    {"code = '*''*'", {"a'b", "'x", "y'", "''"}}};
-    for (const auto& [expr, rows] : cases) {
-        t.SetFiltered(false);
-        t.SetFilter(expr);
-        t.SetFiltered(true);
-        EXPECT_EQ(Walk(t), rows) << expr;
-    }
+    for (const auto& [expr, rows] : cases) EXPECT_EQ(Walk(t, Selected(t, expr)), rows) << expr;
 }
 
-TEST(TableFilter, IllFormedExpressionsRaiseAndLeaveTheFilterOff) {
+TEST(TableFilter, IllFormedExpressionsRaiseAndLeaveTheTableAsItWas) {
     const std::pair<const char*, const char*> cases[] = {
         {"code", "Illegal filter expression"},         {"code =", "Illegal filter expression"},
         {"= '01'", "Illegal filter expression"},       {"code = '01", "Illegal filter expression"},
@@ -340,54 +321,44 @@ TEST(TableFilter, IllFormedExpressionsRaiseAndLeaveTheFilterOff) {
         {"code = 'a''", "Illegal filter expression"},  {"nope = '01'", "Field nope not found"}};
     for (const auto& [expr, message] : cases) {
         Opened o;
-        o.t.Next();
-        o.t.SetFilter(expr);
         try {
-            o.t.SetFiltered(true);
+            Selected(o.t, expr);
             ADD_FAILURE() << expr;
         } catch (const TableError& e) {
             EXPECT_STREQ(e.what(), message) << expr;
         }
-        EXPECT_FALSE(o.t.Filtered());
-        EXPECT_EQ(o.t.RecordCount(), 4);
-        EXPECT_EQ(o.t.FieldText("code"), "01.1") << "the cursor did not move";
+        EXPECT_EQ(Count(o.t), 4);
+        EXPECT_EQ(Walk(o.t, Selected(o.t, "code = '*'")), (std::vector<std::string>{"01", "01.1", "02", "02"})) << expr;
     }
 }
 
-TEST(TableFilter, SwitchingKeepsOutcomesAndMovesTheCursorOnlyWhenItChanges) {
+TEST(TableFilter, QueriesKeepTheirOutcomesAndLeaveTheTableAsItWas) {
     Opened o;
-    o.t.SetFilter("code = '02'");
-    o.t.SetFiltered(true);
-    EXPECT_EQ(o.t.FieldInteger("id"), 3);
-    o.t.Next();
-    o.t.SetFiltered(true); // already on: the cursor stays
-    EXPECT_EQ(o.t.FieldInteger("id"), -7);
-    o.t.SetFiltered(false);
-    EXPECT_EQ(o.t.RecordCount(), 4);
-    EXPECT_EQ(o.t.FieldInteger("id"), 1);
-    o.t.Next();
-    o.t.SetFiltered(false); // already off: the cursor stays
-    EXPECT_EQ(o.t.FieldInteger("id"), 2);
+    const std::vector<std::size_t> twos{2, 3};
+    EXPECT_EQ(Selected(o.t, "code = '02'"), twos);
+    EXPECT_EQ(Selected(o.t, "code = '01*'"), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(Selected(o.t, "code = '02'"), twos); // the same again, whatever came between
+    EXPECT_EQ(Count(o.t), 4);
+    EXPECT_EQ(o.t.Lookup("code", "01.1", "id"), "2");
+    // The query as a value selects what its expression does.
+    EXPECT_EQ(o.t.ParseFilter("code = '02'"), (FilterQuery{"code", "02", foCaseInsensitive}));
+    EXPECT_EQ(Selected(o.t, FilterQuery{"CODE", "02", foCaseInsensitive}), twos);
 }
 
 TEST(TableFilter, NoRowPassing) {
     Opened o;
-    o.t.SetFilter("code = '9*'");
-    o.t.SetFiltered(true);
-    EXPECT_EQ(o.t.RecordCount(), 0);
-    o.t.First();
-    EXPECT_TRUE(o.t.Eof());
+    EXPECT_TRUE(Selected(o.t, "code = '9*'").empty());
 }
 
 TEST(TableFilter, CaseSensitiveWithoutTheOption) {
-    Opened o;
-    o.t.SetFilterOptions(0);
-    o.t.SetFilter("name = '*DURUM'");
-    o.t.SetFiltered(true);
-    EXPECT_EQ(o.t.RecordCount(), 0);
+    Table t("vtx", Fields(), 0);
+    t.LoadFromImage(Fixture());
+    EXPECT_EQ(t.ParseFilter("name = '*DURUM'")->options, 0u);
+    EXPECT_TRUE(Selected(t, "name = '*DURUM'").empty());
+    EXPECT_EQ(Selected(t, "name = '*durum'").size(), 1u);
 }
 
-TEST(TableLookup, ExactFirstVisibleRowAndNullForNothing) {
+TEST(TableLookup, ExactFirstRowAndNullForNothing) {
     Opened o;
     EXPECT_EQ(o.t.Lookup("code", "01", "name"), "Pszenica durum");
     EXPECT_EQ(o.t.Lookup("code", "02", "id"), "3");           // the first of two rows
@@ -399,14 +370,11 @@ TEST(TableLookup, ExactFirstVisibleRowAndNullForNothing) {
     EXPECT_EQ(o.t.Lookup("id", "3", "name"), std::nullopt);    // NULL gives null
 }
 
-TEST(TableLookup, KeepsTheCursorAndSeesOnlyVisibleRows) {
+TEST(TableLookup, LooksInEveryRowWhateverWasSelected) {
     Opened o;
-    o.t.Next();
-    o.t.Lookup("code", "02", "name");
-    EXPECT_EQ(o.t.FieldText("code"), "01.1");
-    o.t.SetFilter("name = '*'");
-    o.t.SetFiltered(true);
-    EXPECT_EQ(o.t.Lookup("code", "02", "id"), "-7"); // row 3 (NULL name) is hidden
+    EXPECT_EQ(Selected(o.t, "name = '*'").size(), 3u); // row 3 (NULL name) not selected
+    EXPECT_EQ(o.t.Lookup("code", "02", "id"), "3");      // but looked up
+    EXPECT_EQ(o.t.LookupRow(o.t.FieldIndex("code"), "02"), 2);
 }
 
 TEST(TableLookup, UnknownFieldsRaise) {
@@ -423,10 +391,11 @@ TEST(TableLookup, UnknownFieldsRaise) {
 namespace {
 
 // The first row in stored order whose key is the value, read the slow way.
-std::optional<std::string> WalkLookup(Table& t, const std::string& key, const char* keyField, const char* result) {
-    for (t.First(); !t.Eof(); t.Next())
-        if (!t.FieldIsNull(keyField) && t.FieldText(keyField) == key)
-            return t.FieldIsNull(result) ? std::nullopt : std::optional<std::string>(t.FieldText(result));
+std::optional<std::string> WalkLookup(const Table& t, const std::string& key, const char* keyField, const char* result) {
+    const int k = t.FieldIndex(keyField), v = t.FieldIndex(result);
+    for (std::size_t r = 0; r < t.RowCount(); ++r)
+        if (!t.IsNull(k, r) && Text(t, r, keyField) == key)
+            return t.IsNull(v, r) ? std::nullopt : std::optional<std::string>(Text(t, r, result));
     return std::nullopt;
 }
 
@@ -451,21 +420,20 @@ TEST(TableLookup, SortedKeysWithBlankRowsAnywhereFindTheFirstRowInStoredOrder) {
     for (const auto& [n8, n4] : rows) w.AddRecord({n8, n4});
     Table t("vt2", fields);
     t.LoadFromImage(w.Finish());
-    t.Open();
 
     const std::vector<std::string> keys = {"",           "0",          "01.11.11.0", "01.11.12.0", "01.11.12",
                                            "01.13.1",    "01.13.10",   "25.99.29.0", "25.99.29",   "99.00.10.0",
                                            "99.00.10.1", "\xFF",       "x"};
-    const std::pair<const char*, const char*> filters[] = {
-        {"", "every row"}, {"n4 = '*2*'", "a filter hides some rows"}, {"n4 = '28*'", "the first equal key hidden"}};
-    for (const auto& [filter, what] : filters) {
-        t.SetFiltered(false);
-        t.SetFilter(filter);
-        t.SetFiltered(true);
-        for (const auto& key : keys)
+    // Each lookup starts where the one before ended: the keys in order,
+    // backwards, and each after every other.
+    std::vector<std::string> backwards(keys.rbegin(), keys.rend()), pairs;
+    for (const auto& a : keys)
+        for (const auto& b : keys) pairs.insert(pairs.end(), {a, b});
+    const std::pair<const std::vector<std::string>*, const char*> orders[] = {
+        {&keys, "ascending"}, {&backwards, "descending"}, {&pairs, "each after every other"}};
+    for (const auto& [order, what] : orders)
+        for (const auto& key : *order)
             EXPECT_EQ(t.Lookup("n8", key, "n4"), WalkLookup(t, key, "n8", "n4")) << "key '" << key << "', " << what;
-    }
-    t.SetFiltered(false);
     EXPECT_EQ(t.Lookup("n8", "01.11.12.0", "n4"), "01.11.12-00.10");
     EXPECT_EQ(t.Lookup("n8", "25.99.29.0", "n4"), "27.43.21");
     EXPECT_EQ(t.Lookup("n8", "", "n4"), "");                 // the first pair of empty texts
@@ -481,7 +449,6 @@ TEST(TableLookup, UnsortedKeysAreWalkedInStoredOrder) {
         w.AddRecord({W::Text(a), W::Text(b)});
     Table t("vt2", fields);
     t.LoadFromImage(w.Finish());
-    t.Open();
     for (const char* key : {"01", "02", "03", "", "04"})
         EXPECT_EQ(t.Lookup("n8", key, "n4"), WalkLookup(t, key, "n8", "n4")) << key;
     EXPECT_EQ(t.Lookup("n8", "01", "n4"), "y");
@@ -500,7 +467,6 @@ TEST(TableFilter, IgnoringDiacriticsTakesPolishLettersForTheirBaseLetters) {
     w.AddRecord({std::nullopt});
     Table t("vtx", fields);
     t.LoadFromImage(w.Finish());
-    t.Open();
     struct Case { const char* pattern; int plain; int folded; };
     const Case cases[] = {
         {"*zyto*", 1, 3},            // kompozytor; and Żyto, żyto ozime
@@ -522,17 +488,12 @@ TEST(TableFilter, IgnoringDiacriticsTakesPolishLettersForTheirBaseLetters) {
     };
     for (const Case& c : cases) {
         for (const bool fold : {false, true}) {
-            t.SetFiltered(false);
-            t.SetFilterOptions(foCaseInsensitive | (fold ? foIgnoreDiacritics : 0u));
-            t.SetFilter(std::string("name = '") + c.pattern + "'");
-            t.SetFiltered(true);
-            EXPECT_EQ(t.RecordCount(), fold ? c.folded : c.plain) << c.pattern << (fold ? " folded" : " plain");
+            const FilterQuery query{"name", c.pattern, foCaseInsensitive | (fold ? foIgnoreDiacritics : 0u)};
+            EXPECT_EQ(static_cast<int>(Selected(t, query).size()), fold ? c.folded : c.plain)
+                << c.pattern << (fold ? " folded" : " plain");
         }
     }
     // Exact comparison folds the same way.
-    t.SetFiltered(false);
-    t.SetFilterOptions(foCaseInsensitive | foNoPartialCompare | foIgnoreDiacritics);
-    t.SetFilter("name = 'WELNA'");
-    t.SetFiltered(true);
-    EXPECT_EQ(t.RecordCount(), 2);
+    EXPECT_EQ(Selected(t, FilterQuery{"name", "WELNA", foCaseInsensitive | foNoPartialCompare | foIgnoreDiacritics}).size(),
+              2u);
 }

@@ -25,7 +25,6 @@ struct RowsTable {
             w.AddRecord({W::Integer(id), W::Integer(parent), W::Text(symbol), W::Text(std::string("d") + symbol), W::Text("")});
         const auto img = w.Finish();
         t.LoadFromImage(img);
-        t.Open();
     }
 };
 
@@ -209,7 +208,6 @@ TEST(ExportText, TableLinesAndTheirLineEnds) {
 
 TEST(ExportText, BuiltinTreeCollapsedAndExpanded) {
     data::BuiltinEdition tables;
-    tables.positions.Open();
     views::ClassTree tree;
     views::FillTree(tables.positions, tree);
     EXPECT_EQ(tree.TotalCount(), 8591);
@@ -242,16 +240,13 @@ TEST(ClassTree, FillByIdAgreesWithTheBackwardWalkOnRandomRows) {
         const auto img = w.Finish();
         data::Table t{"vt1", data::PositionFields()};
         t.LoadFromImage(img);
-        t.Open();
         views::ClassTree tree;
         views::FillTree(t, tree);
-        // Read by row number, the table filtered to nothing meanwhile: the same tree.
+        // Read by row number, a query answered meanwhile: the same tree.
         views::ClassTree byRows;
-        t.SetFilter("symbol = 'none'");
-        t.SetFiltered(true);
+        EXPECT_FALSE(t.Select(*t.ParseFilter("symbol = 'none'"), [](std::size_t) {}, {[] { return true; }, 1}));
         const std::atomic<bool> go{false};
         EXPECT_TRUE(views::FillTreeFromAllRows(t, byRows, go));
-        t.SetFiltered(false);
         EXPECT_EQ(PreOrder(byRows), PreOrder(tree));
         for (Node n = 0; n < tree.TotalCount(); ++n) ASSERT_EQ(byRows.Parent(n), tree.Parent(n));
         const std::atomic<bool> stop{true};

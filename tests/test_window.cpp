@@ -302,8 +302,6 @@ TEST_F(WindowTest, SearchFillsReportTableAndStatusAlike) {
     EXPECT_EQ(StatusText(), U("[0,01 s] Znaleziono 4 rekordy"));
     // The report is what the search command writes, line for line.
     data::BuiltinEdition tables;
-    tables.positions.Open();
-    tables.key.Open();
     struct Lines : search::SearchSink {
         explicit Lines(const data::Edition& e) : reader(e) {}
         QStringList lines;
@@ -349,8 +347,6 @@ TEST_F(WindowTest, ReportAndTableExportsAreThePrintersBytes) {
         {"*", false, false},        {"nic takiego", false, false},
     };
     data::BuiltinEdition tables;
-    tables.positions.Open();
-    tables.key.Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         struct Printed : search::SearchSink {
@@ -1907,11 +1903,9 @@ EditionExpectation Expected(const char* id, const char* text) {
         void AddRow(int block, std::size_t row) override { report.Row(reader.RowAt(block, row)); }
     };
     data::BuiltinEdition tables(id);
-    tables.positions.Open();
-    tables.key.Open();
     Lines sink(tables);
     const search::SearchResult result = search::RunSearch(tables, text, sink);
-    return {sink.lines, QString::fromStdU16String(cp1250::ToUtf16(result.message)), tables.positions.RecordCount()};
+    return {sink.lines, QString::fromStdU16String(cp1250::ToUtf16(result.message)), static_cast<int>(tables.positions.RowCount())};
 }
 
 } // namespace
@@ -2571,7 +2565,6 @@ TEST_F(EditionTest, ATreeReadInTheBackgroundIsTheTreeReadAtOnce) {
     {
         // The tree reads its texts from the tables: taken while they last.
         data::BuiltinEdition tables;
-        tables.positions.Open();
         views::ClassTree tree;
         views::FillTree(tables.positions, tree);
         atOnce = TreeText(tree);
@@ -2621,7 +2614,6 @@ TEST_F(EditionTest, ABackgroundTreeStopsForAnEditionSwitchAndForTheWindowsEnd) {
         ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Tree().Building() && Nodes().TotalCount() > 0; }));
         views::ClassTree expected;
         data::BuiltinEdition tables(c.edition);
-        tables.positions.Open();
         views::FillTree(tables.positions, expected);
         EXPECT_EQ(TreeText(Nodes()), TreeText(expected));
         w.reset();
@@ -2690,8 +2682,6 @@ TEST_F(EditionTest, ANewSearchEditionSwitchOrClosedWindowStopsABackgroundSearch)
         EXPECT_EQ(w->SearchesShown(), shown + c.searchesShown);
         EXPECT_EQ(w->Search().History(), c.history);
         data::BuiltinEdition tables(c.edition);
-        tables.positions.Open();
-        tables.key.Open();
         struct Lines : search::SearchSink {
             QStringList lines;
             exporting::ReportPrinter report;

@@ -215,7 +215,7 @@ std::optional<std::string> ChooseEdition(const Request& r, Language language,
 }
 
 // Writes the tree or the search's output; returns the exit status.
-int WriteOutput(const Request& r, data::Edition& edition, std::ostream& out, std::ostream& err, Language language) {
+int WriteOutput(const Request& r, const data::Edition& edition, std::ostream& out, std::ostream& err, Language language) {
     LineWriter writer(out, language);
     try {
         if (r.tree) {
@@ -265,9 +265,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         err << "taksor: " << *fault << '\n';
         return 1;
     }
-    data::Edition edition(source);
-    edition.positions.Open();
-    edition.key.Open();
+    const data::Edition edition(source);
     return WriteOutput(request, edition, out, err, language);
 }
 

@@ -11,10 +11,12 @@
 
 namespace taksor::data {
 
+namespace table_detail {
+
 // A column's values. A text is a slice of one buffer: the column's own
 // (texts one after another) or the image it was loaded from. No allocation
 // per value keeps loading and freeing cheap.
-struct Table::Column {
+struct Column {
     std::string owned;                 // copied texts
     const char* image = nullptr;       // the borrowed image, if any
     std::vector<std::uint32_t> start;  // text fields: where each value begins
@@ -29,7 +31,7 @@ struct Table::Column {
 // A text column upper-cased once, for the case-blind filters: every row's
 // text one after another, each followed by a byte 0 (which no stored text
 // holds), so that one substring search runs through all rows at once.
-struct Table::Folded {
+struct Folded {
     std::string text;
     std::vector<std::size_t> start; // where each row's text begins; one more entry at the end
 
@@ -39,6 +41,8 @@ struct Table::Folded {
         return static_cast<std::size_t>(std::upper_bound(start.begin(), start.end(), offset) - start.begin()) - 1;
     }
 };
+
+} // namespace table_detail
 
 namespace {
 
@@ -178,18 +182,22 @@ ImageLayout ReadLayout(Reader& r) {
 } // namespace
 
 Table::Table(std::string name, std::vector<FieldDef> fields, unsigned filterOptions)
-    : name_(std::move(name)), fields_(std::move(fields)), filterOptions_(filterOptions) {
+    : name_(std::move(name)), fields_(std::move(fields)), filterOptions_(filterOptions),
+      keySorted_(new std::atomic<signed char>[fields_.size()]), lookupHint_(new std::atomic<std::size_t>[fields_.size()]) {
     for (std::size_t i = 0; i < fields_.size(); ++i) columns_.push_back(std::make_unique<Column>());
     ForgetDerived();
 }
 
 void Table::ForgetDerived() {
+    const std::lock_guard<std::mutex> lock(foldedMutex_);
     folded_.clear();
     folded_.resize(fields_.size());
     baseFolded_.clear();
     baseFolded_.resize(fields_.size());
-    keySorted_.assign(fields_.size(), -1);
-    lookupHint_.assign(fields_.size(), 0);
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+        keySorted_[f] = -1;
+        lookupHint_[f] = 0;
+    }
 }
 
 Table::~Table() = default;
@@ -211,7 +219,6 @@ std::vector<Table::Column> Table::EmptyColumns(std::size_t rows, const char* bor
 void Table::LoadFromImage(std::span<const unsigned char> image, Storage storage) {
     // Everything is read into fresh columns first, so that a damaged image
     // leaves the table empty rather than half filled.
-    Close();
     for (auto& c : columns_) *c = Column{};
     ForgetDerived();
     rowCount_ = 0;
@@ -300,46 +307,6 @@ void Table::LoadFromImage(std::span<const unsigned char> image, Storage storage)
     rowCount_ = recordCount;
 }
 
-void Table::Open() {
-    if (open_) return;
-    open_ = true;
-    filtered_ = false;
-    pass_.clear();
-    cursor_ = FirstVisibleFrom(0);
-    eof_ = cursor_ < 0;
-}
-
-void Table::Close() {
-    open_ = false;
-    filtered_ = false;
-    pass_.clear();
-    cursor_ = -1;
-    eof_ = true;
-}
-
-int Table::FirstVisibleFrom(std::size_t row) const {
-    if (!open_) return -1;
-    for (; row < rowCount_; ++row)
-        if (Visible(row)) return static_cast<int>(row);
-    return -1;
-}
-
-void Table::First() {
-    const int row = FirstVisibleFrom(0);
-    eof_ = row < 0;
-    cursor_ = row;
-}
-
-void Table::Next() {
-    const int row = cursor_ < 0 ? -1 : FirstVisibleFrom(static_cast<std::size_t>(cursor_) + 1);
-    if (row < 0) eof_ = true; // the cursor stays on the last visible row
-    else cursor_ = row;
-}
-
-int Table::RecordCount() const {
-    if (!open_) return 0;
-    return filtered_ ? passCount_ : static_cast<int>(rowCount_);
-}
 
 int Table::FindField(std::string_view name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i)
@@ -347,26 +314,16 @@ int Table::FindField(std::string_view name) const {
     return -1;
 }
 
-int Table::RequireField(std::string_view name) const {
+int Table::FieldIndex(std::string_view name) const {
     const int f = FindField(name);
     if (f < 0) throw TableError(Format("%s: %s", name_, Format("Field '%s' not found", name)));
     return f;
 }
 
-std::string Table::FieldText(std::string_view name) const {
-    const int f = RequireField(name);
-    if (cursor_ < 0 || !open_) return {};
-    const Column& col = *columns_[f];
-    if (col.null[cursor_]) return {};
-    if (fields_[f].type == FieldType::Integer) return std::to_string(col.ints[cursor_]);
-    return std::string(col.Text(cursor_));
-}
-
-std::int32_t Table::FieldInteger(std::string_view name) const { return FieldInteger(RequireField(name)); }
-
-std::int32_t Table::FieldInteger(int f) const {
-    if (cursor_ < 0 || !open_) return 0;
-    return IntegerAt(f, static_cast<std::size_t>(cursor_));
+int Table::RequireFilterField(std::string_view name) const {
+    const int f = FindField(name);
+    if (f < 0) throw TableError(Format("Field %s not found", name));
+    return f;
 }
 
 std::int32_t Table::IntegerAt(int f, std::size_t row) const {
@@ -380,13 +337,7 @@ std::int32_t Table::IntegerAt(int f, std::size_t row) const {
     }
 }
 
-bool Table::FieldIsNull(std::string_view name) const {
-    const int f = RequireField(name);
-    if (cursor_ < 0 || !open_) return true;
-    return columns_[f]->null[cursor_] != 0;
-}
-
-int Table::FieldIndex(std::string_view name) const { return RequireField(name); }
+bool Table::IsNull(int field, std::size_t row) const { return columns_[field]->null[row] != 0; }
 
 std::string_view Table::TextAt(int field, std::size_t row) const {
     const Column& col = *columns_[field];
@@ -394,12 +345,7 @@ std::string_view Table::TextAt(int field, std::size_t row) const {
     return col.Text(row);
 }
 
-std::string_view Table::FieldView(int field) const {
-    if (cursor_ < 0 || !open_) return {};
-    return TextAt(field, static_cast<std::size_t>(cursor_));
-}
-
-Table::Condition Table::ParseFilter(const std::string& e) const {
+std::optional<FilterQuery> Table::ParseFilter(const std::string& e) const {
     auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
     auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
@@ -407,8 +353,9 @@ Table::Condition Table::ParseFilter(const std::string& e) const {
 
     std::size_t i = 0;
     while (i < e.size() && isBlank(e[i])) ++i;
+    if (i == e.size()) return std::nullopt;
     const std::size_t nameStart = i;
-    if (i >= e.size() || !isAlpha(e[i])) throw illegal;
+    if (!isAlpha(e[i])) throw illegal;
     while (i < e.size() && (isAlpha(e[i]) || isDigit(e[i]))) ++i;
     const std::string name = e.substr(nameStart, i - nameStart);
     while (i < e.size() && isBlank(e[i])) ++i;
@@ -433,17 +380,12 @@ Table::Condition Table::ParseFilter(const std::string& e) const {
     }
     while (i < e.size() && isBlank(e[i])) ++i;
     if (i != e.size()) throw illegal;
-
-    return {RequireFilterField(name), std::move(value)};
-}
-
-int Table::RequireFilterField(std::string_view name) const {
-    const int f = FindField(name);
-    if (f < 0) throw TableError(Format("Field %s not found", name));
-    return f;
+    RequireFilterField(name);
+    return FilterQuery{name, std::move(value), filterOptions_};
 }
 
 const Table::Folded& Table::FoldedColumn(int field, bool base) const {
+    const std::lock_guard<std::mutex> lock(foldedMutex_);
     auto& folded = base ? baseFolded_[field] : folded_[field];
     if (!folded) {
         const Column& col = *columns_[field];
@@ -470,142 +412,176 @@ const Table::Folded& Table::FoldedColumn(int field, bool base) const {
     return *folded;
 }
 
-void Table::ApplyFilter(const Condition* cond, unsigned options) {
-    pass_.assign(rowCount_, 1);
-    passCount_ = static_cast<int>(rowCount_);
-    if (cond) {
-        const Column& col = *columns_[cond->field];
-        const bool isInt = fields_[cond->field].type == FieldType::Integer;
-        const bool base = options & foIgnoreDiacritics;
-        const bool noCase = base || (options & foCaseInsensitive);
-        const bool exact = options & foNoPartialCompare;
-        const std::string patternText = base     ? BaseUpperCase1250(cond->pattern)
-                                        : noCase ? UpperCase1250(cond->pattern)
-                                                 : cond->pattern;
-        pass_.assign(rowCount_, 0);
-        passCount_ = 0;
-        auto pass = [&](std::size_t r) {
-            if (col.null[r]) return; // NULL passes no comparison
-            pass_[r] = 1;
-            ++passCount_;
-        };
-        if (exact) {
-            for (std::size_t r = 0; r < rowCount_; ++r) {
-                const std::string intText = isInt ? std::to_string(col.ints[r]) : std::string();
-                const std::string_view value = isInt ? std::string_view(intText) : col.Text(r);
-                if (base ? BaseUpperCase1250(value) == patternText
-                         : noCase ? EqualsUpper(value, patternText) : value == patternText)
-                    pass(r);
-            }
-        } else if (isInt) {
-            const Pattern pattern(patternText);
-            for (std::size_t r = 0; r < rowCount_; ++r)
-                if (pattern.Matches(std::to_string(col.ints[r]))) pass(r);
-        } else {
-            // The pattern is analysed once; rows shorter than the least
-            // length a match needs are refused by length alone.
-            const Pattern pattern(patternText);
-            const std::size_t least = pattern.MinLength();
-            const std::string_view part = pattern.Contained();
-            if (pattern.MatchesEverything()) {
-                for (std::size_t r = 0; r < rowCount_; ++r) pass(r);
-            } else if (!noCase || (base ? BaseNeutral(patternText) : CaseNeutral(patternText))) {
-                // Codes and other texts without letters: the stored texts
-                // serve as they are.
-                for (std::size_t r = 0; r < rowCount_; ++r)
-                    if (col.length[r] >= least && pattern.Matches(col.Text(r))) pass(r);
-            } else if (!part.empty() && part.find('\0') == std::string_view::npos) {
-                if (!base) {
-                    // "*X*": the stored texts are searched in place; only the
-                    // places that start like X are compared, so no upper-cased
-                    // copy of the column is needed.
-                    const UpperFinder finder(part);
-                    for (std::size_t r = 0; r < rowCount_; ++r)
-                        if (!col.null[r] && finder.In(col.Text(r))) pass(r);
-                } else {
-                    // Without Polish letters: one search through the folded
-                    // texts of all rows; after a hit the search goes on at
-                    // the next row.
-                    const Folded& f = FoldedColumn(cond->field, base);
-                    const std::string_view all(f.text);
-                    for (std::size_t at = 0; at < all.size();) {
-                        const std::size_t hit = FindBytes(all.substr(at), part);
-                        if (hit == std::string_view::npos) break;
-                        const std::size_t r = f.RowAt(at + hit);
-                        pass(r);
-                        at = f.start[r + 1];
-                    }
-                }
-            } else {
-                const Folded& f = FoldedColumn(cond->field, base);
-                for (std::size_t r = 0; r < rowCount_; ++r)
-                    if (f.start[r + 1] - f.start[r] - 1 >= least && pattern.Matches(f.Row(r))) pass(r);
-            }
+// The matching strategies. Each is one function of one signature, picked
+// once per query by ChooseMatcher: it walks the rows of one column and
+// hands those the term matches to the scan, which refuses NULL values and
+// asks the stop check as the rows go by. A new kind of matching is one
+// more function and one more line in ChooseMatcher.
+namespace {
+
+using table_detail::Column;
+using table_detail::Folded;
+
+// One query on one column, as the matchers read it.
+struct Term {
+    const Column& col;
+    bool integer;              // an integer field, compared as its text
+    bool base;                 // folded to base letters (and upper case)
+    bool noCase;               // upper-cased
+    std::string text;          // the pattern, folded as the options say
+    Pattern pattern;           // the same analysed
+    const Folded* folded;      // the column folded the same way, for the matchers that read it
+};
+
+// Where a matcher hands its rows, and the stop check it asks.
+class Scan {
+public:
+    Scan(const Column& col, std::size_t rows, const Table::RowOut& out, const StopCheck& stop)
+        : col_(col), rows_(rows), out_(out), stop_(stop), every_(std::max<std::size_t>(1, stop.everyRows)),
+          next_(stop.stopped ? every_ : SIZE_MAX) {}
+    std::size_t Rows() const { return rows_; }
+    // True once the stop check said so; asked with each row a matcher
+    // comes to (it is asked only every so many rows).
+    bool Stopped(std::size_t row) {
+        if (stopped_) return true;
+        if (row < next_) return false;
+        next_ = row + every_;
+        stopped_ = stop_.stopped();
+        return stopped_;
+    }
+    bool WasStopped() const { return stopped_; }
+    void Pass(std::size_t row) {
+        if (!col_.null[row]) out_(row); // NULL passes no comparison
+    }
+
+private:
+    const Column& col_;
+    std::size_t rows_;
+    const Table::RowOut& out_;
+    const StopCheck& stop_;
+    std::size_t every_, next_;
+    bool stopped_ = false;
+};
+
+using Matcher = void (*)(const Term& term, Scan& scan);
+
+// An integer value as its text, a text as it is stored.
+std::string_view ValueText(const Term& t, std::size_t r, std::string& buffer) {
+    if (!t.integer) return t.col.Text(r);
+    buffer = std::to_string(t.col.ints[r]);
+    return buffer;
+}
+
+// Exact comparison (foNoPartialCompare), as stored, upper-cased, or folded to base letters.
+void MatchExact(const Term& t, Scan& s) {
+    std::string buffer;
+    for (std::size_t r = 0; r < s.Rows() && !s.Stopped(r); ++r)
+        if (ValueText(t, r, buffer) == t.text) s.Pass(r);
+}
+void MatchExactUpper(const Term& t, Scan& s) {
+    std::string buffer;
+    for (std::size_t r = 0; r < s.Rows() && !s.Stopped(r); ++r)
+        if (EqualsUpper(ValueText(t, r, buffer), t.text)) s.Pass(r);
+}
+void MatchExactBase(const Term& t, Scan& s) {
+    std::string buffer;
+    for (std::size_t r = 0; r < s.Rows() && !s.Stopped(r); ++r)
+        if (BaseUpperCase1250(ValueText(t, r, buffer)) == t.text) s.Pass(r);
+}
+
+// An integer field against a pattern, by its text.
+void MatchIntegerPattern(const Term& t, Scan& s) {
+    for (std::size_t r = 0; r < s.Rows() && !s.Stopped(r); ++r)
+        if (t.pattern.Matches(std::to_string(t.col.ints[r]))) s.Pass(r);
+}
+
+// A pattern of stars alone: every value.
+void MatchEverything(const Term&, Scan& s) {
+    for (std::size_t r = 0; r < s.Rows() && !s.Stopped(r); ++r) s.Pass(r);
+}
+
+// The stored texts as they are: a case-blind pattern without letters
+// (codes), or a pattern compared with regard to case. Rows shorter than
+// the least length a match needs are refused by length alone.
+void MatchStored(const Term& t, Scan& s) {
+    const std::size_t least = t.pattern.MinLength();
+    for (std::size_t r = 0; r < s.Rows() && !s.Stopped(r); ++r)
+        if (t.col.length[r] >= least && t.pattern.Matches(t.col.Text(r))) s.Pass(r);
+}
+
+// "*X*" upper-cased: the stored texts are searched in place; only the
+// places that start like X are compared, so no upper-cased copy of the
+// column is needed.
+void MatchContainedUpper(const Term& t, Scan& s) {
+    const UpperFinder finder(t.pattern.Contained());
+    for (std::size_t r = 0; r < s.Rows() && !s.Stopped(r); ++r)
+        if (!t.col.null[r] && finder.In(t.col.Text(r))) s.Pass(r);
+}
+
+// "*X*" without Polish letters: one search through the folded texts of a
+// stretch of rows at a time; after a hit the search goes on at the next row.
+void MatchContainedFolded(const Term& t, Scan& s) {
+    const Folded& f = *t.folded;
+    const std::string_view part = t.pattern.Contained();
+    const std::string_view all(f.text);
+    for (std::size_t row = 0; row < s.Rows() && !s.Stopped(row);) {
+        // No hit crosses a row's end (byte 0), so none crosses a stretch's.
+        const std::size_t last = std::min(s.Rows(), row + 4096);
+        const std::string_view stretch = all.substr(0, f.start[last]);
+        for (std::size_t at = f.start[row]; at < stretch.size();) {
+            const std::size_t hit = FindBytes(stretch.substr(at), part);
+            if (hit == std::string_view::npos) break;
+            const std::size_t r = f.RowAt(at + hit);
+            s.Pass(r);
+            at = f.start[r + 1];
         }
-    }
-    filtered_ = true;
-    cursor_ = FirstVisibleFrom(0);
-    eof_ = cursor_ < 0;
-}
-
-void Table::SetFiltered(bool on) {
-    if (on == filtered_) return;
-    if (on) {
-        const bool blank = filter_.find_first_not_of(" \t\r\n") == std::string::npos;
-        if (query_) {
-            ApplyQuery(*query_);
-        } else if (blank) {
-            ApplyFilter(nullptr, filterOptions_);
-        } else {
-            const Condition cond = ParseFilter(filter_); // throws; the filter stays off
-            ApplyFilter(&cond, filterOptions_);
-        }
-    } else {
-        filtered_ = false;
-        pass_.clear();
-        passCount_ = 0;
-        cursor_ = FirstVisibleFrom(0);
-        eof_ = cursor_ < 0;
+        row = last;
     }
 }
 
-void Table::SetFilter(const std::string& expression) {
-    if (expression == filter_ && !query_) return;
-    if (!filtered_) {
-        filter_ = expression;
-        query_.reset();
-        return;
-    }
-    // While the filter is on, the new expression replaces the old one at
-    // once; an ill-formed one is refused and the old filter stays.
-    const bool blank = expression.find_first_not_of(" \t\r\n") == std::string::npos;
-    if (blank) {
-        filter_ = expression;
-        query_.reset();
-        ApplyFilter(nullptr, filterOptions_);
-        return;
-    }
-    const Condition cond = ParseFilter(expression);
-    filter_ = expression;
-    query_.reset();
-    ApplyFilter(&cond, filterOptions_);
+// Any other pattern against the folded texts.
+void MatchFolded(const Term& t, Scan& s) {
+    const Folded& f = *t.folded;
+    const std::size_t least = t.pattern.MinLength();
+    for (std::size_t r = 0; r < s.Rows() && !s.Stopped(r); ++r)
+        if (f.start[r + 1] - f.start[r] - 1 >= least && t.pattern.Matches(f.Row(r))) s.Pass(r);
 }
 
-void Table::ApplyQuery(const FilterQuery& query) {
-    const Condition cond{RequireFilterField(query.field), query.pattern};
-    ApplyFilter(&cond, query.options);
-    if (!query_ || &query != &*query_) query_ = query;
+// The strategy for a term; needsFolded says whether it reads the folded column.
+Matcher ChooseMatcher(const Term& t, bool exact, bool& needsFolded) {
+    needsFolded = false;
+    if (exact) return t.base ? MatchExactBase : t.noCase ? MatchExactUpper : MatchExact;
+    if (t.integer) return MatchIntegerPattern;
+    if (t.pattern.MatchesEverything()) return MatchEverything;
+    if (!t.noCase || (t.base ? BaseNeutral(t.text) : CaseNeutral(t.text))) return MatchStored;
+    const std::string_view part = t.pattern.Contained();
+    if (!part.empty() && part.find('\0') == std::string_view::npos && !t.base) return MatchContainedUpper;
+    needsFolded = true;
+    return !part.empty() && part.find('\0') == std::string_view::npos ? MatchContainedFolded : MatchFolded;
 }
 
-void Table::SetFilterOptions(unsigned options) {
-    filterOptions_ = options;
+} // namespace
+
+bool Table::Select(const FilterQuery& query, const RowOut& out, const StopCheck& stop) const {
+    const int field = RequireFilterField(query.field);
+    const bool base = (query.options & foIgnoreDiacritics) != 0;
+    const bool noCase = base || (query.options & foCaseInsensitive) != 0;
+    std::string text = base ? BaseUpperCase1250(query.pattern) : noCase ? UpperCase1250(query.pattern) : query.pattern;
+    Pattern pattern(text);
+    Term term{*columns_[field], fields_[field].type == FieldType::Integer, base, noCase, std::move(text),
+              std::move(pattern), nullptr};
+    bool needsFolded = false;
+    const Matcher match = ChooseMatcher(term, (query.options & foNoPartialCompare) != 0, needsFolded);
+    if (needsFolded) term.folded = &FoldedColumn(field, base);
+    Scan scan(term.col, rowCount_, out, stop);
+    match(term, scan);
+    return !scan.WasStopped();
 }
 
 std::optional<std::string> Table::Lookup(std::string_view keyField, std::string_view keyValue,
                                          std::string_view resultField) const {
-    const int key = FindField(keyField);
-    if (key < 0) throw TableError(Format("Field %s not found", keyField));
-    const int res = RequireField(resultField);
+    const int key = RequireFilterField(keyField);
+    const int res = FieldIndex(resultField);
     const int r = LookupRow(key, keyValue);
     if (r < 0) return std::nullopt;
     const Column& col = *columns_[res];
@@ -615,9 +591,10 @@ std::optional<std::string> Table::Lookup(std::string_view keyField, std::string_
 }
 
 bool Table::KeySorted(int field) const {
-    signed char& sorted = keySorted_[field];
+    signed char sorted = keySorted_[field].load(std::memory_order_relaxed);
     if (sorted < 0) {
         // Ascending byte order, leaving out rows with an empty or NULL key.
+        // Two threads asking at once work out the same answer.
         const Column& col = *columns_[field];
         sorted = fields_[field].type == FieldType::Integer ? 0 : 1;
         std::string_view previous;
@@ -629,18 +606,18 @@ bool Table::KeySorted(int field) const {
             previous = text;
             any = true;
         }
+        keySorted_[field].store(sorted, std::memory_order_relaxed);
     }
     return sorted != 0;
 }
 
 int Table::LookupRow(int keyField, std::string_view keyValue) const {
-    if (!open_) return -1;
     const Column& col = *columns_[keyField];
     if (keyValue.empty() || !KeySorted(keyField)) {
         // Walk in stored order (an integer key compares as its text).
         const bool isInt = fields_[keyField].type == FieldType::Integer;
         for (std::size_t r = 0; r < rowCount_; ++r) {
-            if (col.null[r] || !Visible(r)) continue;
+            if (col.null[r]) continue;
             if (isInt ? std::to_string(col.ints[r]) == keyValue : col.Text(r) == keyValue) return static_cast<int>(r);
         }
         return -1;
@@ -651,8 +628,8 @@ int Table::LookupRow(int keyField, std::string_view keyValue) const {
     std::size_t lo = 0, hi = rowCount_;
     // A search looks codes up in ascending order, so each lookup starts
     // where the one before ended and widens its step from there.
-    std::size_t& hint = lookupHint_[keyField];
-    std::size_t h = hint;
+    std::atomic<std::size_t>& hint = lookupHint_[keyField];
+    std::size_t h = std::min(hint.load(std::memory_order_relaxed), rowCount_);
     while (h < rowCount_ && col.Blank(h)) ++h;
     if (h < rowCount_ && col.Text(h) < keyValue) {
         lo = h + 1;
@@ -683,13 +660,12 @@ int Table::LookupRow(int keyField, std::string_view keyValue) const {
         else if (col.Text(m) < keyValue) lo = m + 1;
         else hi = m;
     }
-    hint = lo;
-    // The rows holding keyValue follow in stored order; the first visible
-    // one is the answer.
+    hint.store(lo, std::memory_order_relaxed);
+    // The rows holding keyValue follow in stored order; the first is the
+    // answer.
     for (std::size_t r = lo; r < rowCount_; ++r) {
         if (col.Blank(r)) continue;
-        if (col.Text(r) != keyValue) break;
-        if (Visible(r)) return static_cast<int>(r);
+        return col.Text(r) == keyValue ? static_cast<int>(r) : -1;
     }
     return -1;
 }

@@ -1,11 +1,17 @@
-// An in-memory, read-only table: rows in stored order, a cursor, a pattern
-// filter and exact lookups. The two built-in tables are instances of it.
+// An in-memory, read-only table: rows in stored order, read by row number.
+// A query answers with the rows that match it, and a lookup finds the row
+// of a key; neither changes the table, so any number of threads may read
+// one at once. The two built-in tables are instances of it.
 #pragma once
 
 #include "image.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -35,7 +41,7 @@ enum FilterOption : unsigned {
     foIgnoreDiacritics = 1u << 2,
 };
 
-// A filter as a value: the rows whose field matches the pattern (as the
+// A query as a value: the rows whose field matches the pattern (as the
 // filter language's "field = 'pattern'" selects them), compared with these
 // filter options.
 struct FilterQuery {
@@ -45,6 +51,18 @@ struct FilterQuery {
     bool operator==(const FilterQuery&) const = default;
 };
 
+// Asked while the rows of a query are matched, once every so many rows:
+// true ends the matching early (for a result no longer wanted).
+struct StopCheck {
+    std::function<bool()> stopped; // empty: never
+    std::size_t everyRows = 4096;
+};
+
+namespace table_detail {
+struct Column;
+struct Folded;
+} // namespace table_detail
+
 class Table {
 public:
     Table(std::string name, std::vector<FieldDef> fields, unsigned filterOptions = foCaseInsensitive);
@@ -52,6 +70,7 @@ public:
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
+    // What the table's messages call it: "positions", "key".
     const std::string& Name() const { return name_; }
     const std::vector<FieldDef>& Fields() const { return fields_; }
 
@@ -62,75 +81,55 @@ public:
     enum class Storage { Copy, Borrow };
     void LoadFromImage(std::span<const unsigned char> image, Storage storage = Storage::Copy);
 
-    void Open();
-    void Close();
-    bool Active() const { return open_; }
-
-    void First();
-    void Next();
-    bool Eof() const { return eof_; }
-    int RecordCount() const;
-
-    // Fields of the current row. NULL reads as the empty text or 0.
-    std::string FieldText(std::string_view name) const;
-    std::int32_t FieldInteger(std::string_view name) const;
-    bool FieldIsNull(std::string_view name) const;
-
-    // The same by column, for loops over many rows: the index of a field
-    // (raises as FieldText does for an unknown name), the current row (-1
-    // for none), and the text of a text field in a row without a copy (the
-    // empty text for NULL). The text stays valid while the table's rows do.
-    int FieldIndex(std::string_view name) const;
-    int CurrentRow() const { return open_ ? cursor_ : -1; }
-    std::string_view TextAt(int field, std::size_t row) const;
-    std::string_view FieldView(int field) const;
-    std::int32_t FieldInteger(int field) const;
-    // FieldInteger of any row, read without the cursor (as TextAt).
-    std::int32_t IntegerAt(int field, std::size_t row) const;
-
-    const std::string& Filter() const { return filter_; }
-    void SetFilter(const std::string& expression);
-    bool Filtered() const { return filtered_; }
-    void SetFiltered(bool on);
-    unsigned FilterOptions() const { return filterOptions_; }
-    void SetFilterOptions(unsigned options);
-
-    // Filters by the query at once, with the query's options (the table's
-    // own stay as they are), without going through the filter language.
-    // The query stays the table's filter, also for SetFiltered, until
-    // SetFilter gives an expression. An unknown field raises as SetFilter does.
-    void ApplyQuery(const FilterQuery& query);
-    // The query last applied, while it is the table's filter.
-    const std::optional<FilterQuery>& Query() const { return query_; }
-
-    // Value of resultField in the first visible row whose keyField equals
-    // keyValue exactly; nothing when no row matches or the value is NULL.
-    std::optional<std::string> Lookup(std::string_view keyField, std::string_view keyValue,
-                                      std::string_view resultField) const;
-    // The row that Lookup reads its result from, or -1. A key column stored
-    // in ascending byte order (rows whose key is empty or NULL may stand
-    // anywhere) is searched by halving; any other is walked in stored order.
-    int LookupRow(int keyField, std::string_view keyValue) const;
-
-    // Total number of stored rows, whatever the filter.
+    // The number of stored rows.
     std::size_t RowCount() const { return rowCount_; }
 
+    // The index of a field by its name, whatever its case; an unknown name
+    // raises ("<table>: Field '<name>' not found").
+    int FieldIndex(std::string_view name) const;
+    // A value of a row, by field index. The text of a text field (the empty
+    // text for NULL or an integer field) stays valid while the rows do; an
+    // integer field's value or a text field's read as an integer (0 for
+    // NULL).
+    std::string_view TextAt(int field, std::size_t row) const;
+    std::int32_t IntegerAt(int field, std::size_t row) const;
+    bool IsNull(int field, std::size_t row) const;
+
+    // The options a query of the filter language compares with.
+    unsigned FilterOptions() const { return filterOptions_; }
+    // The filter language: "field = 'pattern'", blanks around its parts,
+    // a doubled apostrophe for one; the query it stands for, with the
+    // table's filter options, or nothing for a blank expression (which
+    // every row passes). Raises "Illegal filter expression" or "Field %s
+    // not found".
+    std::optional<FilterQuery> ParseFilter(const std::string& expression) const;
+
+    // Hands each row that matches the query to out, in stored order (a
+    // NULL value matches nothing); false when the stop check ended it
+    // early. An unknown field raises as ParseFilter does.
+    using RowOut = std::function<void(std::size_t row)>;
+    bool Select(const FilterQuery& query, const RowOut& out, const StopCheck& stop = {}) const;
+
+    // The first row in stored order whose keyField equals keyValue exactly,
+    // or -1. A key column stored in ascending byte order (rows whose key is
+    // empty or NULL may stand anywhere) is searched by halving; any other
+    // is walked in stored order.
+    int LookupRow(int keyField, std::string_view keyValue) const;
+    // The value of resultField in that row, by field names; nothing when no
+    // row matches or the value is NULL.
+    std::optional<std::string> Lookup(std::string_view keyField, std::string_view keyValue,
+                                      std::string_view resultField) const;
+
 private:
-    struct Column;
-    struct Folded;
-    struct Condition { int field; std::string pattern; };
+    using Column = table_detail::Column;
+    using Folded = table_detail::Folded;
 
     // Every column with room for the rows, each value NULL; texts read
     // from the image when it is given (borrowed), else kept in the column.
     // Throws std::bad_alloc.
     std::vector<Column> EmptyColumns(std::size_t rows, const char* borrowedImage) const;
     int FindField(std::string_view name) const;            // -1 when absent
-    int RequireField(std::string_view name) const;         // "%s: Field '%s' not found"
-    Condition ParseFilter(const std::string& expression) const;
     int RequireFilterField(std::string_view name) const;   // "Field %s not found"
-    void ApplyFilter(const Condition* condition, unsigned options);
-    bool Visible(std::size_t row) const { return !filtered_ || pass_[row]; }
-    int FirstVisibleFrom(std::size_t row) const;
     const Folded& FoldedColumn(int field, bool base) const;
     bool KeySorted(int field) const;
     void ForgetDerived();
@@ -141,21 +140,16 @@ private:
     std::vector<std::unique_ptr<Column>> columns_;
     std::size_t rowCount_ = 0;
 
-    bool open_ = false;
-    int cursor_ = -1;
-    bool eof_ = true;
-    std::string filter_;
-    std::optional<FilterQuery> query_;
-    bool filtered_ = false;
-    std::vector<unsigned char> pass_;
-    int passCount_ = 0;
-
-    // Worked out from the rows when first needed; rows never change after
-    // loading, so they stay valid until the next load.
-    mutable std::vector<std::unique_ptr<Folded>> folded_; // upper-cased texts, per field
-    mutable std::vector<std::unique_ptr<Folded>> baseFolded_; // the same with base letters, made only when asked for
-    mutable std::vector<signed char> keySorted_;           // per field: -1 not known yet
-    mutable std::vector<std::size_t> lookupHint_;          // per field: where the last lookup ended
+    // Worked out from the rows when first needed, by whichever thread asks
+    // first; rows never change after loading, so they stay valid until the
+    // next load.
+    mutable std::mutex foldedMutex_;
+    mutable std::vector<std::unique_ptr<Folded>> folded_;     // upper-cased texts, per field
+    mutable std::vector<std::unique_ptr<Folded>> baseFolded_; // the same with base letters
+    mutable std::unique_ptr<std::atomic<signed char>[]> keySorted_; // per field: -1 not known yet
+    // Per field: where the last lookup ended, a hint only (any value gives
+    // the same answer).
+    mutable std::unique_ptr<std::atomic<std::size_t>[]> lookupHint_;
 };
 
 } // namespace taksor::data

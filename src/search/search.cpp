@@ -133,47 +133,38 @@ private:
 };
 
 // Lists the rows a query finds, block by block; returns their number.
-int ListRows(data::Edition& edition, const SearchQuery& query, SearchSink& sink) {
-    data::Table& positions = edition.positions;
-    data::Table& key = edition.key;
-    // The descriptions' field, found once by name, read by column in the
-    // loop below.
+int ListRows(const data::Edition& edition, const SearchQuery& query, SearchSink& sink) {
+    const data::Table& positions = edition.positions;
+    // The descriptions' field, found once by name, read by column below.
     const int desc = positions.FieldIndex("desc");
-    int count = 0;
+    // The stop reaches the matching itself, which at the size of a large
+    // classification is most of a search's time.
+    const data::StopCheck stop{[&sink] { return sink.Stopped(); }, sink.RowsBetweenStopChecks()};
 
-    // Block 0 looks up in the whole key, which the previous code search
-    // may have left filtered.
-    key.SetFiltered(false);
-    positions.ApplyQuery(query.positions);
-    // The rows of block 0: all that the filter passed, or of those the
+    // The rows of block 0: all that the query matches, or of those the
     // ones whose description holds the further words too.
     std::vector<std::size_t> rows;
     FurtherWords further(query);
-    std::size_t seen = 0;
-    for (positions.First(); !positions.Eof(); positions.Next()) {
-        if (++seen % 65536 == 0 && sink.Stopped()) break;
-        if (further.Empty() || further.In(positions.FieldView(desc)))
-            rows.push_back(static_cast<std::size_t>(positions.CurrentRow()));
-    }
-    positions.SetFiltered(false);
-    if (sink.Stopped()) return 0;
+    const bool whole = positions.Select(
+        query.positions,
+        [&](std::size_t r) {
+            if (further.Empty() || further.In(positions.TextAt(desc, r))) rows.push_back(r);
+        },
+        stop);
+    if (!whole || sink.Stopped()) return 0;
+    int count = static_cast<int>(rows.size());
     if (!rows.empty()) {
-        count = static_cast<int>(rows.size());
         sink.BeginBlock(0);
         for (const std::size_t r : rows) sink.AddRow(0, r);
     }
 
     if (query.previousCodes && !sink.Stopped()) {
-        key.ApplyQuery(*query.previousCodes);
-        const int count2 = key.RecordCount();
-        if (count2 > 0) {
-            count += count2;
-            key.First();
+        rows.clear();
+        if (!edition.key.Select(*query.previousCodes, [&rows](std::size_t r) { rows.push_back(r); }, stop)) return count;
+        if (!rows.empty()) {
+            count += static_cast<int>(rows.size());
             sink.BeginBlock(1);
-            for (int i = 0; i < count2; ++i) {
-                sink.AddRow(1, static_cast<std::size_t>(key.CurrentRow()));
-                key.Next();
-            }
+            for (const std::size_t r : rows) sink.AddRow(1, r);
         }
     }
     return count;
@@ -181,7 +172,7 @@ int ListRows(data::Edition& edition, const SearchQuery& query, SearchSink& sink)
 
 } // namespace
 
-SearchResult RunSearch(data::Edition& edition, const std::string& text, SearchSink& sink,
+SearchResult RunSearch(const data::Edition& edition, const std::string& text, SearchSink& sink,
                        const SearchOptions& options) {
     SearchResult result;
     if (text.empty()) return result;
@@ -232,11 +223,6 @@ data::ResultRow FoundRows::RowAt(int block, std::size_t row, bool lookups) const
         r[Column::Description] = LookupText(edition_->positions, symbol_, r[Column::Code], desc_);
     }
     return r;
-}
-
-void UnfilterAfterSearch(data::Edition& edition) {
-    edition.positions.SetFiltered(false);
-    edition.key.SetFiltered(false);
 }
 
 MatchMarker::MatchMarker(const SearchQuery& query) {

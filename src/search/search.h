@@ -27,15 +27,17 @@ public:
     virtual ~SearchSink() = default;
     virtual void BeginBlock(int block) = 0;
     virtual void AddRow(int block, std::size_t row) = 0;
-    // Asked now and then while the rows are gathered: true ends the search
-    // early, its result then incomplete (for a search no longer wanted).
+    // Asked now and then while the rows are gathered, inside the matching
+    // of the tables too (once every RowsBetweenStopChecks rows): true ends
+    // the search early, its result then incomplete (for a search no longer
+    // wanted).
     virtual bool Stopped() const { return false; }
+    virtual std::size_t RowsBetweenStopChecks() const { return 4096; }
 };
 
 // The rows of a search as references into an edition's tables, 8 bytes a
-// row, and their texts read back when asked. Reading needs the edition's
-// tables as the search left them (both unfiltered: see
-// UnfilterAfterSearch); the edition must outlive the rows.
+// row, and their texts read back when asked; the edition must outlive the
+// rows.
 class FoundRows {
 public:
     struct Row {
@@ -67,10 +69,6 @@ private:
     int symbol_ = -1, desc_ = -1, keyCode_ = -1, keyPrevious_ = -1;
     std::vector<Row> rows_;
 };
-
-// Leaves both of the edition's tables unfiltered after a search, as
-// FoundRows reads them.
-void UnfilterAfterSearch(data::Edition& edition);
 
 // Removes leading and trailing characters of code 32 or less (blank, tab,
 // line breaks and other control characters).
@@ -130,11 +128,10 @@ struct SearchResult {
     SearchQuery query;
 };
 
-// Runs the search for an already trimmed text (code page 1250). Leaves the
-// positions unfiltered, and the key filtered by block 1 after a code search.
-// A code text that finds nothing as given is searched again as the dotted
+// Runs the search for an already trimmed text (code page 1250); the
+// edition's tables are only read. A code text that finds nothing as given is searched again as the dotted
 // code it stands for (see DottedCode), if any.
-SearchResult RunSearch(data::Edition& edition, const std::string& text, SearchSink& sink,
+SearchResult RunSearch(const data::Edition& edition, const std::string& text, SearchSink& sink,
                        const SearchOptions& options = {});
 
 // What a search matched in a row it found, for marking it where the row

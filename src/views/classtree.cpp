@@ -64,12 +64,9 @@ std::int32_t ClassTree::ParentId(Node n) const {
     return table_->IntegerAt(parentField_, static_cast<std::size_t>(Data(n).row));
 }
 
-void FillTree(data::Table& table, ClassTree& tree) {
-    const int idField = table.FieldIndex("id"), parentField = table.FieldIndex("parent");
-    AddRows(table, tree, static_cast<std::size_t>(std::max(0, table.RecordCount())), [&](auto add) {
-        for (table.First(); !table.Eof(); table.Next())
-            add(static_cast<std::size_t>(table.CurrentRow()), table.FieldInteger(idField), table.FieldInteger(parentField));
-    });
+void FillTree(const data::Table& table, ClassTree& tree) {
+    const std::atomic<bool> never{false};
+    FillTreeFromAllRows(table, tree, never);
 }
 
 bool FillTreeFromAllRows(const data::Table& table, ClassTree& tree, const std::atomic<bool>& stop) {

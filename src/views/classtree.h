@@ -16,8 +16,7 @@ namespace taksor::views {
 // The classification tree's nodes, each a reference to a row of a positions
 // table: the texts, the id and the parent's id are read from the table when
 // asked for. The table must outlive the tree (or its next fill), and its
-// rows must not change meanwhile; reading them by row number leaves the
-// table's filter and cursor alone.
+// rows must not change meanwhile.
 class ClassTree : public TreeStore<TTreeNodeData> {
 public:
     // The table the nodes' rows belong to, null before the first fill.
@@ -53,11 +52,10 @@ private:
 // top-level node when there is none. The rows are added to the tree's
 // nodes when they are of the same table; the nodes of another table go
 // first.
-void FillTree(data::Table& table, ClassTree& tree);
-// The same from every row of the table, filtered or not, read by row
-// number only: safe beside a thread that filters the table or moves its
-// cursor. Stops, with the tree part-filled, when stop turns true; returns
-// whether it filled the whole tree.
+void FillTree(const data::Table& table, ClassTree& tree);
+// The same on any thread (the table is only read). Stops, with the tree
+// part-filled, when stop turns true; returns whether it filled the whole
+// tree.
 bool FillTreeFromAllRows(const data::Table& table, ClassTree& tree, const std::atomic<bool>& stop);
 
 // The latest node with this id (a backward walk from the last node), or

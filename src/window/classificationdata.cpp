@@ -50,11 +50,7 @@ bool ClassificationData::Select(std::string_view id) {
 
 data::Edition& ClassificationData::Tables() { return Read(held_[current_]); }
 
-void ClassificationData::Open() {
-    data::Edition& e = Tables();
-    e.positions.Open();
-    e.key.Open();
-}
+void ClassificationData::Open() { Tables(); }
 
 search::SearchResult ClassificationData::Search(const std::string& text, search::SearchSink& sink,
                                                 const search::SearchOptions& options) {
@@ -82,9 +78,7 @@ search::SearchResult ClassificationData::FindRows(const std::string& text, searc
     data::Edition& tables = Tables();
     rows = search::FoundRows(tables);
     RowsSink sink(rows, stop);
-    search::SearchResult result = search::RunSearch(tables, text, sink, options);
-    search::UnfilterAfterSearch(tables);
-    return result;
+    return search::RunSearch(tables, text, sink, options);
 }
 
 void ClassificationData::FillTree(views::ClassTree& tree) { views::FillTree(Tables().positions, tree); }

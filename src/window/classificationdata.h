@@ -35,13 +35,13 @@ public:
     // open; false, and nothing changes, for an id not held.
     bool Select(std::string_view id);
 
-    // Makes the shown edition's tables ready to be searched and read.
+    // Makes the shown edition's tables ready to be searched and read (reads
+    // them from their images if that is not done yet).
     void Open();
     // Runs the search for a trimmed text (code page 1250) into the sink.
     search::SearchResult Search(const std::string& text, search::SearchSink& sink, const search::SearchOptions& options);
     // Runs the search for a trimmed text (code page 1250) into references
-    // to the rows found, in the shown edition's tables, which it leaves
-    // unfiltered for reading the rows' texts.
+    // to the rows found, in the shown edition's tables.
     // A search may run on another thread while this one leaves the tables
     // alone; stop, when given, ends it early once it turns true.
     search::SearchResult FindRows(const std::string& text, search::FoundRows& rows, const search::SearchOptions& options,

@@ -28,27 +28,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    data::Table vt1("vt1", data::PositionFields());
-    data::Table vt2("vt2", data::KeyFields(data::DefaultEdition()));
-    vt1.LoadFromImage(images.positions); // a damaged image throws: a finding
-    vt2.LoadFromImage(images.key);
-    vt1.Open();
-    vt2.Open();
+    data::Table positions("positions", data::PositionFields());
+    data::Table key("key", data::KeyFields(data::DefaultEdition()));
+    positions.LoadFromImage(images.positions); // a damaged image throws: a finding
+    key.LoadFromImage(images.key);
+    const int idField = positions.FieldIndex("id"), parentField = positions.FieldIndex("parent");
+    const int symbolField = positions.FieldIndex("symbol"), descField = positions.FieldIndex("desc");
+    const int n8Field = key.FieldIndex("n8"), n4Field = key.FieldIndex("n4");
 
     std::unordered_map<std::string, std::int32_t> idOf;
     std::vector<std::string> symbols{""};
     std::int32_t expectId = 0;
     std::string previous;
-    for (vt1.First(); !vt1.Eof(); vt1.Next()) {
-        const std::int32_t id = vt1.FieldInteger("id"), parent = vt1.FieldInteger("parent");
-        const std::string symbol = vt1.FieldText("symbol");
+    for (std::size_t r = 0; r < positions.RowCount(); ++r) {
+        const std::int32_t id = positions.IntegerAt(idField, r), parent = positions.IntegerAt(parentField, r);
+        const std::string symbol(positions.TextAt(symbolField, r));
         FUZZ_CHECK(id == ++expectId, "id %d where %d belongs", id, expectId);
         FUZZ_CHECK(parent >= 0 && parent < id, "row %d has parent %d", id, parent);
         FUZZ_CHECK(!symbol.empty() && symbol[0] >= '0' && symbol[0] <= '9', "symbol '%s'", symbol.c_str());
         FUZZ_CHECK(symbol > previous, "'%s' after '%s'", symbol.c_str(), previous.c_str());
         FUZZ_CHECK(symbol.starts_with(symbols[parent]) && symbol.size() > symbols[parent].size(),
                    "'%s' under '%s'", symbol.c_str(), symbols[parent].c_str());
-        const std::string desc = vt1.FieldText("desc");
+        const std::string desc(positions.TextAt(descField, r));
         FUZZ_CHECK(!desc.empty(), "symbol '%s' has an empty description", symbol.c_str());
         for (const unsigned char c : desc)
             FUZZ_CHECK(c >= 32 && c != 127, "control character %02X in a description", static_cast<unsigned>(c));
@@ -56,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         idOf.emplace(symbol, id);
         previous = symbol;
     }
-    for (vt2.First(); !vt2.Eof(); vt2.Next()) {
-        const std::string n8 = vt2.FieldText("n8"), n4 = vt2.FieldText("n4");
+    for (std::size_t r = 0; r < key.RowCount(); ++r) {
+        const std::string n8(key.TextAt(n8Field, r)), n4(key.TextAt(n4Field, r));
         // Only a row whose two codes are both empty may lack a known code.
         FUZZ_CHECK(n8.empty() ? n4.empty() : idOf.count(n8) == 1, "correspondence row ('%s', '%s')", n8.c_str(),
                    n4.c_str());

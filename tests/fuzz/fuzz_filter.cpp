@@ -1,6 +1,7 @@
 // The filter expression parser and the pattern match, checked against a
 // reference parser and a plain backtracking matcher, on a small table built
-// from the input; lookups are checked against a walk in stored order.
+// from the input; lookups are checked against a walk in stored order, and
+// a query stopped part-way gives the first of the rows it gives whole.
 //
 // Input: one byte of options, then the pattern (or, in raw mode, the whole
 // expression) up to the first byte 0, then the rows' texts separated by
@@ -105,7 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto image = w.Finish();
     Table t("vtf", Fields(), (noCase ? foCaseInsensitive : 0u) | (exact ? foNoPartialCompare : 0u));
     t.LoadFromImage(image);
-    t.Open();
     const int rows = static_cast<int>(texts.size());
 
     // The expression: the pattern quoted, with blanks and letter case from
@@ -121,15 +121,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RefFilter ref = RefParse(expression);
     if (ref.error == "integer field") return 0;
 
-    t.SetFilter(expression);
+    std::optional<FilterQuery> query;
     try {
-        t.SetFiltered(true);
+        query = t.ParseFilter(expression);
     } catch (const TableError& e) {
         FUZZ_CHECK(!ref.error.empty() && ref.error == e.what(), "refused: '%s', reference: '%s'", e.what(),
                    ref.error.c_str());
-        FUZZ_CHECK(!t.Filtered() && t.RecordCount() == rows, "a refused filter changed the table");
+        FUZZ_CHECK(static_cast<int>(t.RowCount()) == rows, "a refused filter changed the table");
         return 0;
     }
+    FUZZ_CHECK(query.has_value() != ref.all, "a blank expression read as a query, or a query as blank");
     FUZZ_CHECK(ref.error.empty(), "accepted, reference refuses: %s", ref.error.c_str());
     FUZZ_CHECK(raw || ref.value == pattern, "the literal does not give back the pattern");
 
@@ -155,16 +156,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (pass) expected.push_back(r);
     }
-    std::vector<int> got;
-    for (t.First(); !t.Eof(); t.Next()) got.push_back(t.FieldInteger("id"));
-    FUZZ_CHECK(static_cast<int>(got.size()) == t.RecordCount(), "walked %zu of %d", got.size(), t.RecordCount());
+    const int id = t.FieldIndex("id");
+    auto select = [&](const StopCheck& stop, bool* whole = nullptr) {
+        std::vector<int> rowsGot;
+        bool all = true;
+        if (query) all = t.Select(*query, [&](std::size_t r) { rowsGot.push_back(t.IntegerAt(id, r)); }, stop);
+        else
+            for (int r = 0; r < rows; ++r) rowsGot.push_back(r);
+        if (whole) *whole = all;
+        return rowsGot;
+    };
+    const std::vector<int> got = select({});
+    FUZZ_CHECK(select({}) == got, "the same query selects other rows the second time");
+    // Stopped after a few questions: the first of the rows, in order.
+    int asked = 0;
+    const int answerAt = 1 + (opt >> 4) % 4;
+    bool whole = true;
+    const std::vector<int> part = select({[&] { return ++asked >= answerAt; }, 1u + (opt & 0x30) / 16}, &whole);
+    FUZZ_CHECK(part.size() <= got.size() && std::equal(part.begin(), part.end(), got.begin()),
+               "a stopped query gives %zu rows that do not begin its %zu", part.size(), got.size());
+    FUZZ_CHECK(!whole || part == got, "a query told to stop says it ended whole with %zu of %zu rows", part.size(),
+               got.size());
     if (checked) {
         FUZZ_CHECK(got == expected, "%zu rows pass, reference %zu (pattern '%s')", got.size(), expected.size(),
                    p.c_str());
     }
 
-    // Lookups see only the rows that pass and take the first exact match;
-    // with the filter off they see every row.
+    // Lookups see every row, whatever was selected, and take the first
+    // exact match; twice over, each after the others.
     std::vector<std::string> keys(texts.begin(), texts.begin() + std::min<std::size_t>(texts.size(), 4));
     keys.push_back(ref.value);
     for (int pass = 0; pass < 2; ++pass) {
@@ -172,15 +191,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::optional<std::string> want;
             for (int r = 0; r < rows && !want; ++r) {
                 if (lastNull && r + 1 == rows) continue;
-                const bool visible = !t.Filtered() || std::find(got.begin(), got.end(), r) != got.end();
-                if (visible && texts[r].substr(0, 8192) == key) want = std::to_string(r);
+                if (texts[r].substr(0, 8192) == key) want = std::to_string(r);
             }
             const auto found = t.Lookup("DESC_1", key, "id");
             FUZZ_CHECK(found == want, "lookup of '%s' gives %s, expected %s", key.c_str(),
                        found ? found->c_str() : "null", want ? want->c_str() : "null");
         }
-        t.SetFiltered(false);
-        FUZZ_CHECK(t.RecordCount() == rows, "filter off shows %d of %d", t.RecordCount(), rows);
     }
+    FUZZ_CHECK(static_cast<int>(t.RowCount()) == rows, "the table shows %zu of %d rows", t.RowCount(), rows);
     return 0;
 }

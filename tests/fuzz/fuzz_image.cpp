@@ -55,14 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ImageError& e) {
         FUZZ_CHECK(std::strncmp(e.what(), "vtf: damaged image at byte offset ", 34) == 0, "message: %s", e.what());
         FUZZ_CHECK(t.RowCount() == 0, "%zu rows kept after: %s", t.RowCount(), e.what());
-        t.Open();
-        FUZZ_CHECK(t.RecordCount() == 0 && t.Eof(), "rows visible after: %s", e.what());
         return 0;
     }
     // Every record takes at least two bytes of the image.
     FUZZ_CHECK(t.RowCount() <= image.size() / 2, "%zu rows from %zu bytes", t.RowCount(), image.size());
-    t.Open();
-    FUZZ_CHECK(t.RecordCount() == static_cast<int>(t.RowCount()), "RecordCount %d", t.RecordCount());
 
     // Every value reads within its field's rules.
     std::size_t nonNull = 0;
@@ -71,17 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int textField = -1;
     for (std::size_t f = 0; f < fields.size(); ++f)
         if (fields[f].type == FieldType::String && textField < 0) textField = static_cast<int>(f);
-    int rows = 0;
-    for (t.First(); !t.Eof(); t.Next()) {
-        ++rows;
+    for (std::size_t r = 0; r < t.RowCount(); ++r) {
         for (std::size_t f = 0; f < fields.size(); ++f) {
             const FieldDef& d = fields[f];
-            const bool null = t.FieldIsNull(d.name);
+            const int field = t.FieldIndex(d.name);
+            const bool null = t.IsNull(field, r);
             if (d.type == FieldType::Integer) {
-                const std::int32_t v = t.FieldInteger(d.name);
+                const std::int32_t v = t.IntegerAt(field, r);
                 FUZZ_CHECK(!null || v == 0, "NULL integer reads %d", v);
             } else {
-                const std::string v = t.FieldText(d.name);
+                const std::string v(t.TextAt(field, r));
                 FUZZ_CHECK(v.size() <= d.size, "text of %zu bytes in a field of %u", v.size(), unsigned(d.size));
                 FUZZ_CHECK(v.find('\0') == std::string::npos, "byte 0 in a text");
                 FUZZ_CHECK(!null || v.empty(), "NULL text reads as text");
@@ -95,15 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    FUZZ_CHECK(rows == t.RecordCount(), "walked %d of %d rows", rows, t.RecordCount());
 
     // A star passes every row that is not NULL; a lookup finds the first.
     if (textField >= 0) {
         const std::string& name = fields[textField].name;
-        t.SetFilter(name + " = '*'");
-        t.SetFiltered(true);
-        FUZZ_CHECK(t.RecordCount() == static_cast<int>(nonNull), "'*' passes %d of %zu", t.RecordCount(), nonNull);
-        t.SetFiltered(false);
+        std::size_t passed = 0;
+        t.Select(*t.ParseFilter(name + " = '*'"), [&passed](std::size_t) { ++passed; });
+        FUZZ_CHECK(passed == nonNull, "'*' passes %zu of %zu", passed, nonNull);
         if (haveFirst) {
             const auto found = t.Lookup(name, firstText, name);
             FUZZ_CHECK(found && *found == firstText, "lookup of the first text");

@@ -27,20 +27,20 @@ struct Row { std::string a, b, upper; }; // upper: the text that the search matc
 
 struct Data {
     data::BuiltinEdition tables;
-    std::vector<Row> codes, descs, codes2004;                // vt1 by symbol, vt1 by desc, vt2 (n8, n4)
+    std::vector<Row> codes, descs, codes2004;                // positions by symbol, by desc, the key (n8, n4)
     std::unordered_map<std::string, std::string> first2004; // n8 -> its first n4
     std::unordered_map<std::string, std::string> descOf;    // symbol -> desc
     Data() {
-        tables.positions.Open();
-        tables.key.Open();
-        for (tables.positions.First(); !tables.positions.Eof(); tables.positions.Next()) {
-            const std::string symbol = tables.positions.FieldText("symbol"), desc = tables.positions.FieldText("desc");
+        const data::Table& p = tables.positions;
+        for (std::size_t r = 0; r < p.RowCount(); ++r) {
+            const std::string symbol(p.TextAt(p.FieldIndex("symbol"), r)), desc(p.TextAt(p.FieldIndex("desc"), r));
             codes.push_back({symbol, desc, RefUpper(symbol)});
             descs.push_back({symbol, desc, RefUpper(desc)});
             descOf.emplace(symbol, desc);
         }
-        for (tables.key.First(); !tables.key.Eof(); tables.key.Next()) {
-            const std::string n8 = tables.key.FieldText("n8"), n4 = tables.key.FieldText("n4");
+        const data::Table& k = tables.key;
+        for (std::size_t r = 0; r < k.RowCount(); ++r) {
+            const std::string n8(k.TextAt(k.FieldIndex("n8"), r)), n4(k.TextAt(k.FieldIndex("n4"), r));
             codes2004.push_back({n8, n4, RefUpper(n4)});
             first2004.emplace(n8, n4);
         }
@@ -191,13 +191,12 @@ void Check(Data& d, const std::string& text, bool eachWord) {
     search::SearchOptions options;
     options.eachWord = eachWord;
     const auto r = search::RunSearch(d.tables, text, out, options);
-    FUZZ_CHECK(!d.tables.positions.Filtered(), "vt1 left filtered");
     if (text.empty()) {
         FUZZ_CHECK(!r.ran && out.blocks.empty() && out.rows == 0, "an empty text searched");
         return;
     }
     const bool code = text[0] >= '0' && text[0] <= '9';
-    FUZZ_CHECK(!code || d.tables.key.Filtered(), "vt2 not filtered after a code search");
+    FUZZ_CHECK(code == r.query.previousCodes.has_value(), "a code search without the key's query, or another with it");
     FUZZ_CHECK(out.rows == out.want.size(), "%zu rows, the rules give %zu for '%s'%s", out.rows, out.want.size(),
                cp1250::ToUtf8(text).c_str(), eachWord ? " (each word)" : "");
     FUZZ_CHECK(r.ran && r.count == static_cast<int>(out.rows), "count %d, %zu rows", r.count, out.rows);
