@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace taksor;
 
 namespace {
@@ -283,6 +285,41 @@ TEST_F(SearchTest, CharacterOutsideTheCodePageMatchesNothing) {
                                      cp1250::FromUtf16(u"pszeni\u6F22a"), out);
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(search::RunSearch(tables, cp1250::FromUtf16(u"\u6F22"), out).count, 0);
+}
+
+// A search no longer wanted stops inside the matching of the positions,
+// as soon as the sink says so: asked at every row, a sink that says stop
+// at its hundredth question is asked exactly a hundred times, and gets no
+// row. A search that asked only outside the matching would be asked a few
+// times, and one that did not stop would hand over rows.
+TEST_F(SearchTest, TheStopReachesTheMatchingOfThePositions) {
+    struct Stopping : Recorder {
+        using Recorder::Recorder;
+        mutable int asked = 0;
+        int stopAt = 100;
+        int blocks = 0;
+        void BeginBlock(int block) override {
+            ++blocks;
+            Recorder::BeginBlock(block);
+        }
+        bool Stopped() const override { return ++asked >= stopAt; }
+        std::size_t RowsBetweenStopChecks() const override { return 1; }
+    };
+    for (const char* text : {"a", "0", "*", "pszenna mąka"}) {
+        search::SearchOptions options;
+        options.eachWord = true;
+        Stopping sink(tables);
+        const auto r = search::RunSearch(tables, cp1250::FromUtf8(text), sink, options);
+        EXPECT_EQ(sink.asked, 100) << text;
+        EXPECT_EQ(r.count, 0) << text;
+        EXPECT_TRUE(sink.rows.empty()) << text;
+        EXPECT_EQ(sink.blocks, 0) << text;
+        // Never told to stop, the same sink is asked at every row and gets them all.
+        Stopping whole(tables);
+        whole.stopAt = INT_MAX;
+        EXPECT_GT(search::RunSearch(tables, cp1250::FromUtf8(text), whole, options).count, 0) << text;
+        EXPECT_GE(whole.asked, static_cast<int>(tables.positions.RowCount())) << text;
+    }
 }
 
 TEST_F(SearchTest, EmptyTextSearchesNothing) {

@@ -497,3 +497,43 @@ TEST(TableFilter, IgnoringDiacriticsTakesPolishLettersForTheirBaseLetters) {
     EXPECT_EQ(Selected(t, FilterQuery{"name", "WELNA", foCaseInsensitive | foNoPartialCompare | foIgnoreDiacritics}).size(),
               2u);
 }
+
+// Every matching strategy asks the stop check as it goes: told to stop at
+// its first question, a query hands no row and says it did not end whole;
+// asked at every row and told to stop at the third question, it hands only
+// rows before the third.
+TEST(TableFilter, EveryKindOfMatchingStopsWhenTold) {
+    const std::vector<FieldDef> fields = {{"id", FieldType::Integer, 0}, {"name", FieldType::String, 40}};
+    W w(3, fields);
+    for (int i = 0; i < 40; ++i) w.AddRecord({W::Integer(i % 3), W::Text(i % 2 ? "Pszenica" : "\xAFyto 12")});
+    Table t("vtx", fields);
+    t.LoadFromImage(w.Finish());
+    const struct { FilterQuery query; const char* kind; } cases[] = {
+        {{"name", "Pszenica", 0}, "exact"},
+        {{"name", "PSZENICA", foNoPartialCompare | foCaseInsensitive}, "exact, case-blind"},
+        {{"name", "ZYTO 12", foNoPartialCompare | foIgnoreDiacritics}, "exact, base letters"},
+        {{"id", "1*", foCaseInsensitive}, "integer"},
+        {{"name", "*", foCaseInsensitive}, "everything"},
+        {{"name", "*12", foCaseInsensitive}, "stored texts"},
+        {{"name", "*szen*", foCaseInsensitive}, "contained, case-blind"},
+        {{"name", "*zyto*", foIgnoreDiacritics}, "contained, base letters"},
+        {{"name", "p_zen*", foCaseInsensitive}, "folded texts"},
+    };
+    for (const auto& c : cases) {
+        const auto whole = Selected(t, c.query);
+        ASSERT_FALSE(whole.empty()) << c.kind;
+        std::vector<std::size_t> got;
+        int asked = 0;
+        const auto out = [&got](std::size_t r) { got.push_back(r); };
+        EXPECT_FALSE(t.Select(c.query, out, {[&asked] { return ++asked >= 1; }, 1})) << c.kind;
+        EXPECT_TRUE(got.empty()) << c.kind;
+        EXPECT_EQ(asked, 1) << c.kind;
+        asked = 0;
+        const bool ended = t.Select(c.query, out, {[&asked] { return ++asked >= 3; }, 1});
+        for (const std::size_t r : got) EXPECT_LT(r, 2u) << c.kind;
+        EXPECT_EQ(ended, asked < 3) << c.kind;
+        got.clear();
+        EXPECT_TRUE(t.Select(c.query, out, {[] { return false; }, 1})) << c.kind;
+        EXPECT_EQ(got, whole) << c.kind;
+    }
+}

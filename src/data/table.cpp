@@ -438,10 +438,12 @@ class Scan {
 public:
     Scan(const Column& col, std::size_t rows, const Table::RowOut& out, const StopCheck& stop)
         : col_(col), rows_(rows), out_(out), stop_(stop), every_(std::max<std::size_t>(1, stop.everyRows)),
-          next_(stop.stopped ? every_ : SIZE_MAX) {}
+          next_(stop.stopped ? 0 : SIZE_MAX) {}
     std::size_t Rows() const { return rows_; }
+    std::size_t Every() const { return every_; }
     // True once the stop check said so; asked with each row a matcher
-    // comes to (it is asked only every so many rows).
+    // comes to (it asks the check at the first row and then every so many
+    // rows).
     bool Stopped(std::size_t row) {
         if (stopped_) return true;
         if (row < next_) return false;
@@ -525,8 +527,9 @@ void MatchContainedFolded(const Term& t, Scan& s) {
     const std::string_view part = t.pattern.Contained();
     const std::string_view all(f.text);
     for (std::size_t row = 0; row < s.Rows() && !s.Stopped(row);) {
-        // No hit crosses a row's end (byte 0), so none crosses a stretch's.
-        const std::size_t last = std::min(s.Rows(), row + 4096);
+        // No hit crosses a row's end (byte 0), so none crosses a stretch's;
+        // a stretch is as many rows as lie between two questions.
+        const std::size_t last = std::min(s.Rows(), row + s.Every());
         const std::string_view stretch = all.substr(0, f.start[last]);
         for (std::size_t at = f.start[row]; at < stretch.size();) {
             const std::size_t hit = FindBytes(stretch.substr(at), part);
