@@ -9,13 +9,11 @@
 #include "window/text.h"
 
 #include <QPushButton>
-#include <QMetaObject>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <atomic>
 #include <exception>
-#include <thread>
 
 namespace taksor::window {
 namespace {
@@ -32,18 +30,6 @@ QPushButton* TreeButton(QWidget* panel, const char* name, const QIcon& icon, con
 }
 
 } // namespace
-
-// A build on a thread of its own: the tree it fills, and whether it is to
-// stop. The panel and the thread share it; the thread is joined before the
-// panel lets it go.
-struct ClassificationTreePanel::Job {
-    std::uint64_t number = 0; // which of the panel's builds
-    std::atomic<bool> stop{false};
-    views::ClassTree tree;
-    std::exception_ptr error;
-    std::function<void()> done;
-    std::thread thread;
-};
 
 ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& exportIcon, ErrorGuard guard)
     : QFrame(parent), guard_(guard) {
@@ -98,49 +84,32 @@ ClassificationTreePanel::~ClassificationTreePanel() { StopBuilding(); }
 void ClassificationTreePanel::Build(ClassificationData& data, std::function<void()> done) {
     StopBuilding();
     const data::Table& positions = data.Positions();
-    if (positions.RowCount() < backgroundFrom_) {
+    if (!job_.InBackground(positions.RowCount())) {
         view_->BeginUpdate();
         data.FillTree(nodes_);
         view_->EndUpdate();
         if (done) done();
         return;
     }
-    // The thread reads the positions by row number only, which a search on
-    // this thread (filtering them, moving their cursor) leaves alone.
-    auto job = std::make_shared<Job>();
-    job->done = std::move(done);
-    job->number = ++builds_;
-    job_ = job;
-    job->thread = std::thread([this, job = job.get(), &positions] {
-        try {
-            if (!views::FillTreeFromAllRows(positions, job->tree, job->stop)) return;
-        } catch (...) {
-            job->error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(this, [this, number = job->number] { Finish(number); }, Qt::QueuedConnection);
-    });
+    // The thread fills a tree of its own from the positions, which it only
+    // reads; the panel takes it over when it is whole.
+    auto tree = std::make_shared<views::ClassTree>();
+    job_.Start([&positions, tree](const std::atomic<bool>& stop) { views::FillTreeFromAllRows(positions, *tree, stop); },
+               [this, tree, done = std::move(done)](std::exception_ptr error) {
+                   guard_.Run([&] {
+                       if (error) std::rethrow_exception(error);
+                       view_->BeginUpdate();
+                       nodes_.Swap(*tree);
+                       view_->EndUpdate();
+                       if (done) done();
+                   });
+               });
 }
 
-void ClassificationTreePanel::Finish(std::uint64_t number) {
-    // A build stopped or replaced meanwhile is no longer the panel's.
-    if (!job_ || job_->number != number) return;
-    const std::shared_ptr<Job> finished = std::move(job_);
-    finished->thread.join();
-    guard_.Run([&] {
-        if (finished->error) std::rethrow_exception(finished->error);
-        view_->BeginUpdate();
-        nodes_.Swap(finished->tree);
-        view_->EndUpdate();
-        if (finished->done) finished->done();
-    });
-}
-
-void ClassificationTreePanel::StopBuilding() {
-    if (!job_) return;
-    const std::shared_ptr<Job> job = std::move(job_);
-    job->stop = true;
-    job->thread.join();
-}
+bool ClassificationTreePanel::Building() const { return job_.Running(); }
+std::size_t ClassificationTreePanel::BackgroundFrom() const { return job_.BackgroundFrom(); }
+void ClassificationTreePanel::SetBackgroundFrom(std::size_t rows) { job_.SetBackgroundFrom(rows); }
+void ClassificationTreePanel::StopBuilding() { job_.Stop(); }
 
 void ClassificationTreePanel::Clear() {
     StopBuilding();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "views/classtree.h"
+#include "window/backgroundjob.h"
 #include "window/errorguard.h"
 
 #include <QFrame>
@@ -39,9 +40,9 @@ public:
     // a smaller one is read at once. Clear, a new Build or the panel's end
     // stops a build under way (its done does not run).
     void Build(ClassificationData& data, std::function<void()> done = {});
-    bool Building() const { return job_ != nullptr; }
-    std::size_t BackgroundFrom() const { return backgroundFrom_; }
-    void SetBackgroundFrom(std::size_t rows) { backgroundFrom_ = rows; }
+    bool Building() const;
+    std::size_t BackgroundFrom() const;
+    void SetBackgroundFrom(std::size_t rows);
     void Clear();
     // Opens the tree at the node of this symbol, focused and selected (the
     // other branches collapsed first when asked); a symbol not in the tree
@@ -67,15 +68,11 @@ signals:
     void aboutRequested();
 
 private:
-    struct Job;
     void StopBuilding();
-    void Finish(std::uint64_t number);
 
     ErrorGuard guard_;
     views::ClassTree nodes_;
-    std::shared_ptr<Job> job_; // the build under way, if any
-    std::uint64_t builds_ = 0;
-    std::size_t backgroundFrom_ = 50000;
+    BackgroundJob job_; // the build under way, if any
     views::TreeControl* view_;
     QAbstractButton* exportButton_ = nullptr;
     std::vector<QWidget*> tabChain_;

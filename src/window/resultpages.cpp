@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -26,7 +25,6 @@
 
 #include <atomic>
 #include <exception>
-#include <thread>
 
 namespace taksor::window {
 namespace {
@@ -183,72 +181,37 @@ void ResultPages::BeginEditing(QKeyEvent* key) {
     }
 }
 
-// A search on a thread of its own: what it was asked, and what it found.
-// The pages and the thread share it; the thread is joined before the pages
-// let it go.
-struct ResultPages::SearchJob {
-    explicit SearchJob(const ErrorGuard& g) : guard(g) {}
-    std::uint64_t number = 0; // which of the pages' searches
-    std::atomic<bool> stop{false};
-    QString text;
-    search::SearchOptions options;
-    const data::EditionInfo* edition = nullptr;
-    std::shared_ptr<search::FoundRows> rows = std::make_shared<search::FoundRows>();
-    search::SearchResult result;
-    std::exception_ptr error;
-    ErrorGuard guard;
-    SearchDone done;
-    std::thread thread;
-};
-
 void ResultPages::ShowSearch(ClassificationData& data, const QString& text, const ErrorGuard& guard, SearchDone done) {
     StopSearch();
     search::SearchOptions options;
     options.ignoreDiacritics = IgnoreDiacritics();
     options.eachWord = EachWord();
-    if (data.Positions().RowCount() < backgroundFrom_) {
-        auto rows = std::make_shared<search::FoundRows>();
+    auto rows = std::make_shared<search::FoundRows>();
+    if (!search_.InBackground(data.Positions().RowCount())) {
         const search::SearchResult result = data.FindRows(Cp(text), *rows, options);
         ShowFound(data.Info(), text, std::move(rows), result);
         if (done) done(result);
         return;
     }
-    auto job = std::make_shared<SearchJob>(guard);
-    job->number = ++searches_;
-    job->text = text;
-    job->options = options;
-    job->edition = &data.Info();
-    job->done = std::move(done);
-    search_ = job;
-    job->thread = std::thread([this, job = job.get(), &data, cp = Cp(text)] {
-        try {
-            job->result = data.FindRows(cp, *job->rows, job->options, &job->stop);
-        } catch (...) {
-            job->error = std::current_exception();
-        }
-        if (job->stop) return;
-        QMetaObject::invokeMethod(this, [this, number = job->number] { FinishSearch(number); }, Qt::QueuedConnection);
-    });
+    // What the thread finds, kept until the job finishes.
+    auto result = std::make_shared<search::SearchResult>();
+    search_.Start(
+        [&data, rows, result, options, cp = Cp(text)](const std::atomic<bool>& stop) {
+            *result = data.FindRows(cp, *rows, options, &stop);
+        },
+        [this, guard, edition = &data.Info(), text, rows, result, done = std::move(done)](std::exception_ptr error) {
+            guard.Run([&] {
+                if (error) std::rethrow_exception(error);
+                ShowFound(*edition, text, rows, *result);
+                if (done) done(*result);
+            });
+        });
 }
 
-void ResultPages::FinishSearch(std::uint64_t number) {
-    // A search stopped or replaced meanwhile is no longer the pages'.
-    if (!search_ || search_->number != number) return;
-    const std::shared_ptr<SearchJob> job = std::move(search_);
-    job->thread.join();
-    job->guard.Run([&] {
-        if (job->error) std::rethrow_exception(job->error);
-        ShowFound(*job->edition, job->text, std::move(job->rows), job->result);
-        if (job->done) job->done(job->result);
-    });
-}
-
-void ResultPages::StopSearch() {
-    if (!search_) return;
-    const std::shared_ptr<SearchJob> job = std::move(search_);
-    job->stop = true;
-    job->thread.join();
-}
+bool ResultPages::Searching() const { return search_.Running(); }
+void ResultPages::StopSearch() { search_.Stop(); }
+std::size_t ResultPages::BackgroundFrom() const { return search_.BackgroundFrom(); }
+void ResultPages::SetBackgroundFrom(std::size_t positions) { search_.SetBackgroundFrom(positions); }
 
 void ResultPages::ShowFound(const data::EditionInfo& edition, const QString& text, std::shared_ptr<search::FoundRows> rows, const search::SearchResult& result) {
     table_->SetRows(rows);

@@ -4,6 +4,7 @@
 
 #include "common/fileencoding.h"
 #include "search/search.h"
+#include "window/backgroundjob.h"
 #include "window/errorguard.h"
 #include "window/resultstable.h"
 
@@ -53,10 +54,10 @@ public:
     // Clear or the pages' end stops one under way: its done never runs.
     using SearchDone = std::function<void(const search::SearchResult&)>;
     void ShowSearch(ClassificationData& data, const QString& text, const ErrorGuard& guard, SearchDone done);
-    bool Searching() const { return search_ != nullptr; }
+    bool Searching() const;
     void StopSearch();
-    std::size_t BackgroundFrom() const { return backgroundFrom_; }
-    void SetBackgroundFrom(std::size_t positions) { backgroundFrom_ = positions; }
+    std::size_t BackgroundFrom() const;
+    void SetBackgroundFrom(std::size_t positions);
 
     // The report as shown (lines ended by "\n").
     QString ReportText() const;
@@ -100,10 +101,8 @@ public:
 private:
     ButtonPages* pages_;
     std::unique_ptr<ResultsTable> table_;
-    struct SearchJob;
     void ShowFound(const data::EditionInfo& edition, const QString& text, std::shared_ptr<search::FoundRows> rows,
                    const search::SearchResult& result);
-    void FinishSearch(std::uint64_t number);
     void BeginEditing(QKeyEvent* key);
     void ShowReport(std::shared_ptr<const ReportLines> lines);
 
@@ -116,9 +115,7 @@ private:
     Page lastResultsPage_ = TablePage;
     QRadioButton* saveCp1250_;
     QRadioButton* saveUtf8_;
-    std::shared_ptr<SearchJob> search_; // the search under way, if any
-    std::uint64_t searches_ = 0;
-    std::size_t backgroundFrom_ = 50000;
+    BackgroundJob search_; // the search under way, if any
 };
 
 } // namespace taksor::window
