@@ -5,7 +5,7 @@
 #include <cstdint>
 
 using taksor::data::MatchPattern;
-using taksor::data::UpperCase1250;
+using taksor::UpperCase1250;
 
 struct PatternCase {
     const char* text;
@@ -224,6 +224,7 @@ TEST(UpperFinder, AgreesWithASearchThroughTheUpperCasedText) {
 }
 
 TEST(BaseUpperCase, PolishLettersBecomeTheirBaseLettersAndTheRestAsUpperCase) {
+    using namespace taksor;
     using namespace taksor::data;
     // ą ć ę ł ń ó ś ź ż and the capitals, in code page 1250.
     EXPECT_EQ(BaseUpperCase1250(std::string("\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF")), "ACELNOSZZ");

@@ -10,32 +10,6 @@
 namespace taksor::data {
 namespace {
 
-constexpr std::array<unsigned char, 256> MakeUpperTable() {
-    std::array<unsigned char, 256> t{};
-    for (unsigned i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-    for (unsigned i = 0x61; i <= 0x7A; ++i) t[i] = static_cast<unsigned char>(i - 0x20);
-    t[0x9A] = 0x8A; t[0x9C] = 0x8C; t[0x9D] = 0x8D; t[0x9E] = 0x8E; t[0x9F] = 0x8F;
-    t[0xB3] = 0xA3; t[0xB9] = 0xA5; t[0xBA] = 0xAA; t[0xBE] = 0xBC; t[0xBF] = 0xAF;
-    for (unsigned i = 0xE0; i <= 0xF6; ++i) t[i] = static_cast<unsigned char>(i - 0x20);
-    for (unsigned i = 0xF8; i <= 0xFE; ++i) t[i] = static_cast<unsigned char>(i - 0x20);
-    return t;
-}
-
-constexpr auto kUpper = MakeUpperTable();
-
-constexpr std::array<unsigned char, 256> MakeBaseUpperTable() {
-    std::array<unsigned char, 256> t = MakeUpperTable();
-    // Upper-cased Polish letters and their base letters.
-    constexpr unsigned char kPolish[][2] = {{0xA5, 'A'}, {0xC6, 'C'}, {0xCA, 'E'}, {0xA3, 'L'}, {0xD1, 'N'},
-                                            {0xD3, 'O'}, {0x8C, 'S'}, {0x8F, 'Z'}, {0xAF, 'Z'}};
-    for (unsigned i = 0; i < 256; ++i)
-        for (const auto& letter : kPolish)
-            if (t[i] == letter[0]) t[i] = letter[1];
-    return t;
-}
-
-constexpr auto kBaseUpper = MakeBaseUpperTable();
-
 bool IsStar(char c) { return c == '*' || c == '%'; }
 
 // Byte mappings applied to the text before comparing: none, or the case
@@ -46,95 +20,17 @@ struct Same {
 };
 struct Upper {
     static constexpr bool kIdentity = false;
-    char operator()(char c) const { return static_cast<char>(kUpper[static_cast<unsigned char>(c)]); }
+    char operator()(char c) const { return static_cast<char>(UpperCase1250(static_cast<unsigned char>(c))); }
 };
 
 } // namespace
-
-unsigned char UpperCase1250(unsigned char c) { return kUpper[c]; }
-
-std::string UpperCase1250(std::string_view text) {
-    std::string out;
-    AppendUpperCase1250(out, text);
-    return out;
-}
-
-void AppendUpperCase1250(std::string& out, std::string_view text) {
-    const std::size_t at = out.size();
-    out.resize(at + text.size());
-    UpperCase1250(out.data() + at, text.data(), text.size());
-}
-
-void UpperCase1250(char* out, const char* in, std::size_t n) {
-    // Eight bytes at a time: ASCII small letters by arithmetic on the whole
-    // word, the few bytes above 127 (Polish letters) through the table.
-    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, in + i, 8);
-        const std::uint64_t low7 = x & ~kHigh;
-        const std::uint64_t atLeastA = low7 + (0x80 - 'a') * kOnes; // high bit: byte >= 'a'
-        const std::uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * kOnes; // high bit: byte > 'z'
-        const std::uint64_t small = atLeastA & ~aboveZ & ~x & kHigh;
-        std::uint64_t y = x ^ (small >> 2); // 0x20 off each small letter
-        std::memcpy(out + i, &y, 8);
-        for (std::uint64_t high = x & kHigh; high; high &= high - 1) {
-            const std::size_t k = i + static_cast<std::size_t>(std::countr_zero(high)) / 8;
-            out[k] = static_cast<char>(kUpper[static_cast<unsigned char>(in[k])]);
-        }
-    }
-    for (; i < n; ++i) out[i] = static_cast<char>(kUpper[static_cast<unsigned char>(in[i])]);
-}
-
-unsigned char BaseUpperCase1250(unsigned char c) { return kBaseUpper[c]; }
-
-std::string BaseUpperCase1250(std::string_view text) {
-    std::string out(text.size(), '\0');
-    BaseUpperCase1250(out.data(), text.data(), text.size());
-    return out;
-}
-
-void BaseUpperCase1250(char* out, const char* in, std::size_t n) {
-    // The upper case first (fast over ASCII), then the few bytes above 127.
-    UpperCase1250(out, in, n);
-    for (std::size_t i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(in[i]) >= 0x80) out[i] = static_cast<char>(kBaseUpper[static_cast<unsigned char>(in[i])]);
-}
-
-bool BaseNeutral(std::string_view foldedPattern) {
-    static constexpr auto kMadeOfOthers = [] {
-        std::array<bool, 256> t{};
-        for (unsigned b = 0; b < 256; ++b)
-            if (kBaseUpper[b] != b) t[kBaseUpper[b]] = true;
-        return t;
-    }();
-    for (const char c : foldedPattern) {
-        const auto b = static_cast<unsigned char>(c);
-        if (kMadeOfOthers[b] || kBaseUpper[b] != b) return false;
-    }
-    return true;
-}
-
-bool CaseNeutral(std::string_view upperPattern) {
-    static constexpr auto kHasSmall = [] {
-        std::array<bool, 256> t{};
-        for (unsigned b = 0; b < 256; ++b)
-            if (kUpper[b] != b) t[kUpper[b]] = true;
-        return t;
-    }();
-    for (const char c : upperPattern)
-        if (kHasSmall[static_cast<unsigned char>(c)] || kUpper[static_cast<unsigned char>(c)] != static_cast<unsigned char>(c))
-            return false;
-    return true;
-}
 
 UpperFinder::UpperFinder(std::string_view upperPart) : part_(upperPart) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     const unsigned char first = part_.empty() ? 0 : static_cast<unsigned char>(part_[0]);
     unsigned char other = first; // the byte that upper-cases to the first, if any
     for (unsigned b = 0; b < 256; ++b)
-        if (b != first && kUpper[b] == first) other = static_cast<unsigned char>(b);
+        if (b != first && UpperCase1250(static_cast<unsigned char>(b)) == first) other = static_cast<unsigned char>(b);
     first_ = first * kOnes;
     other_ = other * kOnes;
 }
@@ -148,7 +44,7 @@ bool UpperFinder::In(std::string_view text) const {
     const std::size_t last = text.size() - n; // the last place a match can start
     auto rest = [&](std::size_t at) {
         for (std::size_t j = 1; j < n; ++j)
-            if (kUpper[t[at + j]] != p[j]) return false;
+            if (UpperCase1250(t[at + j]) != p[j]) return false;
         return true;
     };
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu, kHigh = 0x8080808080808080u;
@@ -290,20 +186,6 @@ bool MatchPattern(std::string_view text, std::string_view pattern) { return Patt
 
 bool MatchPatternUpper(std::string_view text, std::string_view upperPattern) {
     return Pattern(upperPattern).MatchesUpper(text);
-}
-
-bool EqualsUpper(std::string_view text, std::string_view upperPattern) {
-    if (text.size() != upperPattern.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (Upper{}(text[i]) != upperPattern[i]) return false;
-    return true;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper{}(a[i]) != Upper{}(b[i])) return false;
-    return true;
 }
 
 } // namespace taksor::data

@@ -1,5 +1,8 @@
-// Pattern matching of the table filters and the code page 1250 case mapping.
+// Pattern matching of the table filters, over the code page 1250 case
+// folds (common/casefold.h).
 #pragma once
+
+#include "common/casefold.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,37 +72,9 @@ bool MatchPattern(std::string_view text, std::string_view pattern);
 // The same without regard to case: the text is upper-cased byte by byte as
 // it is compared, against a pattern that the caller upper-cased already.
 bool MatchPatternUpper(std::string_view text, std::string_view upperPattern);
-bool EqualsUpper(std::string_view text, std::string_view upperPattern);
 
-// Two texts equal without regard to case (names of fields, sections, keys
-// and forms).
-bool EqualsNoCase(std::string_view a, std::string_view b);
-
-// Upper-cases code page 1250 text byte for byte (the simple Unicode
-// upper-case mapping restricted to the characters of the code page).
-std::string UpperCase1250(std::string_view text);
-unsigned char UpperCase1250(unsigned char c);
-// Appends the upper-cased text to out; writes n upper-cased bytes of in to out.
-void AppendUpperCase1250(std::string& out, std::string_view text);
-void UpperCase1250(char* out, const char* in, std::size_t n);
-
-// Upper-cases code page 1250 text and puts each Polish letter's base letter
-// in its place (Ą and ą as A, Ć ć as C, Ę ę as E, Ł ł as L, Ń ń as N, Ó ó
-// as O, Ś ś as S, Ź ź Ż ż as Z); every other byte as UpperCase1250 does.
-unsigned char BaseUpperCase1250(unsigned char c);
-std::string BaseUpperCase1250(std::string_view text);
-void BaseUpperCase1250(char* out, const char* in, std::size_t n);
-
-// Whether a pattern folded by BaseUpperCase1250 matches the same texts
-// folded and as they are stored: none of its bytes is one that the fold
-// makes of another (codes, digits, punctuation).
-bool BaseNeutral(std::string_view foldedPattern);
-
-// Whether an upper-cased pattern matches the same texts with and without
-// regard to case: none of its bytes is a letter with a small form (codes,
-// digits, punctuation). Such a pattern can be matched against the texts as
-// they are stored.
-bool CaseNeutral(std::string_view upperPattern);
+// Kept for the settings files' readers, which compare names with it.
+using taksor::EqualsNoCase;
 
 // Where needle first occurs in haystack, or npos; a plain byte search that
 // skips ahead rather than trying every place.

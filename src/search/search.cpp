@@ -1,5 +1,6 @@
 #include "search.h"
 
+#include "common/casefold.h"
 #include "common/countphrase.h"
 #include "data/edition.h"
 #include "data/pattern.h"
@@ -112,13 +113,13 @@ public:
         : base_((query.positions.options & data::foIgnoreDiacritics) != 0),
           upper_(base_ || (query.positions.options & data::foCaseInsensitive) != 0) {
         for (const std::string& w : query.furtherWords)
-            patterns_.emplace_back(base_ ? data::BaseUpperCase1250(w) : upper_ ? data::UpperCase1250(w) : w);
+            patterns_.emplace_back(base_ ? BaseUpperCase1250(w) : upper_ ? UpperCase1250(w) : w);
     }
     bool Empty() const { return patterns_.empty(); }
     // Whether the description matches every one of them.
     bool In(std::string_view desc) {
         if (base_) {
-            folded_ = data::BaseUpperCase1250(desc);
+            folded_ = BaseUpperCase1250(desc);
             desc = folded_;
         }
         for (const data::Pattern& p : patterns_)
@@ -234,7 +235,7 @@ MatchMarker::MatchMarker(const SearchQuery& query) {
     // nothing in a match found (see Pattern::Find).
     ignoreDiacritics_ = (query.positions.options & data::foIgnoreDiacritics) != 0;
     auto add = [this](std::string_view pattern) {
-        patterns_.emplace_back(ignoreDiacritics_ ? data::BaseUpperCase1250(pattern) : data::UpperCase1250(pattern));
+        patterns_.emplace_back(ignoreDiacritics_ ? BaseUpperCase1250(pattern) : UpperCase1250(pattern));
     };
     add(query.positions.pattern);
     for (const std::string& w : query.furtherWords) add(w);
@@ -242,7 +243,7 @@ MatchMarker::MatchMarker(const SearchQuery& query) {
 
 std::optional<data::Pattern::Range> MatchMarker::Range(data::Column column, std::string_view cellText) const {
     if (!active_ || data::Spec(column).code != codeSearch_) return std::nullopt;
-    const std::string folded = ignoreDiacritics_ ? data::BaseUpperCase1250(cellText) : data::UpperCase1250(cellText);
+    const std::string folded = ignoreDiacritics_ ? BaseUpperCase1250(cellText) : UpperCase1250(cellText);
     // The leftmost match of any of the patterns; of two at one place, the longer.
     std::optional<data::Pattern::Range> best;
     for (const data::Pattern& p : patterns_) {

@@ -1,6 +1,6 @@
 #include "FormStatesINI.h"
 
-#include "data/pattern.h"
+#include "common/casefold.h"
 
 #include <fstream>
 #include <system_error>
@@ -54,7 +54,7 @@ void TFormStatesINI::CollectForms() {
 
 Form* TFormStatesINI::FindForm(const std::string& name) const {
     for (Form* f : forms_())
-        if (data::EqualsNoCase(f->Name(), name)) return f;
+        if (EqualsNoCase(f->Name(), name)) return f;
     return nullptr;
 }
 

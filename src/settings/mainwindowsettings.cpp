@@ -1,7 +1,7 @@
 #include "mainwindowsettings.h"
 
 #include "data/edition.h"
-#include "data/pattern.h"
+#include "common/casefold.h"
 
 #include <string>
 #include <system_error>
@@ -15,7 +15,7 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     const auto na = a.lexically_normal(), nb = b.lexically_normal();
     if (na == nb) return true;
 #ifdef _WIN32
-    if (data::EqualsNoCase(na.generic_string(), nb.generic_string())) return true;
+    if (EqualsNoCase(na.generic_string(), nb.generic_string())) return true;
 #endif
     std::error_code ec;
     return std::filesystem::equivalent(a, b, ec) && !ec;
