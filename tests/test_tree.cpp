@@ -3,15 +3,15 @@
 #include "data/builtin.h"
 #include "data/image.h"
 #include "export/exporttext.h"
-#include "views/classtree.h"
+#include "tree/classtree.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace taksor;
-using views::kNoNode;
-using views::Node;
+using tree::kNoNode;
+using tree::Node;
 using W = data::ImageWriter;
 
 namespace {
@@ -28,11 +28,11 @@ struct RowsTable {
     }
 };
 
-std::string Symbol(const views::ClassTree& tree, Node n) { return n == kNoNode ? "none" : std::string(tree.Symbol(n)); }
+std::string Symbol(const tree::ClassTree& tree, Node n) { return n == kNoNode ? "none" : std::string(tree.Symbol(n)); }
 
-std::string Parent(const views::ClassTree& tree, Node n) { return Symbol(tree, tree.Parent(n)); }
+std::string Parent(const tree::ClassTree& tree, Node n) { return Symbol(tree, tree.Parent(n)); }
 
-std::vector<std::string> PreOrder(const views::ClassTree& tree) {
+std::vector<std::string> PreOrder(const tree::ClassTree& tree) {
     std::vector<std::string> out;
     for (Node n = tree.GetFirst(); n != kNoNode; n = tree.GetNext(n)) out.push_back(Symbol(tree, n));
     return out;
@@ -51,8 +51,8 @@ TEST(ClassTree, ParentsAreFoundBackwardsAndMissingOnesGiveTopLevelNodes) {
         {2, 9, "B-dup2"},   // a second row with id 2
         {7, 2, "child-of-dup"},
     };
-    views::ClassTree tree;
-    views::FillTree(rows.t, tree);
+    tree::ClassTree tree;
+    tree::FillTree(rows.t, tree);
     EXPECT_EQ(tree.TotalCount(), 8);
     EXPECT_EQ(PreOrder(tree), (std::vector<std::string>{"A", "A1", "A11", "A2", "orphan", "B", "B-dup2", "child-of-dup"}));
     const std::vector<std::pair<const char*, const char*>> parents = {
@@ -60,49 +60,49 @@ TEST(ClassTree, ParentsAreFoundBackwardsAndMissingOnesGiveTopLevelNodes) {
         {"B-dup2", "B"}, {"child-of-dup", "B-dup2"}, // the later of two ids wins
     };
     for (auto [symbol, parent] : parents)
-        EXPECT_EQ(Parent(tree, views::FindNodeBySymbol(tree, symbol)), parent) << symbol;
-    EXPECT_EQ(tree.ParentId(views::FindNodeBySymbol(tree, "A11")), 2);
-    EXPECT_EQ(views::FindNodeById(tree, 0), kNoNode);
-    EXPECT_EQ(views::FindNodeById(tree, 42), kNoNode);
-    EXPECT_EQ(tree.GetNodeLevel(views::FindNodeBySymbol(tree, "A11")), 2);
+        EXPECT_EQ(Parent(tree, tree::FindNodeBySymbol(tree, symbol)), parent) << symbol;
+    EXPECT_EQ(tree.ParentId(tree::FindNodeBySymbol(tree, "A11")), 2);
+    EXPECT_EQ(tree::FindNodeById(tree, 0), kNoNode);
+    EXPECT_EQ(tree::FindNodeById(tree, 42), kNoNode);
+    EXPECT_EQ(tree.GetNodeLevel(tree::FindNodeBySymbol(tree, "A11")), 2);
     // Every node closed after the fill.
     for (Node n = tree.GetFirst(); n != kNoNode; n = tree.GetNext(n)) EXPECT_FALSE(tree.Expanded(n));
 }
 
 TEST(ClassTree, TraversalBothWaysCoversTheWholeTree) {
     RowsTable rows{{1, 0, "A"}, {2, 1, "A1"}, {3, 2, "A11"}, {4, 0, "B"}, {5, 4, "B1"}};
-    views::ClassTree tree;
-    views::FillTree(rows.t, tree);
+    tree::ClassTree tree;
+    tree::FillTree(rows.t, tree);
     EXPECT_EQ(Symbol(tree, tree.GetLast()), "B1");
     std::vector<std::string> back;
     for (Node n = tree.GetLast(); n != kNoNode; n = tree.GetPrevious(n)) back.push_back(Symbol(tree, n));
     EXPECT_EQ(back, (std::vector<std::string>{"B1", "B", "A11", "A1", "A"}));
-    EXPECT_EQ(views::ClassTree().GetFirst(), kNoNode);
-    EXPECT_EQ(views::ClassTree().GetLast(), kNoNode);
+    EXPECT_EQ(tree::ClassTree().GetFirst(), kNoNode);
+    EXPECT_EQ(tree::ClassTree().GetLast(), kNoNode);
 }
 
 TEST(ClassTree, SymbolLookupIsExactAndTakesTheFirstInPreOrder) {
     RowsTable rows{{1, 0, "01"}, {2, 1, "01.1"}, {3, 0, "02"}, {4, 3, "01.1"}};
-    views::ClassTree tree;
-    views::FillTree(rows.t, tree);
-    EXPECT_EQ(views::FindNodeBySymbol(tree, "01.1"), 1);
-    EXPECT_EQ(views::FindNodeBySymbol(tree, ""), kNoNode);
-    EXPECT_EQ(views::FindNodeBySymbol(tree, "01.11"), kNoNode);
-    EXPECT_EQ(views::FindNodeBySymbol(tree, "01."), kNoNode);
+    tree::ClassTree tree;
+    tree::FillTree(rows.t, tree);
+    EXPECT_EQ(tree::FindNodeBySymbol(tree, "01.1"), 1);
+    EXPECT_EQ(tree::FindNodeBySymbol(tree, ""), kNoNode);
+    EXPECT_EQ(tree::FindNodeBySymbol(tree, "01.11"), kNoNode);
+    EXPECT_EQ(tree::FindNodeBySymbol(tree, "01."), kNoNode);
 }
 
 TEST(ClassTree, InitRunsOnceBeforeTheRecordIsFilledAndFreeRunsForEveryNode) {
     RowsTable rows{{1, 0, "A"}, {2, 1, "A1"}};
     int freed = 0;
     {
-        views::ClassTree tree;
+        tree::ClassTree tree;
         int inits = 0;
-        tree.OnInitNode = [&](Node, views::TTreeNodeData& r) {
+        tree.OnInitNode = [&](Node, tree::TTreeNodeData& r) {
             ++inits;
             EXPECT_EQ(r.row, -1);
         };
-        tree.OnFreeNode = [&](Node, views::TTreeNodeData&) { ++freed; };
-        views::FillTree(rows.t, tree);
+        tree.OnFreeNode = [&](Node, tree::TTreeNodeData&) { ++freed; };
+        tree::FillTree(rows.t, tree);
         tree.InitNode(0); // already initialised: no second event
         EXPECT_EQ(inits, 2);
         EXPECT_EQ(tree.Data(1).row, 1);
@@ -113,9 +113,9 @@ TEST(ClassTree, InitRunsOnceBeforeTheRecordIsFilledAndFreeRunsForEveryNode) {
 
 TEST(ClassTree, ClosingANodeKeepsTheMarksBelowIt) {
     RowsTable rows{{1, 0, "01"}, {2, 1, "01.1"}, {3, 2, "01.11"}, {4, 3, "01.11.1"}, {5, 0, "02"}};
-    views::ClassTree tree;
-    views::FillTree(rows.t, tree);
-    views::ExpandPath(tree, 3); // 01.11.1, a leaf: its own mark is set too
+    tree::ClassTree tree;
+    tree::FillTree(rows.t, tree);
+    tree::ExpandPath(tree, 3); // 01.11.1, a leaf: its own mark is set too
     for (Node n : {0, 1, 2, 3}) EXPECT_TRUE(tree.Expanded(n)) << n;
     EXPECT_FALSE(tree.Expanded(4));
     tree.SetExpanded(0, false);
@@ -125,7 +125,7 @@ TEST(ClassTree, ClosingANodeKeepsTheMarksBelowIt) {
     for (Node n = 0; n < 5; ++n) EXPECT_FALSE(tree.Expanded(n));
     tree.FullExpand();
     for (Node n = 0; n < 5; ++n) EXPECT_TRUE(tree.Expanded(n));
-    views::ClassTree empty;
+    tree::ClassTree empty;
     empty.FullExpand();
     empty.FullCollapse();
     EXPECT_EQ(empty.TotalCount(), 0);
@@ -136,18 +136,18 @@ TEST(ClassTree, ClosingANodeKeepsTheMarksBelowIt) {
 TEST(ClassTree, AListOfTopLevelNodesAnswersAsATreeWithMarksAndAChild) {
     struct Step {
         const char* name;
-        std::function<void(views::TreeStore<int>&)> change;
+        std::function<void(tree::TreeStore<int>&)> change;
     };
     const Step steps[] = {
-        {"a list", [](views::TreeStore<int>&) {}},
-        {"a closed mark on a list node", [](views::TreeStore<int>& s) { s.SetExpanded(1, false); }},
-        {"an open mark", [](views::TreeStore<int>& s) { s.SetExpanded(1, true); }},
-        {"all open", [](views::TreeStore<int>& s) { s.FullExpand(); }},
-        {"a child of the last node", [](views::TreeStore<int>& s) { s.AddChild(3); }},
+        {"a list", [](tree::TreeStore<int>&) {}},
+        {"a closed mark on a list node", [](tree::TreeStore<int>& s) { s.SetExpanded(1, false); }},
+        {"an open mark", [](tree::TreeStore<int>& s) { s.SetExpanded(1, true); }},
+        {"all open", [](tree::TreeStore<int>& s) { s.FullExpand(); }},
+        {"a child of the last node", [](tree::TreeStore<int>& s) { s.AddChild(3); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        views::TreeStore<int> s;
+        tree::TreeStore<int> s;
         EXPECT_EQ(s.GetFirst(), kNoNode);
         EXPECT_EQ(s.GetLast(), kNoNode);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(s.AddChild(kNoNode), i);
@@ -170,7 +170,7 @@ TEST(ClassTree, AListOfTopLevelNodesAnswersAsATreeWithMarksAndAChild) {
         EXPECT_EQ(s.TotalCount(), 0);
         EXPECT_EQ(s.GetFirst(), kNoNode);
     }
-    views::TreeStore<int> marks;
+    tree::TreeStore<int> marks;
     for (int i = 0; i < 3; ++i) marks.AddChild(kNoNode);
     EXPECT_FALSE(marks.Expanded(2));
     marks.SetExpanded(2, true);
@@ -182,8 +182,8 @@ TEST(ClassTree, AListOfTopLevelNodesAnswersAsATreeWithMarksAndAChild) {
 
 TEST(ExportText, TreeLinesFollowTheParentsOpenMarkOnly) {
     RowsTable rows{{1, 0, "01"}, {2, 1, "01.1"}, {3, 2, "01.11"}, {4, 2, "01.12"}, {5, 0, "02"}, {6, 5, "02.1"}};
-    views::ClassTree tree;
-    views::FillTree(rows.t, tree);
+    tree::ClassTree tree;
+    tree::FillTree(rows.t, tree);
     EXPECT_EQ(exporting::TreeLines(tree), (std::vector<std::string>{"01\td01", "02\td02"}));
     tree.SetExpanded(0, true);
     tree.SetExpanded(1, true);
@@ -208,8 +208,8 @@ TEST(ExportText, TableLinesAndTheirLineEnds) {
 
 TEST(ExportText, BuiltinTreeCollapsedAndExpanded) {
     data::BuiltinEdition tables;
-    views::ClassTree tree;
-    views::FillTree(tables.positions, tree);
+    tree::ClassTree tree;
+    tree::FillTree(tables.positions, tree);
     EXPECT_EQ(tree.TotalCount(), 8591);
     EXPECT_EQ(tree.ChildCount(kNoNode), 88);
     const auto collapsed = exporting::TreeLines(tree);
@@ -220,7 +220,7 @@ TEST(ExportText, BuiltinTreeCollapsedAndExpanded) {
     ASSERT_EQ(all.size(), 8591u);
     EXPECT_EQ(all[5].substr(0, 21), "          01.11.11.0\t");
     // Locating the last node walks the whole tree once.
-    EXPECT_EQ(views::FindNodeBySymbol(tree, tree.Symbol(tree.GetLast())), tree.GetLast());
+    EXPECT_EQ(tree::FindNodeBySymbol(tree, tree.Symbol(tree.GetLast())), tree.GetLast());
 }
 
 TEST(ClassTree, FillByIdAgreesWithTheBackwardWalkOnRandomRows) {
@@ -240,24 +240,24 @@ TEST(ClassTree, FillByIdAgreesWithTheBackwardWalkOnRandomRows) {
         const auto img = w.Finish();
         data::Table t{"vt1", data::PositionFields()};
         t.LoadFromImage(img);
-        views::ClassTree tree;
-        views::FillTree(t, tree);
+        tree::ClassTree tree;
+        tree::FillTree(t, tree);
         // Read by row number, a query answered meanwhile: the same tree.
-        views::ClassTree byRows;
+        tree::ClassTree byRows;
         EXPECT_FALSE(t.Select(*t.ParseFilter("symbol = 'none'"), [](std::size_t) {}, {[] { return true; }, 1}));
         const std::atomic<bool> go{false};
-        EXPECT_TRUE(views::FillTreeFromAllRows(t, byRows, go));
+        EXPECT_TRUE(tree::FillTreeFromAllRows(t, byRows, go));
         EXPECT_EQ(PreOrder(byRows), PreOrder(tree));
         for (Node n = 0; n < tree.TotalCount(); ++n) ASSERT_EQ(byRows.Parent(n), tree.Parent(n));
         const std::atomic<bool> stop{true};
-        views::ClassTree stopped;
-        EXPECT_FALSE(views::FillTreeFromAllRows(t, stopped, stop));
+        tree::ClassTree stopped;
+        EXPECT_FALSE(tree::FillTreeFromAllRows(t, stopped, stop));
         EXPECT_EQ(stopped.TotalCount(), 0);
         // Row n of the table holds the n-th pair and the symbol "n".
-        views::ClassTree expected;
+        tree::ClassTree expected;
         expected.SetSource(t);
         for (auto [id, parent] : rows) {
-            const Node n = expected.AddChild(views::FindNodeById(expected, parent));
+            const Node n = expected.AddChild(tree::FindNodeById(expected, parent));
             expected.Data(n).row = n;
             ASSERT_EQ(expected.Id(n), id);
         }

@@ -165,7 +165,7 @@ protected:
     QLabel* NoticeLabel() const { return Find<QLabel>("Notice"); }
     views::TableControl* Table() const { return &w->Results().Table().View(); }
     views::TreeControl* TreeView() const { return &w->Tree().View(); }
-    const views::ClassTree& Nodes() const { return w->Tree().Nodes(); }
+    const tree::ClassTree& Nodes() const { return w->Tree().Nodes(); }
     QAction* Item(ExportMenus::Item item) const { return w->Exports().Action(item); }
     QString StatusText() const { return w->Status().Text(); }
 
@@ -176,7 +176,7 @@ protected:
     }
     QStringList Report() const { return w->Results().ReportText().split('\n'); }
     int Rows() const { return w->Results().Table().RowCount(); }
-    Node TreeNode(const char* symbol) const { return views::FindNodeBySymbol(Nodes(), symbol); }
+    Node TreeNode(const char* symbol) const { return tree::FindNodeBySymbol(Nodes(), symbol); }
     QStringList OpenNodes() const {
         QStringList open;
         for (Node n = Nodes().GetFirst(); n != kNoNode; n = Nodes().GetNext(n))
@@ -1244,7 +1244,7 @@ TEST_F(WindowTest, CutRowsAndNodesShowTheirWholeTextAsAHint) {
     TreeView()->horizontalScrollBar()->setValue(0);
     // A node deeper down: its whole text over the path of symbols to it.
     const Node deep = TreeNode("01.11.2");
-    views::ExpandPath(*TreeView(), deep);
+    tree::ExpandPath(*TreeView(), deep);
     TreeView()->SetFocusedNode(deep);
     const std::string deepText = TreeView()->OnGetText()(deep, 0).toStdString();
     EXPECT_TRUE(TreeView()->TextCut(TreeView()->IndexOf(deep)));
@@ -2218,7 +2218,7 @@ QString FocusName(QWidget* box) {
 namespace {
 
 // The tree's nodes as lines: level, symbol and description.
-std::vector<std::string> TreeText(const views::ClassTree& tree) {
+std::vector<std::string> TreeText(const tree::ClassTree& tree) {
     std::vector<std::string> lines;
     for (Node n = tree.GetFirst(); n != kNoNode; n = tree.GetNext(n)) {
         std::string line;
@@ -2565,8 +2565,8 @@ TEST_F(EditionTest, ATreeReadInTheBackgroundIsTheTreeReadAtOnce) {
     {
         // The tree reads its texts from the tables: taken while they last.
         data::BuiltinEdition tables;
-        views::ClassTree tree;
-        views::FillTree(tables.positions, tree);
+        tree::ClassTree tree;
+        tree::FillTree(tables.positions, tree);
         atOnce = TreeText(tree);
     }
     CreateWithEditions();
@@ -2612,9 +2612,9 @@ TEST_F(EditionTest, ABackgroundTreeStopsForAnEditionSwitchAndForTheWindowsEnd) {
             continue;
         }
         ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Tree().Building() && Nodes().TotalCount() > 0; }));
-        views::ClassTree expected;
+        tree::ClassTree expected;
         data::BuiltinEdition tables(c.edition);
-        views::FillTree(tables.positions, expected);
+        tree::FillTree(tables.positions, expected);
         EXPECT_EQ(TreeText(Nodes()), TreeText(expected));
         w.reset();
     }

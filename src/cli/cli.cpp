@@ -8,7 +8,7 @@
 #include "export/exporttext.h"
 #include "export/printers.h"
 #include "search/search.h"
-#include "views/classtree.h"
+#include "tree/classtree.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -219,8 +219,8 @@ int WriteOutput(const Request& r, const data::Edition& edition, std::ostream& ou
     LineWriter writer(out, language);
     try {
         if (r.tree) {
-            views::ClassTree classTree;
-            views::FillTree(edition.positions, classTree);
+            tree::ClassTree classTree;
+            tree::FillTree(edition.positions, classTree);
             classTree.FullExpand();
             exporting::PrintTree(classTree, [&writer](const std::string& line) { writer.Line(line); });
             writer.Finish();

@@ -4,17 +4,17 @@
 
 namespace taksor::exporting {
 
-std::vector<std::string> TreeLines(const views::ClassTree& tree) {
+std::vector<std::string> TreeLines(const tree::ClassTree& tree) {
     std::vector<std::string> lines;
     PrintTree(tree, [&](const std::string& line) { lines.push_back(line); });
     return lines;
 }
 
-void PrintTree(const views::ClassTree& tree, const LineOut& out) {
+void PrintTree(const tree::ClassTree& tree, const LineOut& out) {
     std::string line;
-    for (views::Node n = tree.GetFirst(); n != views::kNoNode; n = tree.GetNext(n)) {
-        const views::Node parent = tree.Parent(n);
-        if (parent != views::kNoNode && !tree.Expanded(parent)) continue;
+    for (tree::Node n = tree.GetFirst(); n != tree::kNoNode; n = tree.GetNext(n)) {
+        const tree::Node parent = tree.Parent(n);
+        if (parent != tree::kNoNode && !tree.Expanded(parent)) continue;
         FormatTreeLine(line, tree.GetNodeLevel(n), tree.Symbol(n), tree.Desc(n));
         out(line);
     }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "printers.h"
-#include "views/classtree.h"
+#include "tree/classtree.h"
 
 #include <string>
 #include <string_view>
@@ -13,9 +13,9 @@ namespace taksor::exporting {
 // "%s%s\t%s" (two blanks per level, symbol, description) for every node
 // whose parent is marked open; top-level nodes always. Only the parent's
 // mark counts, not whether the node can be seen.
-std::vector<std::string> TreeLines(const views::ClassTree& tree);
+std::vector<std::string> TreeLines(const tree::ClassTree& tree);
 // The same lines, handed out one by one.
-void PrintTree(const views::ClassTree& tree, const LineOut& out);
+void PrintTree(const tree::ClassTree& tree, const LineOut& out);
 
 // Every line followed by the line end, the last one included.
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineEnd);

@@ -6,7 +6,7 @@
 // internal id.
 #pragma once
 
-#include "treestore.h"
+#include "tree/treestore.h"
 
 #include <QAbstractItemView>
 #include <QString>
@@ -24,6 +24,13 @@ class QRect;
 class QStyleOptionViewItem;
 
 namespace taksor::views {
+
+// The views show the nodes of the tree's store (and the table's rows as
+// nodes of the same kind).
+using tree::kNoNode;
+using tree::Node;
+using tree::TreeStore;
+using tree::TreeStructure;
 
 // A node's texts, read by the model and by the view.
 struct NodeTexts {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "nodeview.h"
-#include "treestore.h"
+#include "tree/treestore.h"
 
 #include <QAbstractItemModel>
 #include <QTreeView>

@@ -81,6 +81,6 @@ search::SearchResult ClassificationData::FindRows(const std::string& text, searc
     return search::RunSearch(tables, text, sink, options);
 }
 
-void ClassificationData::FillTree(views::ClassTree& tree) { views::FillTree(Tables().positions, tree); }
+void ClassificationData::FillTree(tree::ClassTree& tree) { tree::FillTree(Tables().positions, tree); }
 
 } // namespace taksor::window

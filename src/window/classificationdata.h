@@ -5,7 +5,7 @@
 
 #include "data/edition.h"
 #include "search/search.h"
-#include "views/classtree.h"
+#include "tree/classtree.h"
 
 #include <atomic>
 #include <memory>
@@ -47,10 +47,10 @@ public:
     search::SearchResult FindRows(const std::string& text, search::FoundRows& rows, const search::SearchOptions& options,
                                   const std::atomic<bool>* stop = nullptr);
     // The shown edition's positions, for reading them by row number (see
-    // views::FillTreeFromAllRows); they stay while this object does.
+    // tree::FillTreeFromAllRows); they stay while this object does.
     const data::Table& Positions() { return Tables().positions; }
     // Fills the tree with every position of the shown edition.
-    void FillTree(views::ClassTree& tree);
+    void FillTree(tree::ClassTree& tree);
 
 private:
     struct Held {

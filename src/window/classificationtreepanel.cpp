@@ -54,7 +54,7 @@ ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& e
     // that leads to it.
     view_->OnGetHint() = [this](views::Node n, int column, bool cut) {
         if (!cut) return QString();
-        return view_->OnGetText()(n, column) + QLatin1Char('\n') + Qs(views::NodePath(nodes_, n));
+        return view_->OnGetText()(n, column) + QLatin1Char('\n') + Qs(tree::NodePath(nodes_, n));
     };
     view_->OnPaintText = [this](views::Node n, QFont& font, QColor& colour, bool selected) {
         if (nodes_.GetNodeLevel(n) != 0) return;
@@ -93,8 +93,8 @@ void ClassificationTreePanel::Build(ClassificationData& data, std::function<void
     }
     // The thread fills a tree of its own from the positions, which it only
     // reads; the panel takes it over when it is whole.
-    auto tree = std::make_shared<views::ClassTree>();
-    job_.Start([&positions, tree](const std::atomic<bool>& stop) { views::FillTreeFromAllRows(positions, *tree, stop); },
+    auto tree = std::make_shared<tree::ClassTree>();
+    job_.Start([&positions, tree](const std::atomic<bool>& stop) { tree::FillTreeFromAllRows(positions, *tree, stop); },
                [this, tree, done = std::move(done)](std::exception_ptr error) {
                    guard_.Run([&] {
                        if (error) std::rethrow_exception(error);
@@ -117,10 +117,10 @@ void ClassificationTreePanel::Clear() {
 }
 
 void ClassificationTreePanel::Locate(const std::string& symbol, bool collapseOthers) {
-    const views::Node node = views::FindNodeBySymbol(nodes_, symbol);
+    const views::Node node = tree::FindNodeBySymbol(nodes_, symbol);
     if (node == views::kNoNode) return;
     if (collapseOthers) view_->FullCollapse();
-    views::ExpandPath(*view_, node);
+    tree::ExpandPath(*view_, node);
     view_->SetFocusedNode(node);
     view_->SetSelected(node, true);
 }

@@ -2,7 +2,7 @@
 // buttons that collapse it, expand it, export it and open the about panel.
 #pragma once
 
-#include "views/classtree.h"
+#include "tree/classtree.h"
 #include "window/backgroundjob.h"
 #include "window/errorguard.h"
 
@@ -29,7 +29,7 @@ public:
     ClassificationTreePanel(QWidget* parent, const QIcon& exportIcon, ErrorGuard guard);
 
     views::TreeControl& View() const { return *view_; }
-    const views::ClassTree& Nodes() const { return nodes_; }
+    const tree::ClassTree& Nodes() const { return nodes_; }
 
     ~ClassificationTreePanel() override;
 
@@ -71,7 +71,7 @@ private:
     void StopBuilding();
 
     ErrorGuard guard_;
-    views::ClassTree nodes_;
+    tree::ClassTree nodes_;
     BackgroundJob job_; // the build under way, if any
     views::TreeControl* view_;
     QAbstractButton* exportButton_ = nullptr;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "search/search.h"
-#include "views/treestore.h"
+#include "tree/treestore.h"
 
 #include <memory>
 #include <string>
@@ -40,7 +40,7 @@ public:
     const search::FoundRows& Found() const { return *found_; }
     // The hint over a row: the whole text of a cut cell, and for a row
     // found through the key the code it was found by.
-    QString RowHint(views::Node row, int column, bool cut) const;
+    QString RowHint(tree::Node row, int column, bool cut) const;
     // The colour of the text of a row found through the key (not selected).
     static QColor KeyRowColour();
     // Marks in every row what a search for this text matched.
@@ -49,9 +49,9 @@ public:
     int RowCount() const;
     // The text of a cell of a row (code page 1250), valid while the
     // edition's tables are.
-    std::string_view CellText(views::Node row, int column) const;
+    std::string_view CellText(tree::Node row, int column) const;
     // Whether the row was found through the key (block 1 of a code search).
-    bool FoundThroughKey(views::Node row) const { return found_->Block(static_cast<std::size_t>(row)) == 1; }
+    bool FoundThroughKey(tree::Node row) const { return found_->Block(static_cast<std::size_t>(row)) == 1; }
     // The focused row's line (its cells joined by tabs), empty with none.
     std::string FocusedLine() const;
     // The focused row's code, empty with none.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace taksor::views {
+namespace taksor::tree {
 
 // A node of the classification tree: the row of its position in the
 // edition's positions table, whose texts the tree reads from there (see
@@ -12,4 +12,4 @@ struct TTreeNodeData {
     std::int32_t row = -1;
 };
 
-} // namespace taksor::views
+} // namespace taksor::tree

@@ -1,6 +1,6 @@
 #include "treestore.h"
 
-namespace taksor::views {
+namespace taksor::tree {
 
 Node TreeStructure::AddChild(Node parent) {
     const Node n = static_cast<Node>(nodes_.size());
@@ -65,4 +65,4 @@ void TreeStructure::ClearStructure() {
     top_.clear();
 }
 
-} // namespace taksor::views
+} // namespace taksor::tree

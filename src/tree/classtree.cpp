@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-namespace taksor::views {
+namespace taksor::tree {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::string NodePath(const ClassTree& tree, Node node) {
     return path;
 }
 
-} // namespace taksor::views
+} // namespace taksor::tree

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace taksor::views {
+namespace taksor::tree {
 
 using Node = std::int32_t;
 inline constexpr Node kNoNode = -1;
@@ -118,4 +118,4 @@ private:
     std::vector<bool> initialised_;
 };
 
-} // namespace taksor::views
+} // namespace taksor::tree

@@ -11,7 +11,7 @@
 
 namespace taksor::data { class Table; }
 
-namespace taksor::views {
+namespace taksor::tree {
 
 // The classification tree's nodes, each a reference to a row of a positions
 // table: the texts, the id and the parent's id are read from the table when
@@ -76,4 +76,4 @@ void ExpandPath(Tree& tree, Node node) {
     for (Node n = node; n != kNoNode; n = tree.Parent(n)) tree.SetExpanded(n, true);
 }
 
-} // namespace taksor::views
+} // namespace taksor::tree
