@@ -11,11 +11,11 @@ using namespace taksor::data;
 
 static void LoadBothImages(benchmark::State& state) {
     for (auto _ : state) {
-        Table vt1("vt1", PositionFields());
-        Table vt2("vt2", KeyFields(DefaultEdition()));
-        vt1.LoadFromImage(BuiltinSource().images.positions, Table::Storage::Borrow);
-        vt2.LoadFromImage(BuiltinSource().images.key, Table::Storage::Borrow);
-        benchmark::DoNotOptimize(vt1.RowCount() + vt2.RowCount());
+        Table positions("positions", PositionFields());
+        Table key("key", KeyFields(DefaultEdition()));
+        positions.LoadFromImage(BuiltinSource().images.positions, Table::Storage::Borrow);
+        key.LoadFromImage(BuiltinSource().images.key, Table::Storage::Borrow);
+        benchmark::DoNotOptimize(positions.RowCount() + key.RowCount());
     }
 }
 BENCHMARK(LoadBothImages)->Unit(benchmark::kMillisecond);

@@ -118,3 +118,25 @@ TEST(BuiltinTables, BorrowedAndCopiedTextsAreTheSame) {
             ASSERT_EQ(taksor::testing::Text(copied, r, f), taksor::testing::Text(borrowed, r, f)) << rows;
     EXPECT_EQ(rows, 8591);
 }
+
+// The tables are named after what they hold, and their messages say so.
+TEST(BuiltinTables, TablesAreNamedAfterWhatTheyHold) {
+    const struct { const char* id; const char* positions; const char* key; } cases[] = {
+        {"2008", "PKWiU 2008 positions", "PKWiU 2008 key to PKWiU 2004"},
+        {"2015", "PKWiU 2015 positions", "PKWiU 2015 key to PKWiU 2008"},
+    };
+    for (const auto& c : cases) {
+        const BuiltinEdition e(c.id);
+        EXPECT_EQ(e.positions.Name(), c.positions);
+        EXPECT_EQ(e.key.Name(), c.key);
+        const auto images = BuiltinSource(c.id).images;
+        const std::vector<unsigned char> cut(images.positions.begin(), images.positions.begin() + 7);
+        try {
+            Edition damaged(EditionSource{FindEdition(c.id), {cut, images.key}});
+            ADD_FAILURE() << c.id << ": a damaged image loaded";
+        } catch (const ImageError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(std::string(c.positions) + ": damaged image at byte offset ", 0), 0u)
+                << error.what();
+        }
+    }
+}

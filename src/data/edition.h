@@ -24,8 +24,6 @@ struct EditionInfo {
     const char* keyFile;          // "pkwiu2008-2004.tsv"
     const char* keyCodeField;     // the key's column of this edition's codes: "n8"
     const char* keyPreviousField; // the key's column of the previous edition's codes: "n4"
-    const char* positionsTable;   // the tables' names, as their messages give them
-    const char* keyTable;
     const char* keyOrigin;        // where the key comes from, one line of the key column's hint
     const char* keyNotice;        // a line for the about panel on the key, or nullptr for none
 };
@@ -42,6 +40,11 @@ std::string EditionIds(std::span<const EditionInfo* const> editions);
 std::vector<FieldDef> PositionFields();
 // The key: this edition's code (16), the previous edition's code (16).
 std::vector<FieldDef> KeyFields(const EditionInfo& edition);
+
+// The tables' names, as their messages give them: "PKWiU 2008 positions",
+// "PKWiU 2008 key to PKWiU 2004".
+std::string PositionsTableName(const EditionInfo& edition);
+std::string KeyTableName(const EditionInfo& edition);
 
 // The images an edition's tables are filled from; they must outlive the
 // tables, which read their texts there.
