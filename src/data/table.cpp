@@ -179,6 +179,43 @@ ImageLayout ReadLayout(Reader& r) {
 }
 
 
+// What to do with an image field, worked out once: the table column it
+// fills (or none), whether it is an integer, and the longest text the
+// column keeps.
+struct FieldPlan {
+    table_detail::Column* col = nullptr;
+    bool integer = false;
+    std::size_t limit = 0;
+    const std::string* name = nullptr;
+};
+
+// Puts a value of len bytes at bytes (offset at of the image that begins at
+// base) into its column's row; a malformed one fails through the reader.
+inline void StoreValue(const FieldPlan& plan, std::uint32_t row, const unsigned char* bytes, std::uint32_t len,
+                       std::size_t at, const unsigned char* base, bool borrow, Reader& r) {
+    table_detail::Column& col = *plan.col;
+    if (plan.integer) {
+        if (len != 4)
+            r.Fail("integer value of field '" + *plan.name + "' in record " + std::to_string(row + 1) + " has length " +
+                       std::to_string(len),
+                   at);
+        col.ints[row] = static_cast<std::int32_t>(std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8) |
+                                                  (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24));
+    } else {
+        // Cut at the first byte 0, and at the field's size.
+        const std::size_t n = TextLength(bytes, std::min<std::size_t>(len, plan.limit));
+        std::size_t begin = static_cast<std::size_t>(bytes - base); // in the image
+        if (!borrow) {
+            begin = col.owned.size();
+            col.owned.append(reinterpret_cast<const char*>(bytes), n);
+        }
+        if (begin > UINT32_MAX) r.Fail("the image's texts are too large", at);
+        col.start[row] = static_cast<std::uint32_t>(begin);
+        col.length[row] = static_cast<std::uint32_t>(n);
+    }
+    col.null[row] = 0;
+}
+
 } // namespace
 
 Table::Table(std::string name, std::vector<FieldDef> fields, unsigned filterOptions)
@@ -238,20 +275,10 @@ void Table::LoadFromImage(std::span<const unsigned char> image, Storage storage)
     } catch (const std::bad_alloc&) {
         r.Fail("not enough memory for " + std::to_string(recordCount) + " records", countOffset);
     }
-    // What to do with each image field, worked out once: the table column
-    // it fills (or none), whether it is an integer, and the longest text
-    // the column keeps.
-    struct Plan {
-        Column* col = nullptr;
-        bool integer = false;
-        std::size_t limit = 0;
-        int field = -1;
-    };
-    std::vector<Plan> plan(fieldCount);
+    std::vector<FieldPlan> plan(fieldCount);
     for (std::uint16_t f = 0; f < fieldCount; ++f) {
         const int t = target[f];
-        if (t < 0) continue;
-        plan[f] = {&cols[t], fields_[t].type == FieldType::Integer, fields_[t].size, t};
+        if (t >= 0) plan[f] = {&cols[t], fields_[t].type == FieldType::Integer, fields_[t].size, &fields_[t].name};
     }
     // The records are walked with a bare pointer; each length item and each
     // value is checked against the bytes left before it is read, with the
@@ -276,31 +303,8 @@ void Table::LoadFromImage(std::span<const unsigned char> image, Storage storage)
             }
             const unsigned char* const bytes = p;
             p += len;
-            const Plan& pl = plan[f];
-            if (len == 0 || !pl.col) continue; // NULL, or a field the table lacks
-            Column& col = *pl.col;
-            if (pl.integer) {
-                if (len != 4)
-                    r.Fail("integer value of field '" + fields_[pl.field].name + "' in record " +
-                               std::to_string(row + 1) + " has length " + std::to_string(len),
-                           at);
-                col.ints[row] = static_cast<std::int32_t>(std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8) |
-                                                          (std::uint32_t(bytes[2]) << 16) |
-                                                          (std::uint32_t(bytes[3]) << 24));
-            } else {
-                // Cut at the first byte 0, and at the field's size.
-                const std::size_t limit = std::min<std::size_t>(len, pl.limit);
-                const std::size_t n = TextLength(bytes, limit);
-                std::size_t begin = static_cast<std::size_t>(bytes - base); // in the image
-                if (!borrow) {
-                    begin = col.owned.size();
-                    col.owned.append(reinterpret_cast<const char*>(bytes), n);
-                }
-                if (begin > UINT32_MAX) r.Fail("the image's texts are too large", at);
-                col.start[row] = static_cast<std::uint32_t>(begin);
-                col.length[row] = static_cast<std::uint32_t>(n);
-            }
-            col.null[row] = 0;
+            // NULL, or a field the table lacks, leaves the value NULL.
+            if (len != 0 && plan[f].col) StoreValue(plan[f], row, bytes, len, at, base, borrow, r);
         }
     }
     for (std::size_t f = 0; f < fields_.size(); ++f) *columns_[f] = std::move(cols[f]);
