@@ -22,8 +22,8 @@ struct ColumnSpec {
     // A code search marks what it matched in the code columns, a
     // description search in the others.
     bool code;
-    // The report pads the column's text to this many characters and puts
-    // a blank after it; 0 for the last column, neither padded nor followed.
+    // The report pads the column's text with blanks to this many
+    // characters (0: not padded); a blank stands between two columns.
     std::size_t reportWidth;
     // The column's width in the results table at first, in pixels.
     int viewWidth;

@@ -9,11 +9,10 @@ namespace taksor::exporting {
 void FormatReportLine(std::string& line, const data::ResultRow& row) {
     line.clear();
     for (const data::ColumnSpec& c : data::kColumns) {
+        if (c.column != data::kColumns.front().column) line += ' ';
         const std::string_view cell = row[c.column];
         line += cell;
-        if (c.reportWidth == 0) continue;
         if (cell.size() < c.reportWidth) line.append(c.reportWidth - cell.size(), ' ');
-        line += ' ';
     }
 }
 
@@ -24,11 +23,8 @@ std::string ReportLine(const data::ResultRow& row) {
 }
 
 std::size_t ReportLineLength(const data::ResultRow& row) {
-    std::size_t length = 0;
-    for (const data::ColumnSpec& c : data::kColumns) {
-        const std::size_t cell = row[c.column].size();
-        length += c.reportWidth == 0 ? cell : std::max(cell, c.reportWidth) + 1;
-    }
+    std::size_t length = data::kColumnCount - 1; // the blanks between the cells
+    for (const data::ColumnSpec& c : data::kColumns) length += std::max(row[c.column].size(), c.reportWidth);
     return length;
 }
 

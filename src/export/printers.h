@@ -19,9 +19,8 @@ namespace taksor::exporting {
 // line is valid only during the call.
 using LineOut = std::function<void(const std::string& line)>;
 
-// A row's cells, each padded to its column's report width and followed by
-// a blank, the last as it is ("%-12s %-16s %s"), into a line reused from
-// row to row.
+// A row's cells, each padded to its column's report width, a blank between
+// two ("%-12s %-16s %s"), into a line reused from row to row.
 void FormatReportLine(std::string& line, const data::ResultRow& row);
 std::string ReportLine(const data::ResultRow& row);
 // The length of a row's report line. A cell no longer than its column's
