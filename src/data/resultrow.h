@@ -25,14 +25,16 @@ struct ColumnSpec {
     // The report pads the column's text with blanks to this many
     // characters (0: not padded); a blank stands between two columns.
     std::size_t reportWidth;
-    // The column's width in the results table at first, in pixels.
+    // The column's width in the results table at first, in pixels; the
+    // column that fills takes whatever width the others leave.
     int viewWidth;
+    bool fills;
 };
 
 inline constexpr std::array<ColumnSpec, 3> kColumns{{
-    {Column::Code, true, 12, 100},
-    {Column::PreviousCode, true, 16, 125},
-    {Column::Description, false, 0, 200},
+    {Column::Code, true, 12, 100, false},
+    {Column::PreviousCode, true, 16, 125, false},
+    {Column::Description, false, 0, 200, true},
 }};
 inline constexpr std::size_t kColumnCount = kColumns.size();
 

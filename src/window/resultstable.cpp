@@ -42,9 +42,12 @@ ResultsTable::ResultsTable(QWidget* parent)
         20, view_));
     const data::EditionInfo& shown = data::DefaultEdition(); // until ShowEdition
     QList<int> widths;
-    for (const data::ColumnSpec& c : data::kColumns) widths.push_back(c.viewWidth);
-    // The last column takes up what the others leave.
-    view_->SetColumns(Captions(shown), widths, static_cast<int>(data::kColumnCount) - 1);
+    int fills = -1;
+    for (const data::ColumnSpec& c : data::kColumns) {
+        if (c.fills) fills = static_cast<int>(widths.size());
+        widths.push_back(c.viewWidth);
+    }
+    view_->SetColumns(Captions(shown), widths, fills);
     view_->SetRowHeight(20);
     view_->horizontalHeader()->setFont(Tahoma(11));
     view_->horizontalHeader()->setFixedHeight(22);
