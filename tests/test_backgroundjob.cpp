@@ -71,6 +71,21 @@ TEST(BackgroundJob, StopTellsTheJobAndAJobThatEndedMeanwhileNeverFinishes) {
     job.Stop();
     QTest::qWait(20);
     EXPECT_EQ(finished, 0);
+    // Nor does it when a new job has taken its place: the new one goes on.
+    ended = false;
+    int replacedFinished = 0;
+    job.Start([&](const std::atomic<bool>&) { ended = true; }, [&](std::exception_ptr) { ++replacedFinished; });
+    while (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    UntilStopped next;
+    job.Start(next.Work(), [&](std::exception_ptr) { ++finished; });
+    QTest::qWait(50);
+    EXPECT_EQ(replacedFinished, 0);
+    EXPECT_TRUE(job.Running());
+    EXPECT_FALSE(next.told);
+    job.Stop();
+    EXPECT_TRUE(next.told);
+    EXPECT_EQ(finished, 0);
     // Gone with the object, a queued finish does not run either.
     {
         BackgroundJob brief;
