@@ -9,6 +9,7 @@
 #include "data/convert.h"
 #include "offscreen.h"
 #include "window/classificationtreepanel.h"
+#include "window/optionspage.h"
 #include "window/resultpages.h"
 #include "window/searchbar.h"
 
@@ -80,7 +81,7 @@ void LocateLastNode(benchmark::State& state) {
     auto w = OpenWindow();
     const auto& nodes = w->Tree().Nodes();
     const std::string last(nodes.Symbol(nodes.GetLast()));
-    w->Results().SetCollapseOthers(true);
+    w->Options().SetCollapseOthers(true);
     for (auto _ : state) {
         w->LocateSymbol(last);
         QApplication::processEvents();

@@ -7,6 +7,7 @@
 #include "views/treecontrol.h"
 #include "window/classificationtreepanel.h"
 #include "window/notice.h"
+#include "window/optionspage.h"
 #include "window/resultpages.h"
 #include "window/text.h"
 
@@ -48,15 +49,17 @@ static_assert(std::size(kItems) == ExportMenus::ItemCount);
 } // namespace
 
 ExportMenus::ExportMenus(QWidget& window, QWidget* host, const Platform& platform, const std::vector<QIcon>& icons,
-                         ResultPages& pages, ClassificationTreePanel& tree, ErrorGuard guard)
-    : QObject(&window), window_(window), platform_(platform), icons_(icons), pages_(pages), tree_(tree) {
-    // The export button beside the tabs keeps its place on resizes.
-    resultsButton_ = new QPushButton(icons_[4], QString(), host);
+                         ResultPages& pages, ClassificationTreePanel& tree, const OptionsPage& options,
+                         ErrorGuard guard)
+    : QObject(&window), window_(window), platform_(platform), icons_(icons), pages_(pages), tree_(tree),
+      options_(options) {
+    // The export button follows the tabs in their row.
+    resultsButton_ = new QPushButton(icons_[4], QString());
     resultsButton_->setObjectName("bPopUpCopy");
     resultsButton_->setToolTip("eksportuj wyniki");
     resultsButton_->setIconSize({22, 22});
-    resultsButton_->setGeometry(395, 93, 36, 31);
-    resultsButton_->raise();
+    resultsButton_->setFixedSize(36, 31);
+    pages_.AddToTabRow(resultsButton_, 11);
     notice_ = new Notice(host);
     CreateMenus(guard);
 }
@@ -153,7 +156,7 @@ QString ExportMenus::Export(const std::string& text, bool toClipboard) {
     s.setClipboardText = [](const QString& t) { QGuiApplication::clipboard()->setText(t); };
     s.saveFileName = [this](const QString& start) { return platform_.saveFileName(&window_, start); };
     s.programFolder = exporting::FolderOf(platform_.programPath());
-    s.fileEncoding = pages_.SaveEncoding();
+    s.fileEncoding = options_.SaveEncoding();
     // A large file is written a part at a time, the window repainting and
     // answering the system between the parts; what the user does meanwhile
     // waits until the file is written.

@@ -23,12 +23,19 @@ TEST_F(WindowTest, ExportMenusOpenJustBelowTheirButton) {
     for (QAction* a : Find<QMenu>("PopupCopy")->actions()) captions << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(captions, (QStringList{U("kopiuj tabelę do schowka"), U("kopiuj tekst do schowka"), "-",
                                      U("zapisz tabelę do pliku"), U("zapisz tekst do pliku")}));
-    // bPopUpCopy keeps its place when the window grows.
-    const QPoint place = Find<QPushButton>("bPopUpCopy")->pos();
+    // bPopUpCopy keeps its place in the window when the window grows.
+    const auto place = [&] {
+        auto* results = Find<QPushButton>("bPopUpCopy");
+        return QRect(results->mapTo(w.get(), QPoint(0, 0)), results->size());
+    };
+    const QRect before = place();
     w->resize(w->width() + 150, w->height() + 50);
     QApplication::processEvents();
-    EXPECT_EQ(Find<QPushButton>("bPopUpCopy")->pos(), place);
-    EXPECT_EQ(Find<QPushButton>("bPopUpCopy")->geometry(), QRect(395, 93, 36, 31));
+    EXPECT_EQ(place(), before);
+    // In the tabs' row, 11 pixels after the last tab, level with its foot.
+    QWidget* lastTab = Pages()->TabButton(2);
+    EXPECT_EQ(place(), QRect(lastTab->mapTo(w.get(), QPoint(lastTab->width() + 11, 1)), QSize(36, 31)));
+    EXPECT_EQ(place().left(), 395);
 }
 
 TEST_F(WindowTest, TableSavedAsCodePage1250WithCrLf) {

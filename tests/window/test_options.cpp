@@ -94,6 +94,8 @@ TEST_F(WindowTest, EachWordApartIsAnOptionKeptInTheSettings) {
     Show();
     QCheckBox* option = Find<QCheckBox>("cbEachWord");
     EXPECT_FALSE(option->isChecked());
+    // Laid out once shown.
+    w->Results().ShowPage(ResultPages::OptionsPage);
     EXPECT_EQ(option->parentWidget(), Find<QWidget>("OptionsPage"));
     EXPECT_EQ(option->geometry().topLeft(), QPoint(48, 72));
     EXPECT_EQ(option->geometry().left(), Find<QCheckBox>("cbIgnoreDiacritics")->geometry().left());

@@ -40,8 +40,7 @@ TEST_F(WindowTest, ReportAndTableExportsAreThePrintersBytes) {
         options.eachWord = c.eachWord;
         const std::string text = cp1250::FromUtf16(U(c.text).toStdU16String());
         search::RunSearch(tables, text, expected, options);
-        w->Results().SetIgnoreDiacritics(c.ignoreDiacritics);
-        w->Results().SetEachWord(c.eachWord);
+        w->Options().SetSearch(options);
         Search(U(c.text));
         EXPECT_EQ(w->Results().ReportExport(), expected.report);
         QString shown = QString::fromStdU16String(cp1250::ToUtf16(expected.report));
