@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QHBoxLayout;
 
 namespace taksor::views { class TreeControl; }
 
@@ -59,6 +60,9 @@ public:
     // Where the focused node stands, in the view's viewport.
     QRect FocusedRect() const;
 
+    // Places a control at the end of the row of buttons, this far after the
+    // last (the edition switch).
+    void AddToButtonRow(QWidget* control, int gap);
     QAbstractButton* ExportButton() const { return exportButton_; }
     // The panel's buttons in the order Tab reaches them (the tree follows).
     const std::vector<QWidget*>& Buttons() const { return tabChain_; }
@@ -76,6 +80,7 @@ private:
     std::shared_ptr<Job> job_; // the build under way, if any
     std::uint64_t builds_ = 0;
     std::size_t backgroundFrom_ = 50000;
+    QHBoxLayout* buttonRow_;
     views::TreeControl* view_;
     QAbstractButton* exportButton_ = nullptr;
     std::vector<QWidget*> tabChain_;

@@ -99,11 +99,11 @@ void MainWindow::CreateParts() {
     options_ = new OptionsPage;
     pages_->AddPage(options_, icons_[3], "ustawienia");
     tree_ = new ClassificationTreePanel(splitter, icons_[4], guard_);
-    // The edition switch sits at the end of the tree panel's row of
-    // buttons, which ends at 140 of the panel's 232 pixels.
+    // The edition switch stands at the end of the tree panel's row of
+    // buttons.
     editionSwitch_ = new EditionSwitch(tree_);
     editionSwitch_->SetEditions(data_->Editions());
-    editionSwitch_->move(148, 6);
+    tree_->AddToButtonRow(editionSwitch_, 8);
     splitter->addWidget(pages_);
     splitter->addWidget(tree_);
     splitter->setSizes({672 - 232 - 3, 232});

@@ -114,6 +114,8 @@ ButtonPages::ButtonPages(QWidget* parent) : QWidget(parent) {
 void ButtonPages::SetTabLook(QSize size, const QFont& font, QSize iconSize) {
     tabSize_ = size;
     iconSize_ = iconSize;
+    // Never narrower than a tab, which the rows hold one a row at the least.
+    tabArea_->setMinimumWidth(size.width());
     tabArea_->setFont(font);
 }
 
