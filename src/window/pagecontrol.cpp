@@ -108,6 +108,8 @@ ButtonPages::ButtonPages(QWidget* parent) : QWidget(parent) {
     layout->addWidget(tabArea_);
     stack_ = new QStackedWidget(this);
     stack_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The pages' height is what the tabs' rows leave, however little.
+    stack_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     layout->addWidget(stack_, 1);
 }
 
@@ -171,6 +173,11 @@ void ButtonPages::setCurrentIndex(int index) {
 }
 
 int ButtonPages::TabRowsHeight() const { return tabArea_->height(); }
+
+QSize ButtonPages::minimumSizeHint() const {
+    const int width = std::max(tabArea_->minimumWidth(), stack_->minimumSizeHint().width());
+    return {width, flow_->heightForWidth(width)};
+}
 
 void ButtonPages::resizeEvent(QResizeEvent* e) {
     // The tab rows take the height their buttons need at this width; the

@@ -61,6 +61,9 @@ public:
     void setCurrentIndex(int index);
     // The height the tab rows take at the present width.
     int TabRowsHeight() const;
+    // As narrow as a tab, and high enough for the rows of tabs at that width
+    // (the pages take what room is left, down to none).
+    QSize minimumSizeHint() const override;
 
 signals:
     void currentChanged(int index);

@@ -75,6 +75,7 @@ QPlainTextEdit* MakeEditor() {
 } // namespace
 
 ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWidget(parent) {
+    setObjectName("ResultPages");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 3, 0, 0);
     pages_ = new ButtonPages(this);

@@ -210,3 +210,70 @@ TEST_F(WindowTest, TabReachesEveryButtonInOrderAndTheirKeysWork) {
     QTest::keyClick(Find<QToolButton>("bAbout"), Qt::Key_Return);
     EXPECT_TRUE(Find<QWidget>("PanelAbout")->isVisible());
 }
+
+// Each part lays out its own area and is never narrower or lower than its
+// controls need: at the design size, at the window's least size and at a
+// wider one, with the splitter's handle where it comes and at both ends, no
+// control of one part lies over another part's, no button over another
+// control, and every button and the search box show whole; with one
+// edition (no switch) and with every edition.
+TEST_F(EditionTest, NoPartsControlsLieOverAnothersAtAnySizeOrSplitterPlace) {
+    struct Line { QString part, name, kind; QRect whole, shown; };
+    auto lines = [&] {
+        std::vector<Line> out;
+        for (const QString& text : window::LayoutReport(*w).split('\n', Qt::SkipEmptyParts)) {
+            const QStringList f = text.split(' ');
+            out.push_back({f[0], f[1], f[2], QRect(f[3].toInt(), f[4].toInt(), f[5].toInt(), f[6].toInt()),
+                           QRect(f[7].toInt(), f[8].toInt(), f[9].toInt(), f[10].toInt())});
+        }
+        return out;
+    };
+    // The tabs' rows follow the width a pass of the layout gives: the
+    // window has settled once a pass changes nothing.
+    auto settle = [&] {
+        QString last;
+        for (int i = 0; i < 10 && last != window::LayoutReport(*w); ++i) {
+            last = window::LayoutReport(*w);
+            QApplication::processEvents();
+        }
+    };
+    auto check = [&](const std::string& where) {
+        const std::vector<Line> all = lines();
+        EXPECT_GT(all.size(), 12u) << where;
+        for (const Line& a : all) {
+            if (a.kind == "button" || a.kind == "box") {
+                EXPECT_EQ(a.shown, a.whole) << where << ": " << a.name.toStdString() << " is cut";
+            }
+            // The splitter's handle grabs the mouse a little beyond its
+            // width, over the parts beside it.
+            for (const Line& b : all) {
+                if (&a == &b || a.kind == "handle" || b.kind == "handle") continue;
+                if (a.part == b.part && a.kind != "button") continue;
+                EXPECT_FALSE(a.shown.intersects(b.shown))
+                    << where << ": " << a.name.toStdString() << " over " << b.name.toStdString();
+            }
+        }
+    };
+    for (const bool everyEdition : {false, true}) {
+        const std::string editions = everyEdition ? "every edition, " : "one edition, ";
+        if (everyEdition) CreateWithEditions();
+        else Create();
+        Show();
+        check(editions + "design size");
+        const QSize least = w->minimumSizeHint();
+        EXPECT_LE(least.width(), 672);
+        EXPECT_LE(least.height(), 343);
+        for (const QSize size : {least, QSize(900, 400)}) {
+            const std::string at = editions + std::to_string(size.width()) + " x " + std::to_string(size.height());
+            w->resize(size);
+            settle();
+            check(at);
+            for (const int handleAt : {0, 5000}) {
+                Find<QSplitter>("Splitter1")->setSizes({handleAt, 5000 - handleAt});
+                settle();
+                check(at + (handleAt == 0 ? ", handle at the left end" : ", handle at the right end"));
+            }
+        }
+        w.reset();
+    }
+}

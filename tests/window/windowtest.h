@@ -22,6 +22,7 @@
 #include "window/earlystart.h"
 #include "window/editionswitch.h"
 #include "window/exportmenus.h"
+#include "window/layoutreport.h"
 #include "window/optionspage.h"
 #include "window/pagecontrol.h"
 #include "window/platform.h"
