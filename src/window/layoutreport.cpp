@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QSplitter>
 #include <QTextStream>
@@ -17,6 +18,7 @@ const char* KindOf(const QWidget* w) {
     if (qobject_cast<const QAbstractItemView*>(w) && !qobject_cast<const QComboBox*>(w->parentWidget()))
         return "view";
     if (qobject_cast<const QSplitterHandle*>(w)) return "handle";
+    if (qobject_cast<const QLabel*>(w)) return "label";
     return nullptr;
 }
 

@@ -10,8 +10,8 @@ class QWidget;
 
 namespace taksor::window {
 
-// One line per control shown (buttons, the search box, the views) and per
-// splitter handle: "part name kind x y width height shownX shownY shownWidth
+// One line per control shown (buttons, the search box, the views, the
+// labels) and per splitter handle: "part name kind x y width height shownX shownY shownWidth
 // shownHeight", in the window's coordinates; "shown" is the part of the
 // control its parents leave in sight. The parts are the widgets the
 // window's client area and its splitters hold.
