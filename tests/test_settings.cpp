@@ -1,10 +1,10 @@
 // INI files and the window placement memory, on real files in a scratch
 // folder and a form that records what is done to it.
-#include "program/installlayout.h"
+#include "scratchfiles.h"
 #include "settings/FormStatesINI.h"
 #include "settings/inifile.h"
+#include "settings/installlayout.h"
 #include "settings/mainwindowsettings.h"
-#include "scratchfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -791,7 +791,7 @@ TEST(WindowSettings, ProgramNamedOtherwiseKeepsItsPlacementInAFileOfItsOwn) {
 // The build folder holds the window library beside the program; an
 // installation keeps it in its library folder.
 TEST(Placement, InstalledLayoutIsToldByWhereTheWindowLibraryLies) {
-    using namespace taksor::app;
+    using namespace taksor::settings;
     struct Case {
         bool beside, installed, expectInstalled;
     };

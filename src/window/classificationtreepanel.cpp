@@ -1,9 +1,9 @@
 #include "classificationtreepanel.h"
 
+#include "editions/classificationdata.h"
 #include "export/exporttext.h"
 #include "export/printers.h"
 #include "views/treecontrol.h"
-#include "window/classificationdata.h"
 #include "window/focusbutton.h"
 #include "window/platform.h"
 #include "window/text.h"

@@ -19,9 +19,11 @@ class QHBoxLayout;
 
 namespace taksor::views { class TreeControl; }
 
+namespace taksor::editions { class ClassificationData; }
+
 namespace taksor::window {
 
-class ClassificationData;
+using editions::ClassificationData;
 
 class ClassificationTreePanel : public QFrame {
     Q_OBJECT

@@ -1,10 +1,10 @@
 #include "mainwindow.h"
 
 #include "common/elapsed.h"
+#include "editions/classificationdata.h"
 #include "views/tablecontrol.h"
 #include "views/treecontrol.h"
 #include "window/aboutpanel.h"
-#include "window/classificationdata.h"
 #include "window/classificationtreepanel.h"
 #include "window/editionswitch.h"
 #include "window/exportmenus.h"

@@ -21,10 +21,12 @@ class QTimer;
 #include <string>
 #include <vector>
 
+namespace taksor::editions { class ClassificationData; }
+
 namespace taksor::window {
 
 class AboutPanel;
-class ClassificationData;
+using editions::ClassificationData;
 class ClassificationTreePanel;
 class EditionSwitch;
 class ExportMenus;

@@ -1,8 +1,8 @@
 #include "resultpages.h"
 
+#include "editions/classificationdata.h"
 #include "export/printers.h"
 #include "views/tablecontrol.h"
-#include "window/classificationdata.h"
 #include "window/fonts.h"
 #include "window/pagecontrol.h"
 #include "window/reportlines.h"

@@ -22,10 +22,12 @@ class QStackedWidget;
 
 namespace taksor::data { struct EditionInfo; }
 
+namespace taksor::editions { class ClassificationData; }
+
 namespace taksor::window {
 
 class ButtonPages;
-class ClassificationData;
+using editions::ClassificationData;
 class ReportLines;
 class ReportView;
 

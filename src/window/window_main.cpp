@@ -5,7 +5,7 @@
 #include "window/earlystart.h"
 #include "window/layoutreport.h"
 #include "window/platform.h"
-#include "program/windowentry.h"
+#include "window/windowentry.h"
 
 #include <QApplication>
 #include <QMessageBox>

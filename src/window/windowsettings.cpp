@@ -1,8 +1,8 @@
 #include "windowsettings.h"
 
-#include "program/installlayout.h"
 #include "settings/FormStatesINI.h"
 #include "settings/inifile.h"
+#include "settings/installlayout.h"
 #include "window/qtforms.h"
 
 #include <QStandardPaths>
@@ -18,7 +18,7 @@ std::filesystem::path WindowSettings::ProgramPath() const {
     const auto program = ToPath(platform_.programPath());
     return settings::EffectiveProgramPath(program,
                                           ToPath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)),
-                                          app::IsInstalledProgram(program.parent_path()));
+                                          settings::IsInstalledProgram(program.parent_path()));
 }
 
 settings::MainWindowSettings WindowSettings::Load(const settings::MainWindowSettings& defaults) {

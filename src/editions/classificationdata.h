@@ -1,6 +1,7 @@
-// The classification the window shows: the window's one contact with the
-// tables. It holds every edition the window was given and knows which one
-// is shown; its parts search it and build the tree from it through here.
+// The classification the program shows: its one contact with the tables.
+// It holds every edition the program was given and knows which one is
+// shown; the window's parts and the command line search it and build the
+// tree from it through here.
 #pragma once
 
 #include "data/edition.h"
@@ -13,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace taksor::window {
+namespace taksor::editions {
 
 class ClassificationData {
 public:
@@ -64,4 +65,4 @@ private:
     std::size_t current_ = 0;
 };
 
-} // namespace taksor::window
+} // namespace taksor::editions
