@@ -160,3 +160,42 @@ TEST_F(EditionTest, AboutPanelTextsUseTheWindowsFontAndFit) {
     EXPECT_FALSE(w->Results().ReportText().contains("@"));
     EXPECT_FALSE(w->Results().ReportText().contains("example"));
 }
+
+// The panel's texts are laid out from its top down (the name, the subtitle,
+// the sources and the key's lines) and from its foot up (the terms, the
+// link and the button), in the bands between the picture's rules (at 90,
+// 150 and 200): with every edition's key line or with one, they stand
+// where the picture has room for them.
+TEST_F(EditionTest, AboutPanelLaysItsTextsOutBetweenThePicturesRules) {
+    struct Place { QRect data, key, terms, link, ok; };
+    auto placesWith = [&](bool everyEdition) {
+        if (everyEdition) CreateWithEditions();
+        else Create();
+        Show();
+        Find<QToolButton>("bAbout")->click();
+        QApplication::processEvents();
+        auto* panel = Find<QFrame>("PanelAbout");
+        QRect terms;
+        for (QLabel* l : panel->findChildren<QLabel*>())
+            if (l->text().startsWith("Program")) terms = l->geometry();
+        const Place p{Find<QLabel>("LabelData")->geometry(), Find<QLabel>("LabelKey")->geometry(), terms,
+                      Find<QLabel>("Label8")->geometry(), Find<QPushButton>("bAboutClose")->geometry()};
+        w.reset();
+        return p;
+    };
+    const Place every = placesWith(true), one = placesWith(false);
+    for (const Place& p : {every, one}) {
+        EXPECT_EQ(p.data.topLeft(), QPoint(26, 94));
+        EXPECT_EQ(p.key.topLeft(), QPoint(26, 110));
+        EXPECT_LE(p.key.bottom(), 150);
+        EXPECT_GE(p.terms.top(), 151);
+        EXPECT_LE(p.link.bottom(), 200);
+        EXPECT_EQ(p.ok, QRect(300, 172, 75, 25));
+        EXPECT_EQ(p.link.left(), 26);
+        EXPECT_EQ(p.link.center().y(), p.ok.center().y());
+    }
+    // The foot stays where it is, however many key lines there are.
+    EXPECT_EQ(every.terms, one.terms);
+    EXPECT_EQ(every.link, one.link);
+    EXPECT_LT(one.key.height(), every.key.height());
+}
