@@ -52,7 +52,7 @@ void WindowSearch(benchmark::State& state, const char* text) {
     auto w = OpenWindow();
     for (auto _ : state) {
         w->Search().SetText(QString::fromUtf8(text));
-        w->findChild<QPushButton*>("bSearch")->click();
+        w->findChild<QPushButton*>("SearchButton")->click();
         QApplication::processEvents(); // layout and repaint of what changed
     }
     state.counters["rows"] = w->Results().Table().RowCount();

@@ -47,7 +47,7 @@ void SetLinkText(QLabel* l, const QString& text) {
 } // namespace
 
 AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, ErrorGuard guard) : QFrame(host) {
-    setObjectName("PanelAbout");
+    setObjectName("AboutPanel");
     setFixedSize(394, 224);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setAutoFillBackground(true);
@@ -67,22 +67,22 @@ AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, 
     // Where the data comes from: the positions, then a line for each
     // edition's key.
     dataLabel_ = Text(this, "Pozycje:");
-    dataLabel_->setObjectName("LabelData");
+    dataLabel_->setObjectName("DataLabel");
     QLabel* source = Link(this, "https://stat.gov.pl/", open, guard);
     links_.emplace_back(source, QString::fromUtf8("Główny Urząd Statystyczny"));
-    source->setObjectName("Label7");
+    source->setObjectName("SourceLink");
     // Empty until an edition has a line on its key; shown or hidden when
     // the panel is prepared. Not here: either would polish it, and measure
     // its font, at every start rather than when the panel is first shown.
     keyLine_ = Text(this, "");
-    keyLine_->setObjectName("LabelKey");
+    keyLine_->setObjectName("KeyLines");
     keyLine_->setWordWrap(true);
     QLabel* freeText = Text(this, "Program bezpłatny, bez żadnej gwarancji.");
     QLabel* classification = Link(this, "https://stat.gov.pl/Klasyfikacje/", open, guard);
-    classification->setObjectName("Label8");
+    classification->setObjectName("ClassificationsLink");
     links_.emplace_back(classification, QStringLiteral("https://stat.gov.pl/Klasyfikacje/"));
     auto* ok = new QPushButton(PngIcon(":/pictures/ok.png"), "OK", this);
-    ok->setObjectName("bAboutClose");
+    ok->setObjectName("AboutOkButton");
     ok->setFixedSize(75, 25);
 
     // The texts keep off the picture's three rules (at 90, 150 and 200):

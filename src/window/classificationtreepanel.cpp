@@ -53,7 +53,7 @@ struct ClassificationTreePanel::Job {
 
 ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& exportIcon, ErrorGuard guard)
     : QFrame(parent), guard_(guard) {
-    setObjectName("PanelTree");
+    setObjectName("TreePanel");
     setFrameStyle(QFrame::NoFrame);
     // The row of buttons over the tree, as wide as they need: the panel is
     // never narrower.
@@ -65,7 +65,7 @@ ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& e
     buttonRow_->setSpacing(0);
     layout->addLayout(buttonRow_);
     view_ = new views::TreeControl(nodes_, this);
-    view_->setObjectName("VST");
+    view_->setObjectName("ClassificationTree");
     layout->addWidget(view_);
     view_->OnGetText() = [this](views::Node n, int) {
         std::string text(nodes_.Symbol(n));
@@ -89,11 +89,11 @@ ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& e
         if (!selected) colour = kTopLevelColour;
     };
 
-    auto* collapse = TreeButton(this, "bCollapse", PngIcon(":/pictures/collapse.png"), "zwiń drzewko");
-    auto* expand = TreeButton(this, "bExpand", PngIcon(":/pictures/expand.png"), "rozwiń drzewko");
-    exportButton_ = TreeButton(this, "bCopyTree", exportIcon, "eksport drzewka");
+    auto* collapse = TreeButton(this, "CollapseTreeButton", PngIcon(":/pictures/collapse.png"), "zwiń drzewko");
+    auto* expand = TreeButton(this, "ExpandTreeButton", PngIcon(":/pictures/expand.png"), "rozwiń drzewko");
+    exportButton_ = TreeButton(this, "TreeExportButton", exportIcon, "eksport drzewka");
     auto* about = new FocusToolButton(this);
-    about->setObjectName("bAbout");
+    about->setObjectName("AboutButton");
     about->setIcon(PngIcon(":/pictures/about.png"));
     about->setIconSize({22, 22});
     about->setToolTip("O programie...");

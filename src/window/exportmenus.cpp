@@ -33,16 +33,16 @@ struct ItemLook {
 };
 
 const ItemLook kItems[] = {
-    {"kopiujwynikdoschowka1", "kopiuj tabelę do schowka", 1},
-    {"kopiujtekstdoschowka1", "kopiuj tekst do schowka", 2},
-    {"zapisztabeldopliku1", "zapisz tabelę do pliku", 5},
-    {"zapisztekstdopliku1", "zapisz tekst do pliku", 6},
-    {"kopiujdrzewkodoschowka1", "kopiuj drzewko do schowka", 4},
-    {"zapiszdrzewkodopliku1", "zapisz drzewko do pliku", 5},
-    {"Kopiujdoschowka1", "Kopiuj wiersz do schowka", 4},
-    {"Kopiujkod1", "Kopiuj kod", 4},
-    {"Kopiujkodwezla1", "Kopiuj kod", 4},
-    {"Kopiujwierszwezla1", "Kopiuj wiersz do schowka", 4},
+    {"CopyTableAction", "kopiuj tabelę do schowka", 1},
+    {"CopyReportAction", "kopiuj tekst do schowka", 2},
+    {"SaveTableAction", "zapisz tabelę do pliku", 5},
+    {"SaveReportAction", "zapisz tekst do pliku", 6},
+    {"CopyTreeAction", "kopiuj drzewko do schowka", 4},
+    {"SaveTreeAction", "zapisz drzewko do pliku", 5},
+    {"CopyRowAction", "Kopiuj wiersz do schowka", 4},
+    {"CopyCodeAction", "Kopiuj kod", 4},
+    {"CopyNodeCodeAction", "Kopiuj kod", 4},
+    {"CopyNodeLineAction", "Kopiuj wiersz do schowka", 4},
 };
 static_assert(std::size(kItems) == ExportMenus::ItemCount);
 
@@ -55,7 +55,7 @@ ExportMenus::ExportMenus(QWidget& window, QWidget* host, const Platform& platfor
       options_(options) {
     // The export button follows the tabs in their row.
     resultsButton_ = new QPushButton(icons_[4], QString());
-    resultsButton_->setObjectName("bPopUpCopy");
+    resultsButton_->setObjectName("ResultsExportButton");
     resultsButton_->setToolTip("eksportuj wyniki");
     resultsButton_->setIconSize({22, 22});
     resultsButton_->setFixedSize(36, 31);
@@ -81,16 +81,16 @@ void ExportMenus::AddItems(QMenu* menu, std::initializer_list<Item> items, const
 }
 
 void ExportMenus::CreateMenus(const ErrorGuard& guard) {
-    QMenu* results = MakeMenu("PopupCopy");
+    QMenu* results = MakeMenu("ResultsExportMenu");
     AddItems(results, {CopyTable, CopyReport}, guard);
-    results->addSeparator()->setObjectName("N1");
+    results->addSeparator()->setObjectName("ResultsExportSeparator");
     AddItems(results, {SaveTable, SaveReport}, guard);
-    QMenu* tree = MakeMenu("PopupTree");
+    QMenu* tree = MakeMenu("TreeExportMenu");
     AddItems(tree, {CopyTree, SaveTree}, guard);
     // The table's and the tree's own menus act on the focused row or node,
     // not on the one under the mouse; their keys work in the view alike.
-    ViewMenu(&pages_.Table().View(), "PopupTable", {CopyCode, CopyRow}, guard);
-    ViewMenu(&tree_.View(), "PopupNode", {CopyNodeCode, CopyNodeLine}, guard);
+    ViewMenu(&pages_.Table().View(), "TableMenu", {CopyCode, CopyRow}, guard);
+    ViewMenu(&tree_.View(), "TreeNodeMenu", {CopyNodeCode, CopyNodeLine}, guard);
     for (Item item : {CopyCode, CopyNodeCode}) actions_[item]->setShortcut(QKeySequence("Ctrl+Shift+C"));
     for (Item item : {CopyRow, CopyNodeLine}) actions_[item]->setShortcut(QKeySequence("Ctrl+C"));
     AttachMenu(resultsButton_, results, guard);

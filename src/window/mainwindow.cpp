@@ -91,7 +91,7 @@ void MainWindow::CreateParts() {
     // design, until the settings or a drag of the handle give another.
     auto* splitter = new ShareSplitter(client, 232.0 / 672);
     splitter_ = splitter;
-    splitter->setObjectName("Splitter1");
+    splitter->setObjectName("BodySplitter");
     splitter->setHandleWidth(3);
     splitter->setChildrenCollapsible(false);
     clientLayout->addWidget(splitter, 1);

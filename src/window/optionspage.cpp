@@ -24,9 +24,9 @@ struct SearchBox {
 };
 
 const SearchBox kSearchBoxes[] = {
-    {"cbIgnoreDiacritics", "Szukaj bez polskich liter („zyto” znajdzie „żyto”)",
+    {"IgnoreDiacriticsBox", "Szukaj bez polskich liter („zyto” znajdzie „żyto”)",
      &search::SearchOptions::ignoreDiacritics, &settings::MainWindowSettings::ignoreDiacritics},
-    {"cbEachWord", "Każde słowo osobno („pszenna mąka” znajdzie „Mąka pszenna”)", &search::SearchOptions::eachWord,
+    {"EachWordBox", "Każde słowo osobno („pszenna mąka” znajdzie „Mąka pszenna”)", &search::SearchOptions::eachWord,
      &settings::MainWindowSettings::eachWord},
 };
 
@@ -58,7 +58,7 @@ OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(48, 24, 0, 0);
     column->setSpacing(kBoxSpacing);
     collapseOthers_ = ColumnLine(new QCheckBox(QString::fromUtf8("Zwijaj pozostałe gałęzie przy lokacji nowej")),
-                                 "cbCollapseOthers");
+                                 "CollapseOthersBox");
     collapseOthers_->setChecked(true);
     column->addWidget(collapseOthers_, 0, Qt::AlignLeft);
     for (const SearchBox& b : kSearchBoxes) {
@@ -69,15 +69,15 @@ OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
     }
     // Under the check boxes: the encoding of saved files.
     column->addSpacing(kBeforeEncoding - kBoxSpacing);
-    column->addWidget(ColumnLine(new QLabel(QString::fromUtf8("Kodowanie zapisywanych plików:")), "lSaveEncoding"), 0,
+    column->addWidget(ColumnLine(new QLabel(QString::fromUtf8("Kodowanie zapisywanych plików:")), "SaveEncodingLabel"), 0,
                       Qt::AlignLeft);
     column->addSpacing(kBeforeChoice - kBoxSpacing);
     auto* choice = new QHBoxLayout;
     choice->setContentsMargins(kChoiceIndent, 0, 0, 0);
     choice->setSpacing(0);
-    saveCp1250_ = ColumnLine(new QRadioButton("Windows-1250"), "rbSaveCp1250");
+    saveCp1250_ = ColumnLine(new QRadioButton("Windows-1250"), "SaveCp1250Button");
     saveCp1250_->setFixedWidth(kChoiceWidth);
-    saveUtf8_ = ColumnLine(new QRadioButton("UTF-8"), "rbSaveUtf8");
+    saveUtf8_ = ColumnLine(new QRadioButton("UTF-8"), "SaveUtf8Button");
     choice->addWidget(saveCp1250_);
     choice->addWidget(saveUtf8_);
     choice->addStretch(1);

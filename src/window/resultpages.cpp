@@ -59,7 +59,7 @@ View* MakeReportView(const char* name) {
 }
 
 ReportView* MakeReport() {
-    auto* report = MakeReportView<ReportView>("mResults");
+    auto* report = MakeReportView<ReportView>("Report");
     std::vector<std::string> startup;
     for (const char* line : kStartupText) startup.push_back(Cp(QString::fromUtf8(line)));
     report->SetLines(std::make_shared<FixedReportLines>(std::move(startup)));
@@ -67,7 +67,7 @@ ReportView* MakeReport() {
 }
 
 QPlainTextEdit* MakeEditor() {
-    auto* editor = MakeReportView<QPlainTextEdit>("mResultsEdit");
+    auto* editor = MakeReportView<QPlainTextEdit>("ReportEditor");
     editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     return editor;
 }
@@ -79,7 +79,7 @@ ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 3, 0, 0);
     pages_ = new ButtonPages(this);
-    pages_->setObjectName("PageControl");
+    pages_->setObjectName("TabbedPages");
     pages_->SetTabLook({128, 32}, Tahoma(15), {22, 22});
     layout->addWidget(pages_);
 

@@ -39,7 +39,7 @@ public:
 } // namespace
 
 SearchBar::SearchBar(QWidget* parent) : QFrame(parent) {
-    setObjectName("PanelTop");
+    setObjectName("SearchBar");
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
     setFixedHeight(89);
@@ -53,7 +53,7 @@ SearchBar::SearchBar(QWidget* parent) : QFrame(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     box_ = new QComboBox(this);
-    box_->setObjectName("cbSearch");
+    box_->setObjectName("SearchBox");
     box_->setEditable(true);
     box_->setInsertPolicy(QComboBox::NoInsert);
     box_->setDuplicatesEnabled(true);
@@ -67,7 +67,7 @@ SearchBar::SearchBar(QWidget* parent) : QFrame(parent) {
     boxLayout->addWidget(box_);
     layout->addLayout(boxLayout, 1);
     button_ = new QPushButton(PngIcon(":/pictures/search.png"), "Szukaj", this);
-    button_->setObjectName("bSearch");
+    button_->setObjectName("SearchButton");
     button_->setFont(Tahoma(21));
     button_->setIconSize({22, 22});
     button_->setDefault(true);

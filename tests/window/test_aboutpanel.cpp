@@ -9,40 +9,40 @@ TEST_F(WindowTest, AboutPanelIsPlacedByTheOuterSize) {
     };
     w->resize(800, 500);
     QApplication::processEvents();
-    EXPECT_FALSE(Find<QFrame>("PanelAbout")->isVisible());
-    Find<QToolButton>("bAbout")->click();
-    EXPECT_TRUE(Find<QFrame>("PanelAbout")->isVisible());
-    EXPECT_EQ(Find<QFrame>("PanelAbout")->pos(), expected());
+    EXPECT_FALSE(Find<QFrame>("AboutPanel")->isVisible());
+    Find<QToolButton>("AboutButton")->click();
+    EXPECT_TRUE(Find<QFrame>("AboutPanel")->isVisible());
+    EXPECT_EQ(Find<QFrame>("AboutPanel")->pos(), expected());
     w->resize(1000, 700);
     QApplication::processEvents();
-    EXPECT_EQ(Find<QFrame>("PanelAbout")->pos(), expected());
+    EXPECT_EQ(Find<QFrame>("AboutPanel")->pos(), expected());
     // Smaller than the panel: negative positions, cut off at left and top.
     w->setMinimumSize(0, 0);
     w->resize(300, 200);
     QApplication::processEvents();
-    EXPECT_EQ(Find<QFrame>("PanelAbout")->pos(), expected());
-    EXPECT_LT(Find<QFrame>("PanelAbout")->x(), 0);
-    Find<QToolButton>("bAbout")->click();
-    EXPECT_TRUE(Find<QFrame>("PanelAbout")->isVisible());
-    Find<QPushButton>("bAboutClose")->click();
-    EXPECT_FALSE(Find<QFrame>("PanelAbout")->isVisible());
+    EXPECT_EQ(Find<QFrame>("AboutPanel")->pos(), expected());
+    EXPECT_LT(Find<QFrame>("AboutPanel")->x(), 0);
+    Find<QToolButton>("AboutButton")->click();
+    EXPECT_TRUE(Find<QFrame>("AboutPanel")->isVisible());
+    Find<QPushButton>("AboutOkButton")->click();
+    EXPECT_FALSE(Find<QFrame>("AboutPanel")->isVisible());
     w->resize(700, 400);
     QApplication::processEvents();
-    EXPECT_FALSE(Find<QFrame>("PanelAbout")->isVisible());
+    EXPECT_FALSE(Find<QFrame>("AboutPanel")->isVisible());
     // Not modal: a search runs while it is shown.
-    Find<QToolButton>("bAbout")->click();
+    Find<QToolButton>("AboutButton")->click();
     Search("01");
     EXPECT_GT(Rows(), 0);
 }
 
 TEST_F(WindowTest, AboutPanelClosesWithEscOrAClickOutsideIt) {
     Show();
-    auto* panel = Find<QFrame>("PanelAbout");
+    auto* panel = Find<QFrame>("AboutPanel");
     // Esc from the search box, and from the results table, whose Esc would
     // otherwise take the focus to the search box.
     for (QWidget* focus : {static_cast<QWidget*>(Box()->lineEdit()), static_cast<QWidget*>(Table())}) {
         focus->setFocus();
-        Find<QToolButton>("bAbout")->click();
+        Find<QToolButton>("AboutButton")->click();
         ASSERT_TRUE(panel->isVisible()) << focus->objectName().toStdString();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_FALSE(panel->isVisible()) << focus->objectName().toStdString();
@@ -53,15 +53,15 @@ TEST_F(WindowTest, AboutPanelClosesWithEscOrAClickOutsideIt) {
     EXPECT_TRUE(Box()->lineEdit()->hasFocus());
     // A click on the panel leaves it open; one outside it closes it, and
     // does what it does: here, selects the search box's text.
-    Find<QToolButton>("bAbout")->click();
-    QTest::mouseClick(Find<QLabel>("LabelData"), Qt::LeftButton);
+    Find<QToolButton>("AboutButton")->click();
+    QTest::mouseClick(Find<QLabel>("DataLabel"), Qt::LeftButton);
     QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(200, 150));
     EXPECT_TRUE(panel->isVisible());
     // The left of the table lies beside the panel.
     QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, QPoint(5, Table()->viewport()->height() - 5));
     EXPECT_FALSE(panel->isVisible());
-    Find<QToolButton>("bAbout")->click();
-    QTest::mouseClick(Find<QPushButton>("bSearch"), Qt::LeftButton);
+    Find<QToolButton>("AboutButton")->click();
+    QTest::mouseClick(Find<QPushButton>("SearchButton"), Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());
     // Closed, the panel takes no key and no click.
     Search("01.11");
@@ -70,14 +70,14 @@ TEST_F(WindowTest, AboutPanelClosesWithEscOrAClickOutsideIt) {
 
 TEST_F(WindowTest, LinksOpenTheirHint) {
     Show();
-    Find<QToolButton>("bAbout")->click();
-    QTest::mouseClick(Find<QLabel>("Label8"), Qt::LeftButton);
-    QTest::mouseClick(Find<QLabel>("Label7"), Qt::LeftButton);
-    EXPECT_EQ(sys.opened, (QStringList{Find<QLabel>("Label8")->toolTip(), Find<QLabel>("Label7")->toolTip()}));
+    Find<QToolButton>("AboutButton")->click();
+    QTest::mouseClick(Find<QLabel>("ClassificationsLink"), Qt::LeftButton);
+    QTest::mouseClick(Find<QLabel>("SourceLink"), Qt::LeftButton);
+    EXPECT_EQ(sys.opened, (QStringList{Find<QLabel>("ClassificationsLink")->toolTip(), Find<QLabel>("SourceLink")->toolTip()}));
     EXPECT_TRUE(sys.opened[0].startsWith("https://"));
     // A link looks like one: blue text, underlined along its whole width,
     // under a pointing hand.
-    for (const char* name : {"Label7", "Label8"}) {
+    for (const char* name : {"SourceLink", "ClassificationsLink"}) {
         QLabel* link = Find<QLabel>(name);
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor) << name;
         const QImage image = link->grab().toImage();
@@ -98,17 +98,17 @@ TEST_F(WindowTest, LinksOpenTheirHint) {
 TEST_F(EditionTest, TheAboutPanelTellsWhereTheKeysComeFrom) {
     CreateWithEditions();
     Show();
-    Find<QToolButton>("bAbout")->click();
-    auto* keyLine = Find<QLabel>("LabelKey");
+    Find<QToolButton>("AboutButton")->click();
+    auto* keyLine = Find<QLabel>("KeyLines");
     EXPECT_TRUE(keyLine->isVisible());
     EXPECT_TRUE(keyLine->text().endsWith(
         U("Klucz 2015 → 2008: wyprowadzony w projekcie Taksor z tabeli przejścia Eurostatu CPA 2008 – CPA 2.1.")));
     // Whole inside the panel, above the terms line, not over the OK button.
-    const QRect panel(QPoint(), Find<QFrame>("PanelAbout")->size());
+    const QRect panel(QPoint(), Find<QFrame>("AboutPanel")->size());
     EXPECT_TRUE(panel.contains(keyLine->geometry())) << keyLine->geometry().width();
     EXPECT_LE(keyLine->geometry().bottom(), 156);
-    EXPECT_FALSE(keyLine->geometry().intersects(Find<QPushButton>("bAboutClose")->geometry()));
-    const QString hint = Find<QLabel>("LabelData")->toolTip();
+    EXPECT_FALSE(keyLine->geometry().intersects(Find<QPushButton>("AboutOkButton")->geometry()));
+    const QString hint = Find<QLabel>("DataLabel")->toolTip();
     EXPECT_TRUE(hint.contains(U("PKWiU 2015: Główny Urząd Statystyczny; do PKWiU 2008: klucz wyprowadzony z tabeli "
                                 "przejścia Eurostatu CPA 2008 – CPA 2.1")))
         << hint.toStdString();
@@ -117,9 +117,9 @@ TEST_F(EditionTest, TheAboutPanelTellsWhereTheKeysComeFrom) {
     // With the 2008 edition alone, no line of the 2015 key.
     Create();
     Show();
-    Find<QToolButton>("bAbout")->click();
-    EXPECT_FALSE(Find<QLabel>("LabelKey")->text().contains("2015"));
-    EXPECT_TRUE(Find<QLabel>("LabelKey")->text().startsWith(U("Klucz 2008 → 2004")));
+    Find<QToolButton>("AboutButton")->click();
+    EXPECT_FALSE(Find<QLabel>("KeyLines")->text().contains("2015"));
+    EXPECT_TRUE(Find<QLabel>("KeyLines")->text().startsWith(U("Klucz 2008 → 2004")));
 }
 
 // Every text of the panel, with the key lines of both editions, in the
@@ -128,8 +128,8 @@ TEST_F(EditionTest, TheAboutPanelTellsWhereTheKeysComeFrom) {
 TEST_F(EditionTest, AboutPanelTextsUseTheWindowsFontAndFit) {
     CreateWithEditions();
     Show();
-    Find<QToolButton>("bAbout")->click();
-    auto* panel = Find<QFrame>("PanelAbout");
+    Find<QToolButton>("AboutButton")->click();
+    auto* panel = Find<QFrame>("AboutPanel");
     const QRect inside = panel->contentsRect();
     std::vector<QWidget*> parts;
     for (QLabel* l : panel->findChildren<QLabel*>()) {
@@ -142,7 +142,7 @@ TEST_F(EditionTest, AboutPanelTextsUseTheWindowsFontAndFit) {
         EXPECT_FALSE(l->text().contains("@")) << name.toStdString();
         parts.push_back(l);
     }
-    parts.push_back(Find<QPushButton>("bAboutClose"));
+    parts.push_back(Find<QPushButton>("AboutOkButton"));
     EXPECT_TRUE(inside.contains(parts.back()->geometry()));
     EXPECT_GE(parts.size(), 9u);
     for (std::size_t i = 0; i < parts.size(); ++i)
@@ -151,9 +151,9 @@ TEST_F(EditionTest, AboutPanelTextsUseTheWindowsFontAndFit) {
                 << parts[i]->objectName().toStdString() << " " << parts[j]->objectName().toStdString();
     // Where the data comes from: the positions from the statistical office,
     // each key from Eurostat's correspondence table.
-    EXPECT_EQ(Find<QLabel>("LabelData")->text(), "Pozycje:");
-    EXPECT_TRUE(Find<QLabel>("Label7")->text().contains(U("Główny Urząd Statystyczny")));
-    EXPECT_EQ(Find<QLabel>("LabelKey")->text(), U("Klucz 2008 → 2004: Eurostat, tabela CPA 2008 – CPA 2002.\n"
+    EXPECT_EQ(Find<QLabel>("DataLabel")->text(), "Pozycje:");
+    EXPECT_TRUE(Find<QLabel>("SourceLink")->text().contains(U("Główny Urząd Statystyczny")));
+    EXPECT_EQ(Find<QLabel>("KeyLines")->text(), U("Klucz 2008 → 2004: Eurostat, tabela CPA 2008 – CPA 2002.\n"
                                                   "Klucz 2015 → 2008: wyprowadzony w projekcie Taksor z tabeli przejścia "
                                                   "Eurostatu CPA 2008 – CPA 2.1."));
     // Nor in the report's first text.
@@ -172,14 +172,14 @@ TEST_F(EditionTest, AboutPanelLaysItsTextsOutBetweenThePicturesRules) {
         if (everyEdition) CreateWithEditions();
         else Create();
         Show();
-        Find<QToolButton>("bAbout")->click();
+        Find<QToolButton>("AboutButton")->click();
         QApplication::processEvents();
-        auto* panel = Find<QFrame>("PanelAbout");
+        auto* panel = Find<QFrame>("AboutPanel");
         QRect terms;
         for (QLabel* l : panel->findChildren<QLabel*>())
             if (l->text().startsWith("Program")) terms = l->geometry();
-        const Place p{Find<QLabel>("LabelData")->geometry(), Find<QLabel>("LabelKey")->geometry(), terms,
-                      Find<QLabel>("Label8")->geometry(), Find<QPushButton>("bAboutClose")->geometry()};
+        const Place p{Find<QLabel>("DataLabel")->geometry(), Find<QLabel>("KeyLines")->geometry(), terms,
+                      Find<QLabel>("ClassificationsLink")->geometry(), Find<QPushButton>("AboutOkButton")->geometry()};
         w.reset();
         return p;
     };

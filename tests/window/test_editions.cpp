@@ -22,7 +22,7 @@ TEST_F(EditionTest, TheSwitchOffersEveryEditionTheNewestFirstAndFitsTheTreePanel
     // In the row of the tree panel's buttons, right of the about button,
     // inside the panel, above the tree.
     const QRect area(w->Editions().mapTo(&w->Tree(), QPoint()), w->Editions().size());
-    const QRect about(Find<QToolButton>("bAbout")->geometry());
+    const QRect about(Find<QToolButton>("AboutButton")->geometry());
     EXPECT_GT(area.left(), about.right());
     EXPECT_EQ(area.top(), about.top());
     EXPECT_LE(area.right(), w->Tree().width() - 1);
@@ -192,7 +192,7 @@ TEST_F(EditionTest, In2015TheOptionsHistoryAndExportsWorkAsIn2008) {
     Search(U("żyto"));
     const int withLetters = Rows();
     EXPECT_GT(withLetters, 0);
-    Find<QCheckBox>("cbIgnoreDiacritics")->setChecked(true);
+    Find<QCheckBox>("IgnoreDiacriticsBox")->setChecked(true);
     Search("zyto");
     EXPECT_GE(Rows(), withLetters);
     QStringList descriptions;
@@ -229,7 +229,7 @@ TEST_F(EditionTest, In2015RowsFoundThroughTheKeyNameTheKeysEditionAndTheHeadings
     }
     EXPECT_EQ(found, 4);
     // Tab goes from the "i" button to the edition shown, then to the tree.
-    Find<QToolButton>("bAbout")->setFocus();
+    Find<QToolButton>("AboutButton")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), EditionButton("2015"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -6,8 +6,8 @@ TEST_F(WindowTest, ExportMenusOpenJustBelowTheirButton) {
     Show();
     w->move(10, 10);
     QApplication::processEvents();
-    for (auto [button, menu] : {std::pair<QAbstractButton*, QMenu*>{Find<QPushButton>("bPopUpCopy"), Find<QMenu>("PopupCopy")},
-                                std::pair<QAbstractButton*, QMenu*>{Find<QPushButton>("bCopyTree"), Find<QMenu>("PopupTree")}}) {
+    for (auto [button, menu] : {std::pair<QAbstractButton*, QMenu*>{Find<QPushButton>("ResultsExportButton"), Find<QMenu>("ResultsExportMenu")},
+                                std::pair<QAbstractButton*, QMenu*>{Find<QPushButton>("TreeExportButton"), Find<QMenu>("TreeExportMenu")}}) {
         button->click();
         ASSERT_TRUE(menu->isVisible());
         EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(1, button->height() + 1)));
@@ -20,12 +20,12 @@ TEST_F(WindowTest, ExportMenusOpenJustBelowTheirButton) {
         menu->hide();
     }
     QStringList captions;
-    for (QAction* a : Find<QMenu>("PopupCopy")->actions()) captions << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : Find<QMenu>("ResultsExportMenu")->actions()) captions << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(captions, (QStringList{U("kopiuj tabelę do schowka"), U("kopiuj tekst do schowka"), "-",
                                      U("zapisz tabelę do pliku"), U("zapisz tekst do pliku")}));
-    // bPopUpCopy keeps its place in the window when the window grows.
+    // The export button keeps its place in the window when the window grows.
     const auto place = [&] {
-        auto* results = Find<QPushButton>("bPopUpCopy");
+        auto* results = Find<QPushButton>("ResultsExportButton");
         return QRect(results->mapTo(w.get(), QPoint(0, 0)), results->size());
     };
     const QRect before = place();
@@ -153,12 +153,12 @@ TEST_F(WindowTest, SavesWriteTheChosenEncodingAndTheClipboardStaysUnicode) {
                           {ExportMenus::SaveTree, ExportMenus::CopyTree, "tree"}};
     for (const Case& c : cases) {
         Pages()->setCurrentIndex(ResultPages::OptionsPage);
-        QTest::mouseClick(Find<QRadioButton>("rbSaveCp1250"), Qt::LeftButton);
+        QTest::mouseClick(Find<QRadioButton>("SaveCp1250Button"), Qt::LeftButton);
         Item(c.save)->trigger();
         const QByteArray cp1250 = ReadFile(file);
         EXPECT_TRUE(cp1250.contains(row + "\r\n")) << c.name;
-        QTest::mouseClick(Find<QRadioButton>("rbSaveUtf8"), Qt::LeftButton);
-        EXPECT_FALSE(Find<QRadioButton>("rbSaveCp1250")->isChecked());
+        QTest::mouseClick(Find<QRadioButton>("SaveUtf8Button"), Qt::LeftButton);
+        EXPECT_FALSE(Find<QRadioButton>("SaveCp1250Button")->isChecked());
         Item(c.save)->trigger();
         const QByteArray utf8 = ReadFile(file);
         EXPECT_TRUE(utf8.contains(rowUtf8 + "\r\n")) << c.name;
@@ -201,21 +201,21 @@ TEST_F(WindowTest, TheSaveEncodingStartsAsTheSystemsAndIsKeptInTheSettings) {
     EXPECT_EQ(SystemFileEncoding(), FileEncoding::Utf8);
 #endif
     auto checked = [this] {
-        return Find<QRadioButton>("rbSaveUtf8")->isChecked() ? FileEncoding::Utf8 : FileEncoding::Cp1250;
+        return Find<QRadioButton>("SaveUtf8Button")->isChecked() ? FileEncoding::Utf8 : FileEncoding::Cp1250;
     };
     for (FileEncoding system : {FileEncoding::Cp1250, FileEncoding::Utf8}) {
         sys.encoding = system;
         QFile::remove(sys.SettingsFile());
         Create();
         EXPECT_EQ(checked(), system);
-        EXPECT_NE(Find<QRadioButton>("rbSaveUtf8")->isChecked(), Find<QRadioButton>("rbSaveCp1250")->isChecked());
+        EXPECT_NE(Find<QRadioButton>("SaveUtf8Button")->isChecked(), Find<QRadioButton>("SaveCp1250Button")->isChecked());
         w->close();
         EXPECT_FALSE(ReadFile(sys.SettingsFile()).contains("SaveEncoding"));
         w.reset();
         // The other one chosen: written, and read again.
         const FileEncoding other = system == FileEncoding::Utf8 ? FileEncoding::Cp1250 : FileEncoding::Utf8;
         Create();
-        Find<QRadioButton>(other == FileEncoding::Utf8 ? "rbSaveUtf8" : "rbSaveCp1250")->click();
+        Find<QRadioButton>(other == FileEncoding::Utf8 ? "SaveUtf8Button" : "SaveCp1250Button")->click();
         w->close();
         EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains(
             QByteArray("SaveEncoding=") + (other == FileEncoding::Utf8 ? "utf8" : "cp1250") + "\r\n"));
@@ -280,14 +280,14 @@ TEST_F(WindowTest, ReportExportTakesTheMemoAsTheUserLeftIt) {
     Search("05.1");
     // A key that changes the report makes it an editor of its whole text.
     w->Results().EditReport();
-    Find<QPlainTextEdit>("mResultsEdit")->appendPlainText(U("dopisane ręcznie"));
+    Find<QPlainTextEdit>("ReportEditor")->appendPlainText(U("dopisane ręcznie"));
     Item(ExportMenus::CopyReport)->trigger();
     const QString clip = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(clip.startsWith("2008         2004             grupowanie\r\n"));
     EXPECT_TRUE(clip.endsWith(U("dopisane ręcznie\r\n")));
     EXPECT_EQ(clip.count("\r\n"), 8);
-    EXPECT_FALSE(Find<QPlainTextEdit>("mResultsEdit")->textCursor().hasSelection());
-    EXPECT_EQ(Find<QPlainTextEdit>("mResultsEdit")->textCursor().position(), 0);
+    EXPECT_FALSE(Find<QPlainTextEdit>("ReportEditor")->textCursor().hasSelection());
+    EXPECT_EQ(Find<QPlainTextEdit>("ReportEditor")->textCursor().position(), 0);
     EXPECT_EQ(w->Exports().LastFolder(), "");
     EXPECT_EQ(sys.beeps, 1);
 
@@ -363,13 +363,13 @@ TEST_F(WindowTest, CopiesAndSavesShowABriefNoticeBesideTheirButton) {
     struct Case { const char* name; QAction* action; QWidget* button; QString text; };
     sys.dialogAnswer = sys.folder.filePath("wyniki.txt");
     const Case cases[] = {
-        {"table copy", Item(ExportMenus::CopyTable), Find<QPushButton>("bPopUpCopy"),
+        {"table copy", Item(ExportMenus::CopyTable), Find<QPushButton>("ResultsExportButton"),
          QString("Skopiowano %1 wierszy").arg(rows)},
-        {"table save", Item(ExportMenus::SaveTable), Find<QPushButton>("bPopUpCopy"), U("Zapisano: wyniki.txt")},
-        {"report copy", Item(ExportMenus::CopyReport), Find<QPushButton>("bPopUpCopy"),
+        {"table save", Item(ExportMenus::SaveTable), Find<QPushButton>("ResultsExportButton"), U("Zapisano: wyniki.txt")},
+        {"report copy", Item(ExportMenus::CopyReport), Find<QPushButton>("ResultsExportButton"),
          QString("Skopiowano %1 wierszy").arg(rows + 2)},
-        {"tree copy", Item(ExportMenus::CopyTree), Find<QPushButton>("bCopyTree"), {}},
-        {"tree save", Item(ExportMenus::SaveTree), Find<QPushButton>("bCopyTree"), U("Zapisano: wyniki.txt")},
+        {"tree copy", Item(ExportMenus::CopyTree), Find<QPushButton>("TreeExportButton"), {}},
+        {"tree save", Item(ExportMenus::SaveTree), Find<QPushButton>("TreeExportButton"), U("Zapisano: wyniki.txt")},
     };
     for (const Case& c : cases) {
         c.action->trigger();

@@ -10,16 +10,16 @@ TEST_F(WindowTest, EnterFromControlsThatDoNotUseItRunsTheSearch) {
         ResultPages::Page page; // the page shown meanwhile
         int rows;               // results after Enter: 5 when it ran the search
     };
-    QCheckBox* option = Find<QCheckBox>("cbCollapseOthers");
+    QCheckBox* option = Find<QCheckBox>("CollapseOthersBox");
     const Case cases[] = {
         {"check box", option, ResultPages::OptionsPage, 5},
-        {"tree button", Find<QPushButton>("bCollapse"), ResultPages::TablePage, 5},
+        {"tree button", Find<QPushButton>("CollapseTreeButton"), ResultPages::TablePage, 5},
         // These use Enter themselves: a tab shows its page, the results
         // table opens the tree at its focused row.
         {"tab (shows its page)", Pages()->TabButton(1), ResultPages::TablePage, 0},
         {"results table (locates its row)", Table(), ResultPages::TablePage, 0},
         {"classification tree", TreeView(), ResultPages::TablePage, 5},
-        {"report (Enter starts a new line there)", Find<window::ReportView>("mResults"), ResultPages::ReportPage, 0},
+        {"report (Enter starts a new line there)", Find<window::ReportView>("Report"), ResultPages::ReportPage, 0},
     };
     for (const Case& c : cases) {
         w->Results().Table().Clear();
@@ -40,8 +40,8 @@ TEST_F(WindowTest, EnterFromControlsThatDoNotUseItRunsTheSearch) {
 
 TEST_F(WindowTest, SearchWithoutPolishLettersIsAnOptionKeptInTheSettings) {
     Show();
-    EXPECT_FALSE(Find<QCheckBox>("cbIgnoreDiacritics")->isChecked());
-    EXPECT_EQ(Find<QCheckBox>("cbIgnoreDiacritics")->parentWidget(), Find<QWidget>("OptionsPage"));
+    EXPECT_FALSE(Find<QCheckBox>("IgnoreDiacriticsBox")->isChecked());
+    EXPECT_EQ(Find<QCheckBox>("IgnoreDiacriticsBox")->parentWidget(), Find<QWidget>("OptionsPage"));
     // Counts without the option, then with it; code searches stay as they are.
     struct Case { const char* text; };
     const Case cases[] = {
@@ -52,7 +52,7 @@ TEST_F(WindowTest, SearchWithoutPolishLettersIsAnOptionKeptInTheSettings) {
         Search(U(c.text));
         plain[c.text] = Rows();
     }
-    Find<QCheckBox>("cbIgnoreDiacritics")->setChecked(true);
+    Find<QCheckBox>("IgnoreDiacriticsBox")->setChecked(true);
     for (const Case& c : cases) {
         Search(U(c.text));
         folded[c.text] = Rows();
@@ -82,23 +82,23 @@ TEST_F(WindowTest, SearchWithoutPolishLettersIsAnOptionKeptInTheSettings) {
     EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains("[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=1\r\n"));
     w.reset();
     Create();
-    EXPECT_TRUE(Find<QCheckBox>("cbIgnoreDiacritics")->isChecked());
-    Find<QCheckBox>("cbIgnoreDiacritics")->setChecked(false);
+    EXPECT_TRUE(Find<QCheckBox>("IgnoreDiacriticsBox")->isChecked());
+    Find<QCheckBox>("IgnoreDiacriticsBox")->setChecked(false);
     w->close();
     w.reset();
     Create();
-    EXPECT_FALSE(Find<QCheckBox>("cbIgnoreDiacritics")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("IgnoreDiacriticsBox")->isChecked());
 }
 
 TEST_F(WindowTest, EachWordApartIsAnOptionKeptInTheSettings) {
     Show();
-    QCheckBox* option = Find<QCheckBox>("cbEachWord");
+    QCheckBox* option = Find<QCheckBox>("EachWordBox");
     EXPECT_FALSE(option->isChecked());
     // Laid out once shown.
     w->Results().ShowPage(ResultPages::OptionsPage);
     EXPECT_EQ(option->parentWidget(), Find<QWidget>("OptionsPage"));
     EXPECT_EQ(option->geometry().topLeft(), QPoint(48, 72));
-    EXPECT_EQ(option->geometry().left(), Find<QCheckBox>("cbIgnoreDiacritics")->geometry().left());
+    EXPECT_EQ(option->geometry().left(), Find<QCheckBox>("IgnoreDiacriticsBox")->geometry().left());
     EXPECT_GE(option->width(), option->sizeHint().width()) << "the whole text shows";
     Search(U("pszenna mąka"));
     EXPECT_EQ(Rows(), 0);
@@ -112,27 +112,27 @@ TEST_F(WindowTest, EachWordApartIsAnOptionKeptInTheSettings) {
     EXPECT_EQ(range->begin, 0u);
     EXPECT_EQ(range->end, 4u);
     // With Polish letters left out as well.
-    Find<QCheckBox>("cbIgnoreDiacritics")->setChecked(true);
+    Find<QCheckBox>("IgnoreDiacriticsBox")->setChecked(true);
     Search(U("pszenna maka"));
     EXPECT_EQ(Rows(), 2);
-    Find<QCheckBox>("cbIgnoreDiacritics")->setChecked(false);
+    Find<QCheckBox>("IgnoreDiacriticsBox")->setChecked(false);
 
     w->close();
     EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains("cbIgnoreDiacritics=0\r\ncbEachWord=1\r\n"));
     w.reset();
     Create();
-    EXPECT_TRUE(Find<QCheckBox>("cbEachWord")->isChecked());
-    Find<QCheckBox>("cbEachWord")->setChecked(false);
+    EXPECT_TRUE(Find<QCheckBox>("EachWordBox")->isChecked());
+    Find<QCheckBox>("EachWordBox")->setChecked(false);
     w->close();
     w.reset();
     Create();
-    EXPECT_FALSE(Find<QCheckBox>("cbEachWord")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("EachWordBox")->isChecked());
 }
 
 TEST_F(WindowTest, UntickingSearchWithoutPolishLettersBringsBackTheNormalSearchAtOnce) {
     Show();
     w->Results().ShowPage(ResultPages::OptionsPage);
-    QCheckBox* option = Find<QCheckBox>("cbIgnoreDiacritics");
+    QCheckBox* option = Find<QCheckBox>("IgnoreDiacriticsBox");
     struct Case { bool on; int rows; };
     const Case cases[] = {{false, 0}, {true, 18}, {false, 0}};
     for (const Case& c : cases) {
@@ -147,7 +147,7 @@ TEST_F(WindowTest, UntickingSearchWithoutPolishLettersBringsBackTheNormalSearchA
 TEST_F(WindowTest, ASearchFromTheOptionsPageShowsTheLastResultsPageAndTheSearchBox) {
     Show();
     QLineEdit* edit = Box()->lineEdit();
-    QCheckBox* option = Find<QCheckBox>("cbIgnoreDiacritics");
+    QCheckBox* option = Find<QCheckBox>("IgnoreDiacriticsBox");
     struct Case { const char* name; ResultPages::Page shownBefore; };
     for (const Case& c : {Case{"table by default", ResultPages::TablePage}, Case{"report shown last", ResultPages::ReportPage}}) {
         option->setChecked(false);

@@ -51,7 +51,7 @@ TEST_F(WindowTest, ReportAndTableExportsAreThePrintersBytes) {
         for (const std::string& line : w->Results().Table().Lines()) table += line + "\r\n";
         EXPECT_EQ(table, expected.table);
         // The view's width is that of the longest line.
-        const window::ReportLines& lines = Find<window::ReportView>("mResults")->Lines();
+        const window::ReportLines& lines = Find<window::ReportView>("Report")->Lines();
         std::size_t longest = 0;
         for (std::size_t i = 0; i < lines.Count(); ++i) longest = std::max(longest, lines.Line(i).size());
         EXPECT_EQ(lines.MaxLength(), longest);
@@ -62,7 +62,7 @@ TEST_F(WindowTest, ReportLinesAreSelectedWholeAndCopied) {
     Show();
     Search("pszenica");
     w->Results().ShowPage(ResultPages::ReportPage);
-    auto* view = Find<window::ReportView>("mResults");
+    auto* view = Find<window::ReportView>("Report");
     view->setFocus();
     const QStringList lines = Report();
     ASSERT_EQ(lines.size(), 7);
@@ -150,7 +150,7 @@ TEST_F(WindowTest, TypingInTheReportEditsItsWholeTextUntilTheNextSearch) {
     Show();
     Search("pszenica");
     w->Results().ShowPage(ResultPages::ReportPage);
-    auto* view = Find<window::ReportView>("mResults");
+    auto* view = Find<window::ReportView>("Report");
     view->setFocus();
     const QString before = w->Results().ReportText();
     QTest::keyClick(view, Qt::Key_Down);
@@ -160,7 +160,7 @@ TEST_F(WindowTest, TypingInTheReportEditsItsWholeTextUntilTheNextSearch) {
     QStringList lines = before.split('\n');
     lines[2].prepend("xy");
     EXPECT_EQ(w->Results().ReportText(), lines.join('\n'));
-    EXPECT_TRUE(Find<QPlainTextEdit>("mResultsEdit")->hasFocus());
+    EXPECT_TRUE(Find<QPlainTextEdit>("ReportEditor")->hasFocus());
     // The next search shows its report as lines again.
     Search("pszenica");
     EXPECT_FALSE(w->Results().EditingReport());

@@ -93,7 +93,7 @@ TEST_F(WindowTest, ClickingAResultLocatesItInTheTree) {
     EXPECT_EQ(QApplication::focusWidget(), Table()); // the keyboard focus stays
 
     // Without the option, branches opened before stay open.
-    Find<QCheckBox>("cbCollapseOthers")->setChecked(false);
+    Find<QCheckBox>("CollapseOthersBox")->setChecked(false);
     TreeView()->SetExpanded(TreeNode("02"), true);
     ClickRow(3); // 01.11.12
     EXPECT_EQ(OpenNodes(), (QStringList{"01", "01.1", "01.11", "01.11.1", "01.11.12", "02"}));
@@ -120,7 +120,7 @@ TEST_F(WindowTest, TabsAreButtonsThatWrapIntoRowsWhenNarrow) {
     // Wide enough: one row; the export button stands just right of it.
     EXPECT_EQ(tab(1)->y(), tab(0)->y());
     EXPECT_EQ(tab(2)->y(), tab(0)->y());
-    EXPECT_LE(tab(2)->mapTo(w.get(), QPoint(128, 0)).x(), Find<QPushButton>("bPopUpCopy")->x());
+    EXPECT_LE(tab(2)->mapTo(w.get(), QPoint(128, 0)).x(), Find<QPushButton>("ResultsExportButton")->x());
 
     // Clicking a tab shows its page.
     QTest::mouseClick(tab(2), Qt::LeftButton);
@@ -142,7 +142,7 @@ TEST_F(WindowTest, TabsAreButtonsThatWrapIntoRowsWhenNarrow) {
         }
     }
     EXPECT_GE(Find<QWidget>("OptionsPage")->mapTo(Pages(), QPoint(0, 0)).y(), tab(2)->mapTo(Pages(), QPoint(0, 32)).y());
-    EXPECT_TRUE(Find<QCheckBox>("cbCollapseOthers")->isVisible());
+    EXPECT_TRUE(Find<QCheckBox>("CollapseOthersBox")->isVisible());
 }
 
 TEST_F(WindowTest, ResultsHeaderHasTheButtonShadowColour) {
@@ -308,7 +308,7 @@ TEST_F(WindowTest, ResultsTableMarksWhatTheSearchMatched) {
         {"zyto", 2, nullptr, true},
     };
     for (const Case& c : cases) {
-        Find<QCheckBox>("cbIgnoreDiacritics")->setChecked(c.withoutPolishLetters);
+        Find<QCheckBox>("IgnoreDiacriticsBox")->setChecked(c.withoutPolishLetters);
         Search(U(c.text));
         ASSERT_GT(Rows(), 0) << c.text;
         QApplication::processEvents();
@@ -551,7 +551,7 @@ TEST_F(WindowTest, TheCodeOfARowOrNodeIsCopiedAloneByItsMenuOrCtrlShiftC) {
 TEST_F(WindowTest, TheTablesAndTheTreesMenusOfferTheCodeAndTheLine) {
     Show();
     struct Case { const char* name; QAbstractItemView* view; const char* menu; };
-    const Case cases[] = {{"table", Table(), "PopupTable"}, {"tree", TreeView(), "PopupNode"}};
+    const Case cases[] = {{"table", Table(), "TableMenu"}, {"tree", TreeView(), "TreeNodeMenu"}};
     for (const Case& c : cases) {
         auto* menu = Find<QMenu>(c.menu);
         QStringList items;

@@ -20,7 +20,7 @@ TEST_F(WindowTest, BlankSearchClearsButChangesNothingElse) {
     const QString status = StatusText();
     Search(" \t ");
     EXPECT_EQ(w->Results().ReportText(), "");
-    EXPECT_EQ(Find<window::ReportView>("mResults")->Lines().Count(), 0u);
+    EXPECT_EQ(Find<window::ReportView>("Report")->Lines().Count(), 0u);
     EXPECT_EQ(Rows(), 0);
     EXPECT_EQ(w->Search().Text(), "");
     EXPECT_EQ(StatusText(), status);
@@ -49,8 +49,8 @@ TEST_F(WindowTest, SearchButtonKeepsNinePixelsAllRoundInsideTheTopBand) {
     for (int width : {672, 900}) {
         w->resize(width, 343);
         QApplication::processEvents();
-        EXPECT_EQ(Find<QPushButton>("bSearch")->geometry(), QRect(Find<QFrame>("PanelTop")->width() - 9 - 153, 9, 153, 89 - 18)) << width;
-        EXPECT_EQ(Box()->geometry().right() + 1 + 9, Find<QPushButton>("bSearch")->geometry().left()) << width;
+        EXPECT_EQ(Find<QPushButton>("SearchButton")->geometry(), QRect(Find<QFrame>("SearchBar")->width() - 9 - 153, 9, 153, 89 - 18)) << width;
+        EXPECT_EQ(Box()->geometry().right() + 1 + 9, Find<QPushButton>("SearchButton")->geometry().left()) << width;
     }
 }
 
@@ -68,7 +68,7 @@ TEST_F(WindowTest, KeysBringTheFocusBackToTheSearchBoxWithItsTextSelected) {
     const Case cases[] = {
         {"Ctrl+F from the table", Table(), QKeySequence(Qt::CTRL | Qt::Key_F)},
         {"F3 from the tree", TreeView(), QKeySequence(Qt::Key_F3)},
-        {"F3 from the search button", Find<QPushButton>("bSearch"), QKeySequence(Qt::Key_F3)},
+        {"F3 from the search button", Find<QPushButton>("SearchButton"), QKeySequence(Qt::Key_F3)},
         {"Esc from the table", Table(), QKeySequence(Qt::Key_Escape)},
         {"Esc from the tree", TreeView(), QKeySequence(Qt::Key_Escape)},
     };
@@ -83,7 +83,7 @@ TEST_F(WindowTest, KeysBringTheFocusBackToTheSearchBoxWithItsTextSelected) {
     // Tab order stays: search box, button.
     Box()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Find<QPushButton>("bSearch"));
+    EXPECT_EQ(QApplication::focusWidget(), Find<QPushButton>("SearchButton"));
 }
 
 TEST_F(WindowTest, SearchBoxTooltipExplainsTheWildcardsAndTheOptions) {

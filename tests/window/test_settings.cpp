@@ -7,7 +7,7 @@ TEST_F(WindowTest, SettingsSurviveARestart) {
     EXPECT_FALSE(QFile::exists(sys.SettingsFile()));
     Search("pszenica");
     Box()->setEditText(U("typed, not searched: żyto"));
-    Find<QCheckBox>("cbCollapseOthers")->setChecked(false);
+    Find<QCheckBox>("CollapseOthersBox")->setChecked(false);
     w->Exports().SetLastFolder(QDir::toNativeSeparators(sys.folder.path()) + QDir::separator());
     // The options and the placement go into the file in one write.
     const std::size_t writes = settings::IniFile::FilesWritten();
@@ -24,7 +24,7 @@ TEST_F(WindowTest, SettingsSurviveARestart) {
 
     Create();
     EXPECT_EQ(w->Search().Text(), U("typed, not searched: żyto"));
-    EXPECT_FALSE(Find<QCheckBox>("cbCollapseOthers")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CollapseOthersBox")->isChecked());
     EXPECT_EQ(w->Exports().LastFolder(), QDir::toNativeSeparators(sys.folder.path()) + QDir::separator());
     EXPECT_TRUE(w->Search().History().isEmpty());
     Show();
@@ -36,7 +36,7 @@ TEST_F(WindowTest, SettingsSurviveARestart) {
 // another share, which the settings file keeps.
 TEST_F(WindowTest, TheTreePanelKeepsItsShareOfTheWidthAndADraggedShareIsKept) {
     Show();
-    auto* splitter = Find<QSplitter>("Splitter1");
+    auto* splitter = Find<QSplitter>("BodySplitter");
     auto treeWidth = [&] { return w->Tree().width(); };
     auto settle = [&](int width) {
         w->resize(width, 500);
@@ -66,7 +66,7 @@ TEST_F(WindowTest, TheTreePanelKeepsItsShareOfTheWidthAndADraggedShareIsKept) {
     // After a restart, at the window's design width.
     WriteFile(sys.SettingsFile(), "[Options]\r\nTreeShare=500\r\n");
     Show();
-    EXPECT_EQ(Find<QSplitter>("Splitter1")->width(), 672);
+    EXPECT_EQ(Find<QSplitter>("BodySplitter")->width(), 672);
     EXPECT_EQ(w->Tree().width(), 336);
     w.reset();
     // A share the program cannot take reads as the design's.

@@ -8,8 +8,8 @@ TEST_F(WindowTest, StartsWithItsDesignedState) {
     EXPECT_FALSE(w->Activated());
     EXPECT_EQ(w->windowTitle(), "Taksor - wyszukiwarka v1.0");
     EXPECT_EQ(w->size(), QSize(672, 343));
-    EXPECT_TRUE(Find<QCheckBox>("cbCollapseOthers")->isChecked());
-    EXPECT_EQ(Find<QCheckBox>("cbCollapseOthers")->text(), U("Zwijaj pozostałe gałęzie przy lokacji nowej"));
+    EXPECT_TRUE(Find<QCheckBox>("CollapseOthersBox")->isChecked());
+    EXPECT_EQ(Find<QCheckBox>("CollapseOthersBox")->text(), U("Zwijaj pozostałe gałęzie przy lokacji nowej"));
     EXPECT_TRUE(w->Search().Text().isEmpty());
     EXPECT_TRUE(w->Search().History().isEmpty());
     EXPECT_TRUE(StatusText().isEmpty());
@@ -21,7 +21,7 @@ TEST_F(WindowTest, StartsWithItsDesignedState) {
     EXPECT_EQ(Pages()->tabText(1), "tekst");
     EXPECT_EQ(Pages()->tabText(2), "ustawienia");
     EXPECT_EQ(w->Results().CurrentPage(), ResultPages::TablePage);
-    EXPECT_FALSE(Find<QFrame>("PanelAbout")->isVisibleTo(w.get()));
+    EXPECT_FALSE(Find<QFrame>("AboutPanel")->isVisibleTo(w.get()));
     EXPECT_EQ(Nodes().TotalCount(), 0);
     // No settings file: centred on the screen.
     const QSize outer = w->frameGeometry().size();
@@ -29,7 +29,7 @@ TEST_F(WindowTest, StartsWithItsDesignedState) {
 
     Show();
     EXPECT_EQ(QApplication::focusWidget(), Box());
-    EXPECT_TRUE(Find<QPushButton>("bSearch")->isDefault());
+    EXPECT_TRUE(Find<QPushButton>("SearchButton")->isDefault());
 }
 
 TEST_F(WindowTest, FirstActivationBuildsTheTreeOnce) {
@@ -165,10 +165,10 @@ TEST_F(WindowTest, TabReachesEveryButtonInOrderAndTheirKeysWork) {
     for (int i = 0; i < 20; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << FocusName(Box());
-        if (order.back() == "cbSearch") break;
+        if (order.back() == "SearchBox") break;
     }
-    EXPECT_EQ(order, (QStringList{"bSearch", "PageTab0", "PageTab1", "PageTab2", "bPopUpCopy", "vst2", "bCollapse",
-                                  "bExpand", "bCopyTree", "bAbout", "VST", "cbSearch"}));
+    EXPECT_EQ(order, (QStringList{"SearchButton", "PageTab0", "PageTab1", "PageTab2", "ResultsExportButton", "ResultsTable", "CollapseTreeButton",
+                                  "ExpandTreeButton", "TreeExportButton", "AboutButton", "ClassificationTree", "SearchBox"}));
     // The options page in sight: Tab goes through its check boxes instead
     // of the table.
     w->Results().ShowPage(ResultPages::OptionsPage);
@@ -178,7 +178,7 @@ TEST_F(WindowTest, TabReachesEveryButtonInOrderAndTheirKeysWork) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         options << FocusName(Box());
     }
-    EXPECT_EQ(options, (QStringList{"bPopUpCopy", "cbCollapseOthers", "cbIgnoreDiacritics", "cbEachWord", "bCollapse"}));
+    EXPECT_EQ(options, (QStringList{"ResultsExportButton", "CollapseOthersBox", "IgnoreDiacriticsBox", "EachWordBox", "CollapseTreeButton"}));
 
     // Space or Enter on a focused tab shows its page and runs no search;
     // the focused tab carries a mark.
@@ -198,7 +198,7 @@ TEST_F(WindowTest, TabReachesEveryButtonInOrderAndTheirKeysWork) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Pages()->TabButton(i)->isChecked(), i == c.tab) << c.name;
     }
     EXPECT_EQ(w->Search().History().size(), history);
-    for (QToolButton* button : {Pages()->TabButton(1), Find<QToolButton>("bAbout")}) {
+    for (QToolButton* button : {Pages()->TabButton(1), Find<QToolButton>("AboutButton")}) {
         button->setFocus();
         const QImage focused = button->grab().toImage();
         Box()->setFocus();
@@ -206,9 +206,9 @@ TEST_F(WindowTest, TabReachesEveryButtonInOrderAndTheirKeysWork) {
         EXPECT_NE(focused, unfocused) << button->objectName().toStdString();
     }
     // Enter on the "i" button opens the about panel.
-    Find<QToolButton>("bAbout")->setFocus();
-    QTest::keyClick(Find<QToolButton>("bAbout"), Qt::Key_Return);
-    EXPECT_TRUE(Find<QWidget>("PanelAbout")->isVisible());
+    Find<QToolButton>("AboutButton")->setFocus();
+    QTest::keyClick(Find<QToolButton>("AboutButton"), Qt::Key_Return);
+    EXPECT_TRUE(Find<QWidget>("AboutPanel")->isVisible());
 }
 
 // Each part lays out its own area and is never narrower or lower than its
@@ -269,7 +269,7 @@ TEST_F(EditionTest, NoPartsControlsLieOverAnothersAtAnySizeOrSplitterPlace) {
             settle();
             check(at);
             for (const int handleAt : {0, 5000}) {
-                Find<QSplitter>("Splitter1")->setSizes({handleAt, 5000 - handleAt});
+                Find<QSplitter>("BodySplitter")->setSizes({handleAt, 5000 - handleAt});
                 settle();
                 check(at + (handleAt == 0 ? ", handle at the left end" : ", handle at the right end"));
             }

@@ -27,7 +27,7 @@ TEST_F(WindowTest, TopLevelTreeNodesAreBoldDarkBlueUnlessSelected) {
 
 TEST_F(WindowTest, ExpandAndCollapseButtonsKeepMarksBelowAClosedNode) {
     Show();
-    Find<QPushButton>("bExpand")->click();
+    Find<QPushButton>("ExpandTreeButton")->click();
     EXPECT_EQ(OpenNodes().size(), 8591);
     // Closing 01 by the user keeps the marks below it.
     TreeView()->collapse(TreeView()->IndexOf(TreeNode("01")));
@@ -35,7 +35,7 @@ TEST_F(WindowTest, ExpandAndCollapseButtonsKeepMarksBelowAClosedNode) {
     EXPECT_TRUE(Nodes().Expanded(TreeNode("01.1")));
     TreeView()->expand(TreeView()->IndexOf(TreeNode("01")));
     EXPECT_TRUE(TreeView()->isExpanded(TreeView()->IndexOf(TreeNode("01.1"))));
-    Find<QPushButton>("bCollapse")->click();
+    Find<QPushButton>("CollapseTreeButton")->click();
     EXPECT_TRUE(OpenNodes().isEmpty());
     TreeView()->expand(TreeView()->IndexOf(TreeNode("01")));
     EXPECT_FALSE(TreeView()->isExpanded(TreeView()->IndexOf(TreeNode("01.1"))));
@@ -53,7 +53,7 @@ TEST_F(WindowTest, LocatingCentresTheNodeAndKeepsTheLeftEdge) {
     // lines above keep their codes.
     EXPECT_EQ(TreeView()->horizontalScrollBar()->value(), 0);
 
-    for (QPushButton* button : {Find<QPushButton>("bExpand"), Find<QPushButton>("bCollapse")}) {
+    for (QPushButton* button : {Find<QPushButton>("ExpandTreeButton"), Find<QPushButton>("CollapseTreeButton")}) {
         TreeView()->horizontalScrollBar()->setValue(60);
         button->click();
         EXPECT_EQ(TreeView()->horizontalScrollBar()->value(), 0) << button->objectName().toStdString();
@@ -81,7 +81,7 @@ TEST_F(WindowTest, OpeningANodeBringsItsChildrenIntoView) {
     Show();
     const QRect view = TreeView()->viewport()->rect();
     for (const char* code : {"20", "46"}) {
-        Find<QPushButton>("bCollapse")->click();
+        Find<QPushButton>("CollapseTreeButton")->click();
         const QModelIndex node = TreeView()->IndexOf(TreeNode(code));
         TreeView()->scrollTo(node, QAbstractItemView::PositionAtBottom);
         ASSERT_GT(TreeView()->visualRect(node).top(), view.height() / 2) << code;

@@ -161,8 +161,8 @@ protected:
         EXPECT_TRUE(found) << name;
         return found;
     }
-    QComboBox* Box() const { return Find<QComboBox>("cbSearch"); }
-    window::ButtonPages* Pages() const { return Find<window::ButtonPages>("PageControl"); }
+    QComboBox* Box() const { return Find<QComboBox>("SearchBox"); }
+    window::ButtonPages* Pages() const { return Find<window::ButtonPages>("TabbedPages"); }
     QLabel* NoticeLabel() const { return Find<QLabel>("Notice"); }
     views::TableControl* Table() const { return &w->Results().Table().View(); }
     views::TreeControl* TreeView() const { return &w->Tree().View(); }
@@ -173,7 +173,7 @@ protected:
     // Types the text into the search box and clicks the search button.
     void Search(const QString& text) {
         w->Search().SetText(text);
-        Find<QPushButton>("bSearch")->click();
+        Find<QPushButton>("SearchButton")->click();
     }
     QStringList Report() const { return w->Results().ReportText().split('\n'); }
     int Rows() const { return w->Results().Table().RowCount(); }
@@ -199,7 +199,7 @@ protected:
         return *w;
     }
     QAbstractButton* EditionButton(const char* id) const {
-        return Find<QAbstractButton>(("bEdition" + std::string(id)).c_str());
+        return Find<QAbstractButton>(("EditionButton" + std::string(id)).c_str());
     }
     QString Heading(int column) const { return Table()->Model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(); }
     QString HeadingHint(int column) const {
