@@ -2,7 +2,7 @@
 // on every save, read-only files, non-ASCII file names, and on Windows
 // drive letters, "\" separators and the program file's extension.
 #include "scratchfiles.h"
-#include "settings/FormStatesINI.h"
+#include "settings/formstates.h"
 #include "settings/inifile.h"
 #include "settings/installlayout.h"
 
@@ -162,7 +162,7 @@ TEST(SettingsFiles, PlacementFileNamesOnWindows) {
         {"\\\\server\\share\\taksor.exe", "", "\\\\server\\share\\taksor.ini"},
     };
     for (const Case& c : cases) {
-        TFormStatesINI states({}, c.program, 1, 1);
+        FormStates states({}, c.program, 1, 1);
         EXPECT_EQ(states.FileNameFor(c.given).native(), fs::path(c.want).native()) << c.program << " + " << c.given;
     }
 }

@@ -253,7 +253,7 @@ void MainWindow::ShowAbout() { about_->ShowCentred(frameGeometry().size()); }
 
 void MainWindow::ShowElapsed(std::uint32_t startTick) {
     const std::uint32_t elapsed = ElapsedMs(startTick, platform_.tickCount());
-    status_->Set(ElapsedTag(elapsed, Cp(platform_.decimalSeparator())), smPrepend);
+    status_->Set(ElapsedTag(elapsed, Cp(platform_.decimalSeparator())), StatusMode::Prepend);
 }
 
 // ---- search and tree ----
@@ -284,7 +284,7 @@ void MainWindow::RunSearch() {
 
 void MainWindow::ShowSearch(const QString& text, std::function<void(const search::SearchResult&)> then) {
     pages_->ShowSearch(*data_, text, options_->Search(), guard_, [this, then = std::move(then)](const search::SearchResult& result) {
-        status_->Set(result.message, smReplace);
+        status_->Set(result.message, StatusMode::Replace);
         if (then) then(result);
     });
 }
@@ -328,7 +328,7 @@ void MainWindow::SwitchEdition(const std::string& id) {
         pages_->Clear();
         ShowSearch(*lastSearch_, [this, startTick](const search::SearchResult&) { ShowElapsed(startTick); });
     } else {
-        status_->Set(data_->Info().name, smReplace);
+        status_->Set(data_->Info().name, StatusMode::Replace);
         ShowElapsed(startTick);
     }
 }

@@ -1,6 +1,6 @@
 #include "windowsettings.h"
 
-#include "settings/FormStatesINI.h"
+#include "settings/formstates.h"
 #include "settings/inifile.h"
 #include "settings/installlayout.h"
 #include "window/qtforms.h"
@@ -29,7 +29,7 @@ settings::MainWindowSettings WindowSettings::Load(const settings::MainWindowSett
     settings::MainWindowSettings v = settings::ReadMainWindowSettings(files.Settings(), defaults);
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
-    settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());
+    settings::FormStates states(forms.Source(), program, screen.width(), screen.height());
     states.LoadStates(files.For(states.FileNameFor("")));
     return v;
 }
@@ -41,7 +41,7 @@ void WindowSettings::Save(const settings::MainWindowSettings& v) const {
     settings::WriteMainWindowSettings(files.Settings(), v, defaults_);
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
-    settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());
+    settings::FormStates states(forms.Source(), program, screen.width(), screen.height());
     states.SaveStates(files.For(states.FileNameFor("")));
     files.Save();
 }
