@@ -138,10 +138,27 @@ std::filesystem::path PathFromUtf8(const std::string& utf8) {
 
 namespace {
 
+// The search options' flags: each turns one rule of the search on.
+struct SearchFlag {
+    const char* flag;
+    bool search::SearchOptions::*option;
+};
+
+const SearchFlag kSearchFlags[] = {
+    {"--ignore-diacritics", &search::SearchOptions::ignoreDiacritics},
+    {"--each-word", &search::SearchOptions::eachWord},
+};
+
+const SearchFlag* FindSearchFlag(std::string_view arg) {
+    for (const SearchFlag& f : kSearchFlags)
+        if (arg == f.flag) return &f;
+    return nullptr;
+}
+
 // What the command line asks for.
 struct Request {
     bool search = false, table = false, tree = false, help = false, version = false;
-    bool ignoreDiacritics = false, eachWord = false;
+    search::SearchOptions options;
     std::string text;
     std::optional<std::string> dataDir, editionId;
     const data::EditionInfo* edition = nullptr; // the edition asked for, if any
@@ -167,8 +184,7 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, L
         else if (a == "--data") wrong = value(i, r.dataDir, "--data needs a folder");
         else if (a == "--edition") wrong = value(i, r.editionId, "--edition needs an ID");
         else if (a == "--table") r.table = true;
-        else if (a == "--ignore-diacritics") r.ignoreDiacritics = true;
-        else if (a == "--each-word") r.eachWord = true;
+        else if (const SearchFlag* f = FindSearchFlag(a)) r.options.*f->option = true;
         else if (a == "--tree") r.tree = true;
         else if (a == "--help" || a == "-h") r.help = true;
         else if (a == "--version") r.version = true;
@@ -179,9 +195,9 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, L
     r.text = text.value_or("");
     if (r.help || r.version) return std::nullopt;
     if (r.search == r.tree) return say("give either --search TEXT or --tree");
-    for (const auto& [given, name] : {std::pair{r.table, "--table"}, std::pair{r.ignoreDiacritics, "--ignore-diacritics"},
-                                      std::pair{r.eachWord, "--each-word"}})
-        if (given && !r.search) return say("%1 goes with --search", {name});
+    if (r.table && !r.search) return say("%1 goes with --search", {"--table"});
+    for (const SearchFlag& f : kSearchFlags)
+        if (r.options.*f.option && !r.search) return say("%1 goes with --search", {f.flag});
     r.edition = r.editionId ? data::FindEdition(*r.editionId) : nullptr;
     if (r.editionId && !r.edition) {
         std::vector<const data::EditionInfo*> known;
@@ -236,10 +252,7 @@ int WriteOutput(const Request& r, editions::ClassificationData& held, std::ostre
         PrintSink sink(held.Info(), writer, r.table);
         // Characters outside code page 1250 match nothing.
         const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(r.text));
-        search::SearchOptions options;
-        options.ignoreDiacritics = r.ignoreDiacritics;
-        options.eachWord = r.eachWord;
-        const auto result = held.Search(trimmed, sink, options);
+        const auto result = held.Search(trimmed, sink, r.options);
         writer.Finish();
         if (result.ran) err << cp1250::ToUtf8(result.message) << '\n';
     } catch (const OutputError& e) {
