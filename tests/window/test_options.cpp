@@ -76,18 +76,6 @@ TEST_F(WindowTest, SearchWithoutPolishLettersIsAnOptionKeptInTheSettings) {
     bool zyto = false;
     for (int row = 0; row < Rows(); ++row) zyto |= Table()->Model()->index(row, 2, {}).data().toString() == U("Żyto");
     EXPECT_TRUE(zyto);
-
-    // Kept in the settings file, and read back.
-    w->close();
-    EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains("[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=1\r\n"));
-    w.reset();
-    Create();
-    EXPECT_TRUE(Find<QCheckBox>("IgnoreDiacriticsBox")->isChecked());
-    Find<QCheckBox>("IgnoreDiacriticsBox")->setChecked(false);
-    w->close();
-    w.reset();
-    Create();
-    EXPECT_FALSE(Find<QCheckBox>("IgnoreDiacriticsBox")->isChecked());
 }
 
 TEST_F(WindowTest, EachWordApartIsAnOptionKeptInTheSettings) {
@@ -116,17 +104,50 @@ TEST_F(WindowTest, EachWordApartIsAnOptionKeptInTheSettings) {
     Search(U("pszenna maka"));
     EXPECT_EQ(Rows(), 2);
     Find<QCheckBox>("IgnoreDiacriticsBox")->setChecked(false);
+}
 
-    w->close();
-    EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains("cbIgnoreDiacritics=0\r\ncbEachWord=1\r\n"));
-    w.reset();
-    Create();
-    EXPECT_TRUE(Find<QCheckBox>("EachWordBox")->isChecked());
-    Find<QCheckBox>("EachWordBox")->setChecked(false);
-    w->close();
-    w.reset();
-    Create();
-    EXPECT_FALSE(Find<QCheckBox>("EachWordBox")->isChecked());
+// Every box of the page is kept in the settings file under its key and
+// read back at the next start, turned on and off again; the boxes stand in
+// a column, each a line below the last, the encoding's choice below them.
+TEST_F(WindowTest, EveryOptionIsKeptInTheSettingsAndReadBack) {
+    struct Case {
+        const char* box;
+        const char* kept; // the settings file's lines once the box is turned from its default
+        bool byDefault;
+    };
+    const Case cases[] = {
+        {"CollapseOthersBox", "[Options]\r\ncbCollapseOthers=0\r\ncbIgnoreDiacritics=0\r\n", true},
+        {"IgnoreDiacriticsBox", "[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=1\r\n", false},
+        {"EachWordBox", "cbIgnoreDiacritics=0\r\ncbEachWord=1\r\n", false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(sys.SettingsFile());
+        Create();
+        EXPECT_EQ(Find<QCheckBox>(c.box)->isChecked(), c.byDefault) << c.box;
+        Find<QCheckBox>(c.box)->setChecked(!c.byDefault);
+        w->close();
+        EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains(c.kept)) << c.box;
+        w.reset();
+        Create();
+        EXPECT_EQ(Find<QCheckBox>(c.box)->isChecked(), !c.byDefault) << c.box;
+        Find<QCheckBox>(c.box)->setChecked(c.byDefault);
+        w->close();
+        w.reset();
+        Create();
+        EXPECT_EQ(Find<QCheckBox>(c.box)->isChecked(), c.byDefault) << c.box;
+        w.reset();
+    }
+    Show();
+    w->Results().ShowPage(ResultPages::OptionsPage);
+    const std::vector<QWidget*> boxes = w->Options().Controls();
+    ASSERT_EQ(boxes.size(), std::size(cases));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i]->objectName(), cases[i].box);
+        EXPECT_EQ(boxes[i]->parentWidget(), Find<QWidget>("OptionsPage"));
+        EXPECT_EQ(boxes[i]->geometry().topLeft(), QPoint(48, 24 + 24 * static_cast<int>(i))) << cases[i].box;
+    }
+    EXPECT_EQ(Find<QLabel>("SaveEncodingLabel")->y(), boxes.back()->geometry().bottom() + 1 + 15);
+    EXPECT_EQ(Find<QRadioButton>("SaveCp1250Button")->y(), Find<QLabel>("SaveEncodingLabel")->geometry().bottom() + 1 + 3);
 }
 
 TEST_F(WindowTest, UntickingSearchWithoutPolishLettersBringsBackTheNormalSearchAtOnce) {
