@@ -4,7 +4,7 @@
 //   build/bench/taksor_bench_settings
 // Reports the time of a start's read and of a close's write, and the number
 // of file writes per close.
-#include "settings/FormStatesINI.h"
+#include "settings/formstates.h"
 #include "settings/inifile.h"
 #include "settings/mainwindowsettings.h"
 
@@ -35,7 +35,7 @@ struct BenchForm : Form {
     void SetLeft(int v) override { left = v; }
     void SetWidth(int v) override { width = v; }
     void SetHeight(int v) override { height = v; }
-    int Border() const override { return bsSizeable; }
+    int Border() const override { return kSizeableBorder; }
     void SetPositionCentred(bool) override {}
 };
 
@@ -71,7 +71,7 @@ void BM_WindowStartReadsSettings(benchmark::State& state) {
         SettingsFiles settings(files.dir / "taksor.ini");
         const MainWindowSettings values = ReadMainWindowSettings(settings.Settings(), false, false);
         benchmark::DoNotOptimize(values.lastSearch.data());
-        TFormStatesINI states([&form] { return std::vector<Form*>{&form}; }, files.Program(), 1920, 1080);
+        FormStates states([&form] { return std::vector<Form*>{&form}; }, files.Program(), 1920, 1080);
         states.LoadStates(settings.For(states.FileNameFor("")));
     }
 }
@@ -87,7 +87,7 @@ void BM_WindowCloseWritesSettings(benchmark::State& state) {
                                                       .lastFolder = "/home/u/",
                                                       .collapseOthers = true,
                                                       .ignoreDiacritics = false});
-        TFormStatesINI states([&form] { return std::vector<Form*>{&form}; }, files.Program(), 1920, 1080);
+        FormStates states([&form] { return std::vector<Form*>{&form}; }, files.Program(), 1920, 1080);
         states.SaveStates(settings.For(states.FileNameFor("")));
         settings.Save();
     }

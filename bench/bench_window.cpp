@@ -9,6 +9,7 @@
 #include "data/convert.h"
 #include "offscreen.h"
 #include "window/classificationtreepanel.h"
+#include "window/optionspage.h"
 #include "window/resultpages.h"
 #include "window/searchbar.h"
 
@@ -51,7 +52,7 @@ void WindowSearch(benchmark::State& state, const char* text) {
     auto w = OpenWindow();
     for (auto _ : state) {
         w->Search().SetText(QString::fromUtf8(text));
-        w->findChild<QPushButton*>("bSearch")->click();
+        w->findChild<QPushButton*>("SearchButton")->click();
         QApplication::processEvents(); // layout and repaint of what changed
     }
     state.counters["rows"] = w->Results().Table().RowCount();
@@ -80,7 +81,7 @@ void LocateLastNode(benchmark::State& state) {
     auto w = OpenWindow();
     const auto& nodes = w->Tree().Nodes();
     const std::string last(nodes.Symbol(nodes.GetLast()));
-    w->Results().SetCollapseOthers(true);
+    w->Options().SetCollapseOthers(true);
     for (auto _ : state) {
         w->LocateSymbol(last);
         QApplication::processEvents();

@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
         const double cpu = ProcessorMs();
         clock.start();
         gaps.Start();
-        QTimer::singleShot(0, w->findChild<QPushButton*>("bSearch"), &QPushButton::click);
+        QTimer::singleShot(0, w->findChild<QPushButton*>("SearchButton"), &QPushButton::click);
         RunUntil([&] { return w->SearchesShown() > before; });
         w->repaint();
         const double wallMs = clock.nsecsElapsed() / 1e6 - 50; // less the quiet time that ends it

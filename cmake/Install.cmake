@@ -13,7 +13,7 @@
 #   share/man/man1/taksor.1.gz                     the manual page
 #   share/doc/taksor/copyright, changelog.gz       the licence and the release notes
 # The program finds its window library through a path relative to its own
-# folder (src/program/installlayout.h), so the tree can be moved as a whole.
+# folder (src/settings/installlayout.h), so the tree can be moved as a whole.
 # On Windows the program, its window and what they need lie in one folder
 # (cmake/WindowsPackage.cmake).
 if(WIN32)

@@ -11,7 +11,7 @@
 # Polish texts in translations/, and qt.conf, which tells Qt that this
 # folder is its prefix (so that it finds translations/). The installer
 # adds taksor.installed: a program with that file beside it keeps its
-# settings in the user's folder (src/app/installlayout.h); the unpacked zip
+# settings in the user's folder (src/settings/installlayout.h); the unpacked zip
 # has none and keeps taksor.ini beside taksor.exe.
 
 # taksor.exe needs no DLL but the system's, as without the window; the

@@ -31,12 +31,12 @@ TEST(ElapsedMs, SurvivesAWrapOfTheTickCounter) {
 }
 
 TEST(CombineStatus, ModesReplaceAppendPrependAndIgnoreOthers) {
-    EXPECT_EQ(CombineStatus("old", "new", smReplace), "new");
-    EXPECT_EQ(CombineStatus("old", "new", smAppend), "oldnew");
-    EXPECT_EQ(CombineStatus("old", "new", smPrepend), "newold");
-    EXPECT_EQ(CombineStatus("old", "new", 3), "old");
-    EXPECT_EQ(CombineStatus("old", "new", -1), "old");
-    EXPECT_EQ(CombineStatus("old", "", smReplace), "");
-    EXPECT_EQ(CombineStatus("old", "", smAppend), "old");
-    EXPECT_EQ(CombineStatus("old", "", smPrepend), "old");
+    EXPECT_EQ(CombineStatus("old", "new", StatusMode::Replace), "new");
+    EXPECT_EQ(CombineStatus("old", "new", StatusMode::Append), "oldnew");
+    EXPECT_EQ(CombineStatus("old", "new", StatusMode::Prepend), "newold");
+    EXPECT_EQ(CombineStatus("old", "new", static_cast<StatusMode>(3)), "old");
+    EXPECT_EQ(CombineStatus("old", "new", static_cast<StatusMode>(-1)), "old");
+    EXPECT_EQ(CombineStatus("old", "", StatusMode::Replace), "");
+    EXPECT_EQ(CombineStatus("old", "", StatusMode::Append), "old");
+    EXPECT_EQ(CombineStatus("old", "", StatusMode::Prepend), "old");
 }

@@ -1,10 +1,10 @@
 // INI files and the window placement memory, on real files in a scratch
 // folder and a form that records what is done to it.
-#include "program/installlayout.h"
-#include "settings/FormStatesINI.h"
-#include "settings/inifile.h"
-#include "settings/mainwindowsettings.h"
 #include "scratchfiles.h"
+#include "settings/formstates.h"
+#include "settings/inifile.h"
+#include "settings/installlayout.h"
+#include "settings/mainwindowsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -252,7 +252,7 @@ namespace {
 
 struct FakeForm : Form {
     std::string name = "FormMain";
-    int tag = 0, border = bsSizeable;
+    int tag = 0, border = kSizeableBorder;
     WindowState state = WindowState::Normal;
     int top = 100, left = 200, width = 688, height = 382; // normal bounds
     bool centred = false;
@@ -282,8 +282,8 @@ struct Placement {
     std::vector<FakeForm*> forms;
     FakeForm main;
     Placement() { forms = {&main}; }
-    TFormStatesINI States() {
-        return TFormStatesINI([this] { return std::vector<Form*>(forms.begin(), forms.end()); }, s.dir / "taksor", 1920, 1080);
+    FormStates States() {
+        return FormStates([this] { return std::vector<Form*>(forms.begin(), forms.end()); }, s.dir / "taksor", 1920, 1080);
     }
     fs::path File() const { return s.dir / "taksor.ini"; }
     void Load() {
@@ -301,11 +301,11 @@ struct Placement {
 } // namespace
 
 TEST(Placement, FileNameFollowsTheProgramFile) {
-    EXPECT_EQ(TFormStatesINI::ReplaceExt("C:\\Prog\\taksor.exe", "ini"), "C:\\Prog\\taksor.ini");
-    EXPECT_EQ(TFormStatesINI::ReplaceExt("ab", "ini"), "ini");
-    TFormStatesINI withExe({}, "/opt/t/taksor.exe", 1, 1);
+    EXPECT_EQ(FormStates::ReplaceExt("C:\\Prog\\taksor.exe", "ini"), "C:\\Prog\\taksor.ini");
+    EXPECT_EQ(FormStates::ReplaceExt("ab", "ini"), "ini");
+    FormStates withExe({}, "/opt/t/taksor.exe", 1, 1);
     EXPECT_EQ(withExe.FileNameFor(""), fs::path("/opt/t/taksor.ini"));
-    TFormStatesINI withoutExt({}, "/opt/t/taksor", 1, 1);
+    FormStates withoutExt({}, "/opt/t/taksor", 1, 1);
     EXPECT_EQ(withoutExt.FileNameFor(""), fs::path("/opt/t/taksor.ini"));
     EXPECT_EQ(withoutExt.FileNameFor("\\forms.ini"), fs::path("/opt/t/forms.ini"));
     EXPECT_EQ(withoutExt.FileNameFor("/elsewhere/f.ini"), fs::path("/elsewhere/f.ini"));
@@ -347,7 +347,7 @@ TEST(Placement, TopsLeftsAndSizesAreBroughtOntoTheScreen) {
 }
 
 TEST(Placement, FixedBorderStylesKeepTheirDesignedSize) {
-    for (int border : {bsSingle, bsDialog}) {
+    for (int border : {kSingleBorder, kDialogBorder}) {
         Placement p;
         p.main.border = border;
         p.Section("Top=1\r\nLeft=2\r\nWidth=300\r\nHeight=200\r\n");
@@ -462,7 +462,7 @@ void CloseWindow(const fs::path& program) {
                                                .lastFolder = "/home/u/wyniki/",
                                                .collapseOthers = true,
                                                .ignoreDiacritics = false});
-    TFormStatesINI states([&form] { return std::vector<Form*>{&form}; }, program, 1920, 1080);
+    FormStates states([&form] { return std::vector<Form*>{&form}; }, program, 1920, 1080);
     states.SaveStates(files.For(states.FileNameFor("")));
     files.Save();
 }
@@ -636,7 +636,7 @@ TEST(WindowSettings, StartReadsTheOptionsAndThePlacementFromOneFile) {
     EXPECT_TRUE(values.ignoreDiacritics);
     EXPECT_TRUE(values.eachWord);
     FakeForm form;
-    TFormStatesINI states([&form] { return std::vector<Form*>{&form}; }, s.dir / "taksor", 1920, 1080);
+    FormStates states([&form] { return std::vector<Form*>{&form}; }, s.dir / "taksor", 1920, 1080);
     // The placement memory names the same file: it gets the copy already read.
     IniFile& placement = files.For(states.FileNameFor(""));
     EXPECT_EQ(&placement, &files.Settings());
@@ -791,7 +791,7 @@ TEST(WindowSettings, ProgramNamedOtherwiseKeepsItsPlacementInAFileOfItsOwn) {
 // The build folder holds the window library beside the program; an
 // installation keeps it in its library folder.
 TEST(Placement, InstalledLayoutIsToldByWhereTheWindowLibraryLies) {
-    using namespace taksor::app;
+    using namespace taksor::settings;
     struct Case {
         bool beside, installed, expectInstalled;
     };

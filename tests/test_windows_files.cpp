@@ -1,10 +1,10 @@
 // File handling that differs between systems: replacing the settings file
 // on every save, read-only files, non-ASCII file names, and on Windows
 // drive letters, "\" separators and the program file's extension.
-#include "program/installlayout.h"
-#include "settings/FormStatesINI.h"
-#include "settings/inifile.h"
 #include "scratchfiles.h"
+#include "settings/formstates.h"
+#include "settings/inifile.h"
+#include "settings/installlayout.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ TEST(SettingsFiles, HandWrittenLinesReadAsTheSystemReadsThem) {
 // files, no mark) keeps them beside taksor.exe. Both hold the window
 // library beside the program, which is also the library loaded.
 TEST(SettingsFiles, InstalledAndPortableWindowsFolders) {
-    using namespace taksor::app;
+    using namespace taksor::settings;
     struct Case {
         const char* what;
         bool mark, libraryBeside, expectInstalled;
@@ -162,7 +162,7 @@ TEST(SettingsFiles, PlacementFileNamesOnWindows) {
         {"\\\\server\\share\\taksor.exe", "", "\\\\server\\share\\taksor.ini"},
     };
     for (const Case& c : cases) {
-        TFormStatesINI states({}, c.program, 1, 1);
+        FormStates states({}, c.program, 1, 1);
         EXPECT_EQ(states.FileNameFor(c.given).native(), fs::path(c.want).native()) << c.program << " + " << c.given;
     }
 }

@@ -5,6 +5,8 @@
 #include "data/builtin.h"
 #include "data/convert.h"
 #include "data/foldercache.h"
+#include "editions/classificationdata.h"
+#include "editions/programeditions.h"
 #include "export/exporttext.h"
 #include "export/printers.h"
 #include "search/search.h"
@@ -14,6 +16,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace taksor::cli {
@@ -137,10 +140,27 @@ std::filesystem::path PathFromUtf8(const std::string& utf8) {
 
 namespace {
 
+// The search options' flags: each turns one rule of the search on.
+struct SearchFlag {
+    const char* flag;
+    bool search::SearchOptions::*option;
+};
+
+const SearchFlag kSearchFlags[] = {
+    {"--ignore-diacritics", &search::SearchOptions::ignoreDiacritics},
+    {"--each-word", &search::SearchOptions::eachWord},
+};
+
+const SearchFlag* FindSearchFlag(std::string_view arg) {
+    for (const SearchFlag& f : kSearchFlags)
+        if (arg == f.flag) return &f;
+    return nullptr;
+}
+
 // What the command line asks for.
 struct Request {
     bool search = false, table = false, tree = false, help = false, version = false;
-    bool ignoreDiacritics = false, eachWord = false;
+    search::SearchOptions options;
     std::string text;
     std::optional<std::string> dataDir, editionId;
     const data::EditionInfo* edition = nullptr; // the edition asked for, if any
@@ -166,8 +186,7 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, L
         else if (a == "--data") wrong = value(i, r.dataDir, "--data needs a folder");
         else if (a == "--edition") wrong = value(i, r.editionId, "--edition needs an ID");
         else if (a == "--table") r.table = true;
-        else if (a == "--ignore-diacritics") r.ignoreDiacritics = true;
-        else if (a == "--each-word") r.eachWord = true;
+        else if (const SearchFlag* f = FindSearchFlag(a)) r.options.*f->option = true;
         else if (a == "--tree") r.tree = true;
         else if (a == "--help" || a == "-h") r.help = true;
         else if (a == "--version") r.version = true;
@@ -178,9 +197,9 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, L
     r.text = text.value_or("");
     if (r.help || r.version) return std::nullopt;
     if (r.search == r.tree) return say("give either --search TEXT or --tree");
-    for (const auto& [given, name] : {std::pair{r.table, "--table"}, std::pair{r.ignoreDiacritics, "--ignore-diacritics"},
-                                      std::pair{r.eachWord, "--each-word"}})
-        if (given && !r.search) return say("%1 goes with --search", {name});
+    if (r.table && !r.search) return say("%1 goes with --search", {"--table"});
+    for (const SearchFlag& f : kSearchFlags)
+        if (r.options.*f.option && !r.search) return say("%1 goes with --search", {f.flag});
     r.edition = r.editionId ? data::FindEdition(*r.editionId) : nullptr;
     if (r.editionId && !r.edition) {
         std::vector<const data::EditionInfo*> known;
@@ -190,49 +209,52 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, L
     return std::nullopt;
 }
 
-// The edition's images: built in, or converted (and checked in full) from
-// the data folder before anything is written. On a fault its message.
+// The editions: those converted (and checked in full) from the data folder
+// before anything is written, else the built-in ones; the one asked for is
+// shown, else the folder's first or the default built-in one. On a fault
+// its message.
 std::optional<std::string> ChooseEdition(const Request& r, Language language,
-                                         std::vector<data::LoadedEdition>& folderEditions, data::EditionSource& source) {
-    source = data::BuiltinSource(r.edition ? r.edition->id : data::DefaultEdition().id);
-    if (!r.dataDir) return std::nullopt;
-    try {
-        folderEditions = data::LoadFolder(PathFromUtf8(*r.dataDir), data::UserCacheFolder());
-    } catch (const data::SourceError& e) {
-        return e.what();
+                                         std::vector<data::LoadedEdition>& folderEditions,
+                                         std::unique_ptr<editions::ClassificationData>& held) {
+    if (r.dataDir) {
+        try {
+            folderEditions = data::LoadFolder(PathFromUtf8(*r.dataDir), data::UserCacheFolder());
+        } catch (const data::SourceError& e) {
+            return e.what();
+        }
     }
-    const auto found = std::find_if(folderEditions.begin(), folderEditions.end(),
-                                    [&](const data::LoadedEdition& e) { return !r.edition || e.info == r.edition; });
-    if (found == folderEditions.end()) {
-        std::vector<const data::EditionInfo*> held;
-        for (const auto& e : folderEditions) held.push_back(e.info);
-        return Message(language, "%1 holds no %2 (%3 and %4); it holds %5",
-                       {*r.dataDir, r.edition->name, r.edition->positionsFile, r.edition->keyFile,
-                        data::EditionIds(held)});
-    }
-    source = found->Source();
-    return std::nullopt;
+    const std::vector<data::EditionSource> sources = editions::ProgramEditions(folderEditions);
+    held = std::make_unique<editions::ClassificationData>(sources, std::vector<std::unique_ptr<data::Edition>>());
+    const std::string_view id = r.edition ? std::string_view(r.edition->id)
+                                : r.dataDir ? std::string_view(sources.front().info->id)
+                                            : std::string_view(data::DefaultEdition().id);
+    if (held->Select(id)) return std::nullopt;
+    std::vector<const data::EditionInfo*> offered;
+    for (const auto& e : sources) offered.push_back(e.info);
+    if (!r.dataDir)
+        return Message(language, "no edition \"%1\"; the editions are %2", {std::string(id), data::EditionIds(offered)});
+    return Message(language, "%1 holds no %2 (%3 and %4); it holds %5",
+                   {*r.dataDir, r.edition->name, r.edition->positionsFile, r.edition->keyFile,
+                    data::EditionIds(offered)});
 }
 
 // Writes the tree or the search's output; returns the exit status.
-int WriteOutput(const Request& r, const data::Edition& edition, std::ostream& out, std::ostream& err, Language language) {
+int WriteOutput(const Request& r, editions::ClassificationData& held, std::ostream& out, std::ostream& err,
+                Language language) {
     LineWriter writer(out, language);
     try {
         if (r.tree) {
             tree::ClassTree classTree;
-            tree::FillTree(edition.positions, classTree);
+            held.FillTree(classTree);
             classTree.FullExpand();
             exporting::PrintTree(classTree, [&writer](const std::string& line) { writer.Line(line); });
             writer.Finish();
             return 0;
         }
-        PrintSink sink(edition, writer, r.table);
+        PrintSink sink(held.Tables(), writer, r.table);
         // Characters outside code page 1250 match nothing.
         const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(r.text));
-        search::SearchOptions options;
-        options.ignoreDiacritics = r.ignoreDiacritics;
-        options.eachWord = r.eachWord;
-        const auto result = search::RunSearch(edition, trimmed, sink, options);
+        const auto result = held.Search(trimmed, sink, r.options);
         writer.Finish();
         if (result.ran) err << cp1250::ToUtf8(result.message) << '\n';
     } catch (const OutputError& e) {
@@ -260,13 +282,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         return 0;
     }
     std::vector<data::LoadedEdition> folderEditions;
-    data::EditionSource source;
-    if (const auto fault = ChooseEdition(request, language, folderEditions, source)) {
+    std::unique_ptr<editions::ClassificationData> held;
+    if (const auto fault = ChooseEdition(request, language, folderEditions, held)) {
         err << "taksor: " << *fault << '\n';
         return 1;
     }
-    const data::Edition edition(source);
-    return WriteOutput(request, edition, out, err, language);
+    return WriteOutput(request, *held, out, err, language);
 }
 
 } // namespace taksor::cli

@@ -4,11 +4,11 @@
 
 namespace taksor {
 
-std::string CombineStatus(const std::string& current, const std::string& text, int mode) {
+std::string CombineStatus(const std::string& current, const std::string& text, StatusMode mode) {
     switch (mode) {
-    case smReplace: return text;
-    case smAppend: return current + text;
-    case smPrepend: return text + current;
+    case StatusMode::Replace: return text;
+    case StatusMode::Append: return current + text;
+    case StatusMode::Prepend: return text + current;
     default: return current;
     }
 }

@@ -6,10 +6,10 @@
 
 namespace taksor {
 
-enum StatusMode { smReplace = 0, smAppend = 1, smPrepend = 2 };
+enum class StatusMode { Replace, Append, Prepend };
 
 // The status text after SetStatus(text, mode); any other mode keeps it.
-std::string CombineStatus(const std::string& current, const std::string& text, int mode);
+std::string CombineStatus(const std::string& current, const std::string& text, StatusMode mode);
 
 // Milliseconds between two readings of a wrapping 32-bit tick counter.
 std::uint32_t ElapsedMs(std::uint32_t startTick, std::uint32_t nowTick);

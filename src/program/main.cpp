@@ -2,11 +2,12 @@
 // the window. The command line needs neither a display nor the GUI
 // toolkit; the window's code is loaded only when the window opens.
 #include "cli/cli.h"
-#include "program/installlayout.h"
-#include "program/windowentry.h"
 #include "data/builtin.h"
 #include "data/convert.h"
 #include "data/foldercache.h"
+#include "editions/programeditions.h"
+#include "window/windowentry.h"
+#include "settings/installlayout.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -121,7 +122,7 @@ std::string ProgramFolder(const char* argv0) {
 }
 
 WindowLibrary LoadWindow(std::string& error, const char* argv0) {
-    const std::string lib = taksor::app::WindowLibraryFor(ProgramFolder(argv0)).string();
+    const std::string lib = taksor::settings::WindowLibraryFor(ProgramFolder(argv0)).string();
     void* handle = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         error = dlerror();
@@ -185,10 +186,7 @@ int main(int argc, char** argv) {
                   << taksor::cli::Message(taksor::cli::SystemLanguage(), "cannot open the window: %1", {error}) << '\n';
         return 1;
     }
-    // The editions of the data folder, else the built-in ones.
-    std::vector<taksor::data::EditionSource> sources;
-    for (const auto& e : folderEditions) sources.push_back(e.Source());
-    if (sources.empty()) sources = taksor::data::BuiltinEditions();
+    const std::vector<taksor::data::EditionSource> sources = taksor::editions::ProgramEditions(folderEditions);
     std::vector<TaksorEditionData> editions;
     for (const auto& e : sources)
         editions.push_back({e.info->id, e.info->name, e.info->previousName, e.info->codeCaption,

@@ -7,15 +7,16 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace taksor::window {
 namespace {
 
-QLabel* Text(QWidget* panel, const char* text, int x, int y) {
+QLabel* Text(QWidget* panel, const char* text) {
     auto* l = new QLabel(QString::fromUtf8(text), panel);
-    l->move(x, y);
     l->setAttribute(Qt::WA_TranslucentBackground);
     return l;
 }
@@ -24,9 +25,9 @@ QLabel* Text(QWidget* panel, const char* text, int x, int y) {
 // opens the address (also its hint). Its text is given when the panel is
 // prepared (SetLinkText): a rich text with links lays itself out in its
 // font as soon as it is set, which the start need not wait for.
-QLabel* Link(QWidget* panel, const QString& address, int x, int y, const std::function<void(const QString&)>& open,
+QLabel* Link(QWidget* panel, const QString& address, const std::function<void(const QString&)>& open,
              const ErrorGuard& guard) {
-    QLabel* l = Text(panel, "", x, y);
+    QLabel* l = Text(panel, "");
     l->setToolTip(address);
     l->setCursor(Qt::PointingHandCursor);
     QObject::connect(l, &QLabel::linkActivated, l, [open, guard](const QString& link) {
@@ -46,7 +47,7 @@ void SetLinkText(QLabel* l, const QString& text) {
 } // namespace
 
 AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, ErrorGuard guard) : QFrame(host) {
-    setObjectName("PanelAbout");
+    setObjectName("AboutPanel");
     setFixedSize(394, 224);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setAutoFillBackground(true);
@@ -57,36 +58,68 @@ AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, 
     // the subtitle larger and bold.
     setFont(Tahoma(11));
     picture_ = new QLabel(this);
-    picture_->setGeometry(0, 0, 394, 224);
-    // The texts keep off the picture's three rules (at 90, 150 and 200).
-    QLabel* name = Text(this, "Taksor", 26, 14);
+    picture_->setGeometry(rect());
+    QLabel* name = Text(this, "Taksor");
     name->setFont(Tahoma(28, true));
-    QLabel* subtitle = Text(this, "wyszukiwarka kodów i grupowań", 26, 56);
+    QLabel* version = Text(this, "v" TAKSOR_VERSION);
+    QLabel* subtitle = Text(this, "wyszukiwarka kodów i grupowań");
     subtitle->setFont(Tahoma(16, true));
     // Where the data comes from: the positions, then a line for each
     // edition's key.
-    dataLabel_ = Text(this, "Pozycje:", 26, 94);
-    dataLabel_->setObjectName("LabelData");
-    texts_ = {name, subtitle, Text(this, "v" TAKSOR_VERSION, 324, 34), dataLabel_};
-    QLabel* source = Link(this, "https://stat.gov.pl/", 80, 94, open, guard);
+    dataLabel_ = Text(this, "Pozycje:");
+    dataLabel_->setObjectName("DataLabel");
+    QLabel* source = Link(this, "https://stat.gov.pl/", open, guard);
     links_.emplace_back(source, QString::fromUtf8("Główny Urząd Statystyczny"));
-    source->setObjectName("Label7");
-    keyLine_ = Text(this, "", 26, 110);
-    keyLine_->setObjectName("LabelKey");
-    keyLine_->setWordWrap(true);
-    keyLine_->setFixedWidth(394 - 26 - 14);
+    source->setObjectName("SourceLink");
     // Empty until an edition has a line on its key; shown or hidden when
     // the panel is prepared. Not here: either would polish it, and measure
     // its font, at every start rather than when the panel is first shown.
-    texts_.push_back(Text(this, "Program bezpłatny, bez żadnej gwarancji.", 26, 156));
-    QLabel* classification = Link(this, "https://stat.gov.pl/Klasyfikacje/", 26, 178, open, guard);
-    classification->setObjectName("Label8");
+    keyLine_ = Text(this, "");
+    keyLine_->setObjectName("KeyLines");
+    keyLine_->setWordWrap(true);
+    QLabel* freeText = Text(this, "Program bezpłatny, bez żadnej gwarancji.");
+    QLabel* classification = Link(this, "https://stat.gov.pl/Klasyfikacje/", open, guard);
+    classification->setObjectName("ClassificationsLink");
     links_.emplace_back(classification, QStringLiteral("https://stat.gov.pl/Klasyfikacje/"));
-    texts_.push_back(source);
-    texts_.push_back(classification);
     auto* ok = new QPushButton(PngIcon(":/pictures/ok.png"), "OK", this);
-    ok->setObjectName("bAboutClose");
-    ok->setGeometry(300, 172, 75, 25);
+    ok->setObjectName("AboutOkButton");
+    ok->setFixedSize(75, 25);
+
+    // The texts keep off the picture's three rules (at 90, 150 and 200):
+    // the name, the subtitle and the sources from the top down, the key's
+    // lines under them; the terms, the link and the button from the bottom
+    // up. The margins are the texts' from the panel's edge, less its frame.
+    auto* column = new QVBoxLayout(this);
+    const int f = frameWidth();
+    column->setContentsMargins(26 - f, 14 - f, 14 - f, 27 - f);
+    column->setSpacing(0);
+    auto* title = new QHBoxLayout;
+    title->addWidget(name);
+    title->addStretch(1);
+    title->addWidget(version, 0, Qt::AlignBottom);
+    title->addSpacing(32);
+    column->addLayout(title);
+    column->addSpacing(9);
+    column->addWidget(subtitle, 0, Qt::AlignLeft);
+    column->addSpacing(19);
+    auto* sources = new QHBoxLayout;
+    sources->setSpacing(9);
+    sources->addWidget(dataLabel_);
+    sources->addWidget(source);
+    sources->addStretch(1);
+    column->addLayout(sources);
+    column->addSpacing(3);
+    column->addWidget(keyLine_);
+    column->addSpacing(7);
+    column->addStretch(1);
+    column->addWidget(freeText, 0, Qt::AlignLeft);
+    column->addSpacing(3);
+    auto* last = new QHBoxLayout;
+    last->addWidget(classification, 0, Qt::AlignVCenter);
+    last->addStretch(1);
+    last->addWidget(ok);
+    last->addSpacing(5);
+    column->addLayout(last);
     connect(ok, &QPushButton::clicked, this, &QWidget::hide);
     hide();
 }
@@ -104,10 +137,7 @@ void AboutPanel::SetEditions(const std::vector<const data::EditionInfo*>& editio
     keyLine_->setText(keys.join(QLatin1Char('\n')));
     keyLine_->setToolTip(origins.join(QLatin1Char('\n')));
     dataLabel_->setToolTip(hint.join(QLatin1Char('\n')));
-    if (prepared_) {
-        keyLine_->adjustSize();
-        keyLine_->setVisible(!keyLine_->text().isEmpty());
-    }
+    if (prepared_) keyLine_->setVisible(!keyLine_->text().isEmpty());
 }
 
 void AboutPanel::Prepare() {
@@ -117,8 +147,6 @@ void AboutPanel::Prepare() {
     prepared_ = true;
     picture_->setPixmap(QPixmap(":/pictures/about-picture.jpg"));
     for (const auto& [label, text] : links_) SetLinkText(label, text);
-    for (QLabel* l : texts_) l->adjustSize();
-    keyLine_->adjustSize();
     keyLine_->setVisible(!keyLine_->text().isEmpty());
 }
 

@@ -40,7 +40,6 @@ private:
     QLabel* picture_;
     QLabel* dataLabel_;
     QLabel* keyLine_;
-    std::vector<QLabel*> texts_;
     std::vector<std::pair<QLabel*, QString>> links_; // their texts, given when prepared
     bool prepared_ = false;
 };

@@ -1,13 +1,14 @@
 #include "classificationtreepanel.h"
 
+#include "editions/classificationdata.h"
 #include "export/exporttext.h"
 #include "export/printers.h"
 #include "views/treecontrol.h"
-#include "window/classificationdata.h"
 #include "window/focusbutton.h"
 #include "window/platform.h"
 #include "window/text.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,11 +21,16 @@ namespace {
 
 const QColor kTopLevelColour(32, 32, 160);
 
-QPushButton* TreeButton(QWidget* panel, const char* name, const QIcon& icon, const char* hint, int x) {
+// The row of buttons over the tree: its buttons' size, its margins and the
+// room between them.
+constexpr QSize kButtonSize(30, 28);
+constexpr int kRowTop = 6, kRowSide = 3, kRowBelow = 6;
+
+QPushButton* TreeButton(QWidget* panel, const char* name, const QIcon& icon, const char* hint) {
     auto* b = new QPushButton(icon, QString(), panel);
     b->setObjectName(name);
     b->setToolTip(QString::fromUtf8(hint));
-    b->setGeometry(x, 6, 30, 28);
+    b->setFixedSize(kButtonSize);
     b->setIconSize({22, 22});
     return b;
 }
@@ -33,12 +39,19 @@ QPushButton* TreeButton(QWidget* panel, const char* name, const QIcon& icon, con
 
 ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& exportIcon, ErrorGuard guard)
     : QFrame(parent), guard_(guard) {
-    setObjectName("PanelTree");
+    setObjectName("TreePanel");
     setFrameStyle(QFrame::NoFrame);
+    // The row of buttons over the tree, as wide as they need: the panel is
+    // never narrower.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 40, 0, 0);
+    layout->setContentsMargins(0, kRowTop, 0, 0);
+    layout->setSpacing(kRowBelow);
+    buttonRow_ = new QHBoxLayout;
+    buttonRow_->setContentsMargins(kRowSide, 0, kRowSide, 0);
+    buttonRow_->setSpacing(0);
+    layout->addLayout(buttonRow_);
     view_ = new views::TreeControl(nodes_, this);
-    view_->setObjectName("VST");
+    view_->setObjectName("ClassificationTree");
     layout->addWidget(view_);
     view_->OnGetText() = [this](views::Node n, int) {
         std::string text(nodes_.Symbol(n));
@@ -62,16 +75,24 @@ ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& e
         if (!selected) colour = kTopLevelColour;
     };
 
-    auto* collapse = TreeButton(this, "bCollapse", PngIcon(":/pictures/collapse.png"), "zwiń drzewko", 3);
-    auto* expand = TreeButton(this, "bExpand", PngIcon(":/pictures/expand.png"), "rozwiń drzewko", 38);
-    exportButton_ = TreeButton(this, "bCopyTree", exportIcon, "eksport drzewka", 74);
+    auto* collapse = TreeButton(this, "CollapseTreeButton", PngIcon(":/pictures/collapse.png"), "zwiń drzewko");
+    auto* expand = TreeButton(this, "ExpandTreeButton", PngIcon(":/pictures/expand.png"), "rozwiń drzewko");
+    exportButton_ = TreeButton(this, "TreeExportButton", exportIcon, "eksport drzewka");
     auto* about = new FocusToolButton(this);
-    about->setObjectName("bAbout");
+    about->setObjectName("AboutButton");
     about->setIcon(PngIcon(":/pictures/about.png"));
     about->setIconSize({22, 22});
     about->setToolTip("O programie...");
-    about->setGeometry(110, 6, 30, 28);
+    about->setFixedSize(kButtonSize);
     about->setAutoRaise(true);
+    buttonRow_->addWidget(collapse);
+    buttonRow_->addSpacing(5);
+    buttonRow_->addWidget(expand);
+    buttonRow_->addSpacing(6);
+    buttonRow_->addWidget(exportButton_);
+    buttonRow_->addSpacing(6);
+    buttonRow_->addWidget(about);
+    buttonRow_->addStretch(1);
     tabChain_ = {collapse, expand, exportButton_, about};
 
     connect(expand, &QPushButton::clicked, this, guard.Slot([this] { ExpandAll(); }));
@@ -80,6 +101,13 @@ ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& e
 }
 
 ClassificationTreePanel::~ClassificationTreePanel() { StopBuilding(); }
+
+void ClassificationTreePanel::AddToButtonRow(QWidget* control, int gap) {
+    // Before the stretch that ends the row.
+    const int at = buttonRow_->count() - 1;
+    buttonRow_->insertSpacing(at, gap);
+    buttonRow_->insertWidget(at + 1, control);
+}
 
 void ClassificationTreePanel::Build(ClassificationData& data, std::function<void()> done) {
     StopBuilding();

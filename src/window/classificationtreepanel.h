@@ -16,12 +16,15 @@
 #include <vector>
 
 class QAbstractButton;
+class QHBoxLayout;
 
 namespace taksor::views { class TreeControl; }
 
+namespace taksor::editions { class ClassificationData; }
+
 namespace taksor::window {
 
-class ClassificationData;
+using editions::ClassificationData;
 
 class ClassificationTreePanel : public QFrame {
     Q_OBJECT
@@ -60,6 +63,9 @@ public:
     // Where the focused node stands, in the view's viewport.
     QRect FocusedRect() const;
 
+    // Places a control at the end of the row of buttons, this far after the
+    // last (the edition switch).
+    void AddToButtonRow(QWidget* control, int gap);
     QAbstractButton* ExportButton() const { return exportButton_; }
     // The panel's buttons in the order Tab reaches them (the tree follows).
     const std::vector<QWidget*>& Buttons() const { return tabChain_; }
@@ -73,6 +79,7 @@ private:
     ErrorGuard guard_;
     tree::ClassTree nodes_;
     BackgroundJob job_; // the build under way, if any
+    QHBoxLayout* buttonRow_;
     views::TreeControl* view_;
     QAbstractButton* exportButton_ = nullptr;
     std::vector<QWidget*> tabChain_;

@@ -36,7 +36,7 @@ void EditionSwitch::SetEditions(const std::vector<const data::EditionInfo*>& edi
     });
     for (const data::EditionInfo* e : order) {
         auto* b = new FocusToolButton(this);
-        b->setObjectName(QStringLiteral("bEdition%1").arg(QLatin1String(e->id)));
+        b->setObjectName(QStringLiteral("EditionButton%1").arg(QLatin1String(e->id)));
         b->setText(QString::fromLatin1(e->codeCaption));
         b->setToolTip(QString::fromLatin1(e->name));
         b->setAccessibleName(QString::fromLatin1(e->name));

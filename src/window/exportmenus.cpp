@@ -7,6 +7,7 @@
 #include "views/treecontrol.h"
 #include "window/classificationtreepanel.h"
 #include "window/notice.h"
+#include "window/optionspage.h"
 #include "window/resultpages.h"
 #include "window/text.h"
 
@@ -32,31 +33,33 @@ struct ItemLook {
 };
 
 const ItemLook kItems[] = {
-    {"kopiujwynikdoschowka1", "kopiuj tabelę do schowka", 1},
-    {"kopiujtekstdoschowka1", "kopiuj tekst do schowka", 2},
-    {"zapisztabeldopliku1", "zapisz tabelę do pliku", 5},
-    {"zapisztekstdopliku1", "zapisz tekst do pliku", 6},
-    {"kopiujdrzewkodoschowka1", "kopiuj drzewko do schowka", 4},
-    {"zapiszdrzewkodopliku1", "zapisz drzewko do pliku", 5},
-    {"Kopiujdoschowka1", "Kopiuj wiersz do schowka", 4},
-    {"Kopiujkod1", "Kopiuj kod", 4},
-    {"Kopiujkodwezla1", "Kopiuj kod", 4},
-    {"Kopiujwierszwezla1", "Kopiuj wiersz do schowka", 4},
+    {"CopyTableAction", "kopiuj tabelę do schowka", 1},
+    {"CopyReportAction", "kopiuj tekst do schowka", 2},
+    {"SaveTableAction", "zapisz tabelę do pliku", 5},
+    {"SaveReportAction", "zapisz tekst do pliku", 6},
+    {"CopyTreeAction", "kopiuj drzewko do schowka", 4},
+    {"SaveTreeAction", "zapisz drzewko do pliku", 5},
+    {"CopyRowAction", "Kopiuj wiersz do schowka", 4},
+    {"CopyCodeAction", "Kopiuj kod", 4},
+    {"CopyNodeCodeAction", "Kopiuj kod", 4},
+    {"CopyNodeLineAction", "Kopiuj wiersz do schowka", 4},
 };
 static_assert(std::size(kItems) == ExportMenus::ItemCount);
 
 } // namespace
 
 ExportMenus::ExportMenus(QWidget& window, QWidget* host, const Platform& platform, const std::vector<QIcon>& icons,
-                         ResultPages& pages, ClassificationTreePanel& tree, ErrorGuard guard)
-    : QObject(&window), window_(window), platform_(platform), icons_(icons), pages_(pages), tree_(tree) {
-    // The export button beside the tabs keeps its place on resizes.
-    resultsButton_ = new QPushButton(icons_[4], QString(), host);
-    resultsButton_->setObjectName("bPopUpCopy");
+                         ResultPages& pages, ClassificationTreePanel& tree, const OptionsPage& options,
+                         ErrorGuard guard)
+    : QObject(&window), window_(window), platform_(platform), icons_(icons), pages_(pages), tree_(tree),
+      options_(options) {
+    // The export button follows the tabs in their row.
+    resultsButton_ = new QPushButton(icons_[4], QString());
+    resultsButton_->setObjectName("ResultsExportButton");
     resultsButton_->setToolTip("eksportuj wyniki");
     resultsButton_->setIconSize({22, 22});
-    resultsButton_->setGeometry(395, 93, 36, 31);
-    resultsButton_->raise();
+    resultsButton_->setFixedSize(36, 31);
+    pages_.AddToTabRow(resultsButton_, 11);
     notice_ = new Notice(host);
     CreateMenus(guard);
 }
@@ -78,16 +81,16 @@ void ExportMenus::AddItems(QMenu* menu, std::initializer_list<Item> items, const
 }
 
 void ExportMenus::CreateMenus(const ErrorGuard& guard) {
-    QMenu* results = MakeMenu("PopupCopy");
+    QMenu* results = MakeMenu("ResultsExportMenu");
     AddItems(results, {CopyTable, CopyReport}, guard);
-    results->addSeparator()->setObjectName("N1");
+    results->addSeparator()->setObjectName("ResultsExportSeparator");
     AddItems(results, {SaveTable, SaveReport}, guard);
-    QMenu* tree = MakeMenu("PopupTree");
+    QMenu* tree = MakeMenu("TreeExportMenu");
     AddItems(tree, {CopyTree, SaveTree}, guard);
     // The table's and the tree's own menus act on the focused row or node,
     // not on the one under the mouse; their keys work in the view alike.
-    ViewMenu(&pages_.Table().View(), "PopupTable", {CopyCode, CopyRow}, guard);
-    ViewMenu(&tree_.View(), "PopupNode", {CopyNodeCode, CopyNodeLine}, guard);
+    ViewMenu(&pages_.Table().View(), "TableMenu", {CopyCode, CopyRow}, guard);
+    ViewMenu(&tree_.View(), "TreeNodeMenu", {CopyNodeCode, CopyNodeLine}, guard);
     for (Item item : {CopyCode, CopyNodeCode}) actions_[item]->setShortcut(QKeySequence("Ctrl+Shift+C"));
     for (Item item : {CopyRow, CopyNodeLine}) actions_[item]->setShortcut(QKeySequence("Ctrl+C"));
     AttachMenu(resultsButton_, results, guard);
@@ -153,7 +156,7 @@ QString ExportMenus::Export(const std::string& text, bool toClipboard) {
     s.setClipboardText = [](const QString& t) { QGuiApplication::clipboard()->setText(t); };
     s.saveFileName = [this](const QString& start) { return platform_.saveFileName(&window_, start); };
     s.programFolder = exporting::FolderOf(platform_.programPath());
-    s.fileEncoding = pages_.SaveEncoding();
+    s.fileEncoding = options_.SaveEncoding();
     // A large file is written a part at a time, the window repainting and
     // answering the system between the parts; what the user does meanwhile
     // waits until the file is written.

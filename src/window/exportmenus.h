@@ -27,6 +27,7 @@ namespace taksor::window {
 
 class ClassificationTreePanel;
 class Notice;
+class OptionsPage;
 class ResultPages;
 
 class ExportMenus : public QObject {
@@ -40,11 +41,13 @@ public:
         ItemCount
     };
 
-    // Makes the results' export button in host (the window's client area)
-    // and the menus, and ties them to the pages and the tree panel.
-    // icons: the window's list of icons, which the items take theirs from.
+    // Makes the results' export button at the end of the pages' row of
+    // tabs, the notices in host (the window's client area) and the menus,
+    // and ties them to the pages and the tree panel; saved files take the
+    // options' encoding. icons: the window's list of icons, which the items
+    // take theirs from.
     ExportMenus(QWidget& window, QWidget* host, const Platform& platform, const std::vector<QIcon>& icons,
-                ResultPages& pages, ClassificationTreePanel& tree, ErrorGuard guard);
+                ResultPages& pages, ClassificationTreePanel& tree, const OptionsPage& options, ErrorGuard guard);
 
     QAction* Action(Item item) const { return actions_[item]; }
     // The results button, which stands after the tabs in the Tab order.
@@ -97,6 +100,7 @@ private:
     const std::vector<QIcon>& icons_;
     ResultPages& pages_;
     ClassificationTreePanel& tree_;
+    const OptionsPage& options_;
     QPushButton* resultsButton_;
     Notice* notice_;
     QAction* actions_[ItemCount] = {};

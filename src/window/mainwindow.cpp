@@ -1,14 +1,15 @@
 #include "mainwindow.h"
 
 #include "common/elapsed.h"
+#include "editions/classificationdata.h"
 #include "views/tablecontrol.h"
 #include "views/treecontrol.h"
 #include "window/aboutpanel.h"
-#include "window/classificationdata.h"
 #include "window/classificationtreepanel.h"
 #include "window/editionswitch.h"
 #include "window/exportmenus.h"
 #include "window/fonts.h"
+#include "window/optionspage.h"
 #include "window/qtforms.h"
 #include "window/resultpages.h"
 #include "window/searchbar.h"
@@ -90,23 +91,25 @@ void MainWindow::CreateParts() {
     // design, until the settings or a drag of the handle give another.
     auto* splitter = new ShareSplitter(client, 232.0 / 672);
     splitter_ = splitter;
-    splitter->setObjectName("Splitter1");
+    splitter->setObjectName("BodySplitter");
     splitter->setHandleWidth(3);
     splitter->setChildrenCollapsible(false);
     clientLayout->addWidget(splitter, 1);
     pages_ = new ResultPages(splitter, icons_);
+    options_ = new OptionsPage;
+    pages_->AddPage(options_, icons_[3], "ustawienia");
     tree_ = new ClassificationTreePanel(splitter, icons_[4], guard_);
-    // The edition switch sits at the end of the tree panel's row of
-    // buttons, which ends at 140 of the panel's 232 pixels.
+    // The edition switch stands at the end of the tree panel's row of
+    // buttons.
     editionSwitch_ = new EditionSwitch(tree_);
     editionSwitch_->SetEditions(data_->Editions());
-    editionSwitch_->move(148, 6);
+    tree_->AddToButtonRow(editionSwitch_, 8);
     splitter->addWidget(pages_);
     splitter->addWidget(tree_);
     splitter->setSizes({672 - 232 - 3, 232});
 
     status_ = std::make_unique<StatusLine>(*this);
-    exports_ = new ExportMenus(*this, client, platform_, icons_, *pages_, *tree_, guard_);
+    exports_ = new ExportMenus(*this, client, platform_, icons_, *pages_, *tree_, *options_, guard_);
     about_ = new AboutPanel(client, platform_.shellOpen, guard_);
     about_->SetEditions(data_->Editions());
     searchBar_->setFocus();
@@ -140,6 +143,7 @@ void MainWindow::SetTabOrder() {
     for (QWidget* tab : pages_->TabButtons()) chain.push_back(tab);
     chain.push_back(exports_->ResultsButton());
     for (QWidget* control : pages_->PageControls()) chain.push_back(control);
+    for (QWidget* control : options_->Controls()) chain.push_back(control);
     for (QWidget* button : tree_->Buttons()) chain.push_back(button);
     for (QWidget* button : editionSwitch_->Buttons()) chain.push_back(button);
     chain.push_back(&tree_->View());
@@ -249,7 +253,7 @@ void MainWindow::ShowAbout() { about_->ShowCentred(frameGeometry().size()); }
 
 void MainWindow::ShowElapsed(std::uint32_t startTick) {
     const std::uint32_t elapsed = ElapsedMs(startTick, platform_.tickCount());
-    status_->Set(ElapsedTag(elapsed, Cp(platform_.decimalSeparator())), smPrepend);
+    status_->Set(ElapsedTag(elapsed, Cp(platform_.decimalSeparator())), StatusMode::Prepend);
 }
 
 // ---- search and tree ----
@@ -279,8 +283,8 @@ void MainWindow::RunSearch() {
 }
 
 void MainWindow::ShowSearch(const QString& text, std::function<void(const search::SearchResult&)> then) {
-    pages_->ShowSearch(*data_, text, guard_, [this, then = std::move(then)](const search::SearchResult& result) {
-        status_->Set(result.message, smReplace);
+    pages_->ShowSearch(*data_, text, options_->Search(), guard_, [this, then = std::move(then)](const search::SearchResult& result) {
+        status_->Set(result.message, StatusMode::Replace);
         if (then) then(result);
     });
 }
@@ -324,12 +328,12 @@ void MainWindow::SwitchEdition(const std::string& id) {
         pages_->Clear();
         ShowSearch(*lastSearch_, [this, startTick](const search::SearchResult&) { ShowElapsed(startTick); });
     } else {
-        status_->Set(data_->Info().name, smReplace);
+        status_->Set(data_->Info().name, StatusMode::Replace);
         ShowElapsed(startTick);
     }
 }
 
-void MainWindow::LocateSymbol(const std::string& code) { tree_->Locate(code, pages_->CollapseOthers()); }
+void MainWindow::LocateSymbol(const std::string& code) { tree_->Locate(code, options_->CollapseOthers()); }
 
 void MainWindow::LocateFocusedRow() {
     locateTimer_->stop();
@@ -340,36 +344,30 @@ void MainWindow::LocateFocusedRow() {
 // ---- settings ----
 
 void MainWindow::LoadSettings() {
-    SavedValues defaults;
-    defaults.collapseOthers = pages_->CollapseOthers();
-    defaults.ignoreDiacritics = pages_->IgnoreDiacritics();
-    defaults.eachWord = pages_->EachWord();
+    // The values the window starts with are the defaults of those the file
+    // does not name.
+    settings::MainWindowSettings defaults;
+    options_->Store(defaults);
     defaults.saveEncoding = platform_.fileEncoding ? platform_.fileEncoding() : SystemFileEncoding();
-    const SavedValues v = settings_->Load(defaults);
+    const settings::MainWindowSettings v = settings_->Load(defaults);
     // The edition the file names, else the default one; one not held
     // leaves the first given.
-    if (!data_->Select(v.edition.isEmpty() ? std::string(data::DefaultEdition().id) : Cp(v.edition))) data_->Open();
+    if (!data_->Select(v.edition.empty() ? std::string(data::DefaultEdition().id) : v.edition)) data_->Open();
     ShowEdition();
-    searchBar_->SetText(v.lastSearch);
+    searchBar_->SetText(Qs(v.lastSearch));
     // Selected, as after a search: the next text typed replaces it.
     searchBar_->SelectText();
-    exports_->SetLastFolder(v.lastFolder);
-    pages_->SetCollapseOthers(v.collapseOthers);
-    pages_->SetIgnoreDiacritics(v.ignoreDiacritics);
-    pages_->SetEachWord(v.eachWord);
-    pages_->SetSaveEncoding(v.saveEncoding);
+    exports_->SetLastFolder(Qs(v.lastFolder));
+    options_->Load(v);
     if (v.treeShare != defaults.treeShare) splitter_->SetShare(v.treeShare / 1000.0);
 }
 
 void MainWindow::SaveSettings() {
-    SavedValues v;
-    v.lastSearch = searchBar_->Text();
-    v.lastFolder = exports_->LastFolder();
-    v.collapseOthers = pages_->CollapseOthers();
-    v.ignoreDiacritics = pages_->IgnoreDiacritics();
-    v.edition = QString::fromLatin1(data_->Info().id);
-    v.eachWord = pages_->EachWord();
-    v.saveEncoding = pages_->SaveEncoding();
+    settings::MainWindowSettings v;
+    v.lastSearch = Cp(searchBar_->Text());
+    v.lastFolder = Cp(exports_->LastFolder());
+    options_->Store(v);
+    v.edition = data_->Info().id;
     v.treeShare = static_cast<int>(std::lround(splitter_->Share() * 1000));
     settings_->Save(v);
 }

@@ -21,13 +21,16 @@ class QTimer;
 #include <string>
 #include <vector>
 
+namespace taksor::editions { class ClassificationData; }
+
 namespace taksor::window {
 
 class AboutPanel;
-class ClassificationData;
+using editions::ClassificationData;
 class ClassificationTreePanel;
 class EditionSwitch;
 class ExportMenus;
+class OptionsPage;
 class ResultPages;
 class SearchBar;
 class ShareSplitter;
@@ -53,6 +56,7 @@ public:
 
     SearchBar& Search() const { return *searchBar_; }
     ResultPages& Results() const { return *pages_; }
+    OptionsPage& Options() const { return *options_; }
     ClassificationTreePanel& Tree() const { return *tree_; }
     ExportMenus& Exports() const { return *exports_; }
     const StatusLine& Status() const { return *status_; }
@@ -115,6 +119,7 @@ private:
     std::vector<QIcon> icons_; // the pictures of the tabs, menus and export buttons
     SearchBar* searchBar_ = nullptr;
     ResultPages* pages_ = nullptr;
+    OptionsPage* options_ = nullptr;
     ClassificationTreePanel* tree_ = nullptr;
     ExportMenus* exports_ = nullptr;
     AboutPanel* about_ = nullptr;

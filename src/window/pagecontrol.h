@@ -23,6 +23,9 @@ public:
     ~FlowLayout() override;
 
     void addItem(QLayoutItem* item) override;
+    // Adds a widget with this many pixels more before it than the spacing,
+    // where it does not start a row.
+    void AddWidget(QWidget* widget, int gap);
     int count() const override { return static_cast<int>(items_.size()); }
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
@@ -36,6 +39,7 @@ public:
 private:
     int Arrange(const QRect& rect, bool apply) const;
     std::vector<QLayoutItem*> items_;
+    std::vector<int> gaps_; // the room before each item besides the spacing
 };
 
 class ButtonPages : public QWidget {
@@ -46,6 +50,9 @@ public:
     // Tabs of the given size and font; set before tabs are added.
     void SetTabLook(QSize size, const QFont& font, QSize iconSize);
     int addTab(QWidget* page, const QIcon& icon, const QString& text);
+    // Places a control at the end of the tabs' row, gap pixels after the
+    // last tab, on a row of its own where the width holds no more.
+    void AddToTabRow(QWidget* control, int gap);
     int count() const;
     QString tabText(int index) const;
     QToolButton* TabButton(int index) const { return tabs_[index]; }
@@ -54,6 +61,9 @@ public:
     void setCurrentIndex(int index);
     // The height the tab rows take at the present width.
     int TabRowsHeight() const;
+    // As narrow as a tab, and high enough for the rows of tabs at that width
+    // (the pages take what room is left, down to none).
+    QSize minimumSizeHint() const override;
 
 signals:
     void currentChanged(int index);

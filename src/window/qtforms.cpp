@@ -144,7 +144,7 @@ public:
     }
     int Border() const override {
         const QVariant b = w_->property("BorderStyle");
-        return b.isValid() ? b.toInt() : settings::bsSizeable;
+        return b.isValid() ? b.toInt() : settings::kSizeableBorder;
     }
     void SetPositionCentred(bool centred) override {
         if (!centred) return;

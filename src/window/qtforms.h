@@ -1,7 +1,7 @@
 // The application's top-level windows seen as forms of the placement memory.
 #pragma once
 
-#include "settings/FormStatesINI.h"
+#include "settings/formstates.h"
 
 #include <QSize>
 

@@ -1,21 +1,18 @@
 #include "resultpages.h"
 
+#include "editions/classificationdata.h"
 #include "export/printers.h"
 #include "views/tablecontrol.h"
-#include "window/classificationdata.h"
 #include "window/fonts.h"
 #include "window/pagecontrol.h"
 #include "window/reportlines.h"
 #include "window/reportview.h"
 #include "window/text.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextBlock>
@@ -61,7 +58,7 @@ View* MakeReportView(const char* name) {
 }
 
 ReportView* MakeReport() {
-    auto* report = MakeReportView<ReportView>("mResults");
+    auto* report = MakeReportView<ReportView>("Report");
     std::vector<std::string> startup;
     for (const char* line : kStartupText) startup.push_back(Cp(QString::fromUtf8(line)));
     report->SetLines(std::make_shared<FixedReportLines>(std::move(startup)));
@@ -69,26 +66,19 @@ ReportView* MakeReport() {
 }
 
 QPlainTextEdit* MakeEditor() {
-    auto* editor = MakeReportView<QPlainTextEdit>("mResultsEdit");
+    auto* editor = MakeReportView<QPlainTextEdit>("ReportEditor");
     editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     return editor;
-}
-
-QCheckBox* MakeOption(QWidget* page, const char* name, const char* text, int y, int width, bool on) {
-    auto* box = new QCheckBox(QString::fromUtf8(text), page);
-    box->setObjectName(name);
-    box->setGeometry(48, y, width, 17);
-    box->setChecked(on);
-    return box;
 }
 
 } // namespace
 
 ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWidget(parent) {
+    setObjectName("ResultPages");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 3, 0, 0);
     pages_ = new ButtonPages(this);
-    pages_->setObjectName("PageControl");
+    pages_->setObjectName("TabbedPages");
     pages_->SetTabLook({128, 32}, Tahoma(15), {22, 22});
     layout->addWidget(pages_);
 
@@ -105,28 +95,6 @@ ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWi
     connect(report_, &ReportView::editRequested, this, [this](QKeyEvent* key) { BeginEditing(key); });
     pages_->addTab(PageWith(reportPages_), icons[2], "tekst");
 
-    auto* options = new QWidget;
-    options->setObjectName("OptionsPage");
-    collapseOthers_ = MakeOption(options, "cbCollapseOthers", "Zwijaj pozostałe gałęzie przy lokacji nowej", 24, 313, true);
-    ignoreDiacritics_ = MakeOption(options, "cbIgnoreDiacritics", "Szukaj bez polskich liter („zyto” znajdzie „żyto”)",
-                                   48, 360, false);
-    eachWord_ = MakeOption(options, "cbEachWord", "Każde słowo osobno („pszenna mąka” znajdzie „Mąka pszenna”)", 72, 400,
-                           false);
-    // Under the check boxes: the encoding of saved files.
-    auto* encodingLabel = new QLabel(QString::fromUtf8("Kodowanie zapisywanych plików:"), options);
-    encodingLabel->setObjectName("lSaveEncoding");
-    encodingLabel->setGeometry(48, 104, 360, 17);
-    saveCp1250_ = new QRadioButton("Windows-1250", options);
-    saveCp1250_->setObjectName("rbSaveCp1250");
-    saveCp1250_->setGeometry(64, 124, 130, 17);
-    saveUtf8_ = new QRadioButton("UTF-8", options);
-    saveUtf8_->setObjectName("rbSaveUtf8");
-    saveUtf8_->setGeometry(200, 124, 100, 17);
-    auto* encodings = new QButtonGroup(options);
-    encodings->addButton(saveCp1250_);
-    encodings->addButton(saveUtf8_);
-    saveCp1250_->setChecked(true);
-    pages_->addTab(options, icons[3], "ustawienia");
     pages_->setCurrentIndex(TablePage);
     connect(pages_, &ButtonPages::currentChanged, this, [this](int index) {
         if (index == TablePage || index == ReportPage) lastResultsPage_ = static_cast<Page>(index);
@@ -134,6 +102,10 @@ ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWi
 }
 
 ResultPages::~ResultPages() { StopSearch(); }
+
+void ResultPages::AddPage(QWidget* page, const QIcon& icon, const QString& text) { pages_->addTab(page, icon, text); }
+
+void ResultPages::AddToTabRow(QWidget* button, int gap) { pages_->AddToTabRow(button, gap); }
 
 void ResultPages::Clear() {
     StopSearch();
@@ -181,11 +153,9 @@ void ResultPages::BeginEditing(QKeyEvent* key) {
     }
 }
 
-void ResultPages::ShowSearch(ClassificationData& data, const QString& text, const ErrorGuard& guard, SearchDone done) {
+void ResultPages::ShowSearch(ClassificationData& data, const QString& text, const search::SearchOptions& options,
+                             const ErrorGuard& guard, SearchDone done) {
     StopSearch();
-    search::SearchOptions options;
-    options.ignoreDiacritics = IgnoreDiacritics();
-    options.eachWord = EachWord();
     auto rows = std::make_shared<search::FoundRows>();
     if (!search_.InBackground(data.Positions().RowCount())) {
         const search::SearchResult result = data.FindRows(Cp(text), *rows, options);
@@ -285,20 +255,7 @@ std::vector<QWidget*> ResultPages::TabButtons() const {
 }
 
 std::vector<QWidget*> ResultPages::PageControls() const {
-    return {&table_->View(), report_, collapseOthers_, ignoreDiacritics_, eachWord_};
-}
-
-bool ResultPages::CollapseOthers() const { return collapseOthers_->isChecked(); }
-void ResultPages::SetCollapseOthers(bool on) { collapseOthers_->setChecked(on); }
-bool ResultPages::IgnoreDiacritics() const { return ignoreDiacritics_->isChecked(); }
-void ResultPages::SetIgnoreDiacritics(bool on) { ignoreDiacritics_->setChecked(on); }
-bool ResultPages::EachWord() const { return eachWord_->isChecked(); }
-void ResultPages::SetEachWord(bool on) { eachWord_->setChecked(on); }
-FileEncoding ResultPages::SaveEncoding() const {
-    return saveUtf8_->isChecked() ? FileEncoding::Utf8 : FileEncoding::Cp1250;
-}
-void ResultPages::SetSaveEncoding(FileEncoding encoding) {
-    (encoding == FileEncoding::Utf8 ? saveUtf8_ : saveCp1250_)->setChecked(true);
+    return {&table_->View(), report_};
 }
 
 } // namespace taksor::window

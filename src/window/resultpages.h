@@ -1,8 +1,8 @@
-// The pages beside the tree: the results table, the text report and the
-// options, each behind a tab button.
+// The pages beside the tree: the results table and the text report, each
+// behind a tab button, and any other page the window adds (the options); the
+// row of the tabs holds the window's results button too.
 #pragma once
 
-#include "common/fileencoding.h"
 #include "search/search.h"
 #include "window/backgroundjob.h"
 #include "window/errorguard.h"
@@ -16,18 +16,19 @@
 #include <memory>
 #include <string>
 
-class QCheckBox;
-class QRadioButton;
+class QIcon;
 class QKeyEvent;
 class QPlainTextEdit;
 class QStackedWidget;
 
 namespace taksor::data { struct EditionInfo; }
 
+namespace taksor::editions { class ClassificationData; }
+
 namespace taksor::window {
 
 class ButtonPages;
-class ClassificationData;
+using editions::ClassificationData;
 class ReportLines;
 class ReportView;
 
@@ -38,6 +39,13 @@ public:
 
     ResultPages(QWidget* parent, const std::vector<QIcon>& icons);
     ~ResultPages() override;
+
+    // Adds a page behind a tab of its own after the others (the options
+    // page, OptionsPage).
+    void AddPage(QWidget* page, const QIcon& icon, const QString& text);
+    // Places a button at the end of the tabs' row, this far after the last
+    // tab (on a row of its own when the width holds no more).
+    void AddToTabRow(QWidget* button, int gap);
 
     ResultsTable& Table() { return *table_; }
     const ResultsTable& Table() const { return *table_; }
@@ -53,7 +61,8 @@ public:
     // smaller one runs at once, done before this returns. A new search,
     // Clear or the pages' end stops one under way: its done never runs.
     using SearchDone = std::function<void(const search::SearchResult&)>;
-    void ShowSearch(ClassificationData& data, const QString& text, const ErrorGuard& guard, SearchDone done);
+    void ShowSearch(ClassificationData& data, const QString& text, const search::SearchOptions& options,
+                    const ErrorGuard& guard, SearchDone done);
     bool Searching() const;
     void StopSearch();
     std::size_t BackgroundFrom() const;
@@ -80,23 +89,10 @@ public:
     // Shows the results page shown last: the table, or the report if that
     // was the last of the two shown.
     void ShowResultsPage();
-    // The tab buttons, and the controls of the pages, in the order Tab
-    // reaches them.
+    // The tab buttons, and the controls of the results pages, in the order
+    // Tab reaches them.
     std::vector<QWidget*> TabButtons() const;
     std::vector<QWidget*> PageControls() const;
-
-    // The options: collapsing the other branches when a code is located,
-    // searching descriptions without Polish letters, and for each word of
-    // the text apart.
-    bool CollapseOthers() const;
-    void SetCollapseOthers(bool on);
-    bool IgnoreDiacritics() const;
-    void SetIgnoreDiacritics(bool on);
-    bool EachWord() const;
-    void SetEachWord(bool on);
-    // The encoding of saved files (the clipboard takes Unicode).
-    FileEncoding SaveEncoding() const;
-    void SetSaveEncoding(FileEncoding encoding);
 
 private:
     ButtonPages* pages_;
@@ -109,12 +105,7 @@ private:
     QStackedWidget* reportPages_;
     ReportView* report_;
     QPlainTextEdit* editor_ = nullptr; // made when first needed
-    QCheckBox* collapseOthers_;
-    QCheckBox* ignoreDiacritics_;
-    QCheckBox* eachWord_;
     Page lastResultsPage_ = TablePage;
-    QRadioButton* saveCp1250_;
-    QRadioButton* saveUtf8_;
     BackgroundJob search_; // the search under way, if any
 };
 

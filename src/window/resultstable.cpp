@@ -25,7 +25,7 @@ QStringList Captions(const data::EditionInfo& edition) {
 
 ResultsTable::ResultsTable(QWidget* parent)
     : found_(std::make_shared<search::FoundRows>()), view_(new views::TableControl(parent)) {
-    view_->setObjectName("vst2");
+    view_->setObjectName("ResultsTable");
     view_->setFrameShape(QFrame::NoFrame);
     view_->setFont(Tahoma(12));
     // Rows 20 pixels high; the part of a cell that the search matched is

@@ -14,6 +14,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace taksor::window {
 namespace {
 
@@ -37,20 +39,21 @@ public:
 } // namespace
 
 SearchBar::SearchBar(QWidget* parent) : QFrame(parent) {
-    setObjectName("PanelTop");
+    setObjectName("SearchBar");
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
     setFixedHeight(89);
-    auto* prompt = new QLabel("Proszę wpisać fragment grupowania (opisu kategorii) lub początkowy fragment symbolu:", this);
-    prompt->move(6, 7);
-    prompt->adjustSize();
+    prompt_ = new QLabel("Proszę wpisać fragment grupowania (opisu kategorii) lub początkowy fragment symbolu:", this);
+    prompt_->setObjectName("SearchPrompt");
+    prompt_->move(6, 7);
+    prompt_->adjustSize();
     // The layout works inside the one-pixel bevel: the search box keeps 3
     // pixels (25 on top) from the bevel, the button 9 from the panel's edges.
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     box_ = new QComboBox(this);
-    box_->setObjectName("cbSearch");
+    box_->setObjectName("SearchBox");
     box_->setEditable(true);
     box_->setInsertPolicy(QComboBox::NoInsert);
     box_->setDuplicatesEnabled(true);
@@ -64,7 +67,7 @@ SearchBar::SearchBar(QWidget* parent) : QFrame(parent) {
     boxLayout->addWidget(box_);
     layout->addLayout(boxLayout, 1);
     button_ = new QPushButton(PngIcon(":/pictures/search.png"), "Szukaj", this);
-    button_->setObjectName("bSearch");
+    button_->setObjectName("SearchButton");
     button_->setFont(Tahoma(21));
     button_->setIconSize({22, 22});
     button_->setDefault(true);
@@ -82,6 +85,14 @@ SearchBar::SearchBar(QWidget* parent) : QFrame(parent) {
     // Enter in the search box presses the button (as the window's default
     // button); from other controls the window passes it on.
     connect(box_->lineEdit(), &QLineEdit::returnPressed, button_, &QPushButton::click);
+}
+
+void SearchBar::resizeEvent(QResizeEvent* e) {
+    QFrame::resizeEvent(e);
+    // The prompt stands over the box: in a narrow band it ends where the
+    // button begins rather than running on under it.
+    prompt_->resize(std::min(prompt_->sizeHint().width(), button_->geometry().left() - 6 - prompt_->x()),
+                    prompt_->height());
 }
 
 QString SearchBar::Text() const { return box_->currentText(); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace taksor::window {
@@ -40,7 +41,11 @@ signals:
     // The button was pressed (a click, or Enter in the box).
     void searchRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
+    QLabel* prompt_;
     QComboBox* box_;
     QPushButton* button_;
 };

@@ -21,7 +21,7 @@ StatusLine::StatusLine(QMainWindow& window) {
     window.setStatusBar(bar_);
 }
 
-void StatusLine::Set(const std::string& cp1250Text, int mode) {
+void StatusLine::Set(const std::string& cp1250Text, StatusMode mode) {
     status_ = CombineStatus(status_, cp1250Text, mode);
     text_->setText(Qs(status_));
 }

@@ -1,6 +1,8 @@
 // The window's status line: the last search's count after the time taken.
 #pragma once
 
+#include "common/elapsed.h"
+
 #include <QString>
 
 #include <string>
@@ -17,7 +19,7 @@ public:
     explicit StatusLine(QMainWindow& window);
 
     // Combines the text with the one shown (see CombineStatus) and shows it.
-    void Set(const std::string& cp1250Text, int mode);
+    void Set(const std::string& cp1250Text, StatusMode mode);
     // The text shown.
     QString Text() const;
 

@@ -3,8 +3,9 @@
 // starts without loading the GUI toolkit.
 #include "window/mainwindow.h"
 #include "window/earlystart.h"
+#include "window/layoutreport.h"
 #include "window/platform.h"
-#include "program/windowentry.h"
+#include "window/windowentry.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -76,7 +77,9 @@ extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const Ta
         taksor::window::MainWindow form(taksor::window::Platform::System(), editions, early.TakeAllTables());
         form.show();
         form.activateWindow();
-        return QApplication::exec();
+        const int status = QApplication::exec();
+        taksor::window::WriteLayoutReportIfAsked(form);
+        return status;
     } catch (const std::exception& e) {
         // The tables could not be read: nothing to show.
         QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(e.what()));

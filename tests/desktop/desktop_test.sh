@@ -404,6 +404,73 @@ share)
   close
   ;;
 
+parts)
+  # Each part of the window keeps its controls to itself: at the window's
+  # least size and at 900 x 500, with the splitter's handle where it comes
+  # and dragged to either end, no control of one part lies over another
+  # part's, no button over another control, and every button and the
+  # search box show whole. The program reports its controls' places at its
+  # end (TAKSOR_LAYOUT_REPORT); a screenshot of each state is kept.
+  export TAKSOR_LAYOUT_REPORT=$WORK/layout.txt
+  check_layout() { # the state's name
+    [ -s "$TAKSOR_LAYOUT_REPORT" ] || fail "$1: no report of the controls' places"
+    python3 - "$TAKSOR_LAYOUT_REPORT" "$1" <<'CHECK' || fail "$1: controls over one another (see above)"
+import sys
+lines = [l.split() for l in open(sys.argv[1]) if l.strip()]
+bad = []
+for a in lines:
+    whole, shown = [int(v) for v in a[3:7]], [int(v) for v in a[7:11]]
+    if a[2] in ("button", "box") and whole != shown:
+        bad.append("%s is cut: %s shows %s" % (a[1], whole, shown))
+    for b in lines:
+        if a is b or "handle" in (a[2], b[2]) or (a[0] == b[0] and a[2] != "button"):
+            continue
+        x, y, w, h = [int(v) for v in a[7:11]]
+        u, v, p, q = [int(v) for v in b[7:11]]
+        if w > 0 and h > 0 and p > 0 and q > 0 and x < u + p and u < x + w and y < v + q and v < y + h:
+            bad.append("%s (%s) over %s (%s)" % (a[1], a[0], b[1], b[0]))
+for line in bad:
+    print(sys.argv[2] + ": " + line, file=sys.stderr)
+sys.exit(1 if bad or len(lines) < 12 else 0)
+CHECK
+    rm -f "$TAKSOR_LAYOUT_REPORT"
+  }
+  # The handle's middle on the screen, from the last report.
+  handle() {
+    read -r cx cy _ _ <<<"$(client)"
+    awk -v cx="$cx" -v cy="$cy" '$3 == "handle" {print cx + $4 + int($6 / 2), cy + $5 + int($7 / 2)}' "$WORK/last.txt"
+  }
+  write_ini '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal'
+  for size in least "900 500"; do
+    start
+    if [ "$size" = least ]; then
+      xdotool windowsize --sync "$WID" 100 100 || true
+    else
+      xdotool windowsize --sync "$WID" ${size% *} ${size#* }
+    fi
+    settle
+    name=${size// /x}
+    read -r _ _ ow oh <<<"$(outer)"
+    [ "$size" != least ] || { [ "$ow" -gt 100 ] && [ "$oh" -gt 100 ]; } || fail "no least size: $ow x $oh"
+    shot "$name"
+    close
+    cp "$TAKSOR_LAYOUT_REPORT" "$WORK/last.txt"
+    check_layout "$name ($ow x $oh)"
+    for end in left right; do
+      start
+      read -r cx cy cw ch <<<"$(client)"
+      read -r hx hy <<<"$(handle)"
+      [ -n "$hx" ] || fail "$name: no splitter handle in the report"
+      [ $end = left ] && to=$((cx + 1)) || to=$((cx + cw - 2))
+      drag "$hx" "$hy" "$to" "$hy"
+      shot "$name-$end"
+      close
+      cp "$TAKSOR_LAYOUT_REPORT" "$WORK/last.txt"
+      check_layout "$name, the handle at the $end end"
+    done
+  done
+  ;;
+
 *)
   fail "unknown case"
   ;;

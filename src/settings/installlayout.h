@@ -15,7 +15,7 @@
 #define TAKSOR_INSTALLED_GUI_DIR "../lib/taksor"
 #endif
 
-namespace taksor::app {
+namespace taksor::settings {
 
 #ifdef _WIN32
 inline constexpr const char* kWindowLibrary = "taksor_gui.dll";
@@ -64,4 +64,4 @@ inline std::filesystem::path WindowLibraryFor(const std::filesystem::path& progr
                                              : WindowLibraryBeside(programFolder);
 }
 
-} // namespace taksor::app
+} // namespace taksor::settings

@@ -14,7 +14,7 @@ namespace taksor::settings {
 enum class WindowState { Normal, Minimized, Maximized };
 
 // Border styles, as numbered by the placement rules.
-enum BorderStyle { bsNone = 0, bsSingle = 1, bsSizeable = 2, bsDialog = 3, bsToolWindow = 4, bsSizeToolWin = 5 };
+enum BorderStyle { kNoBorder = 0, kSingleBorder = 1, kSizeableBorder = 2, kDialogBorder = 3, kToolWindowBorder = 4, kSizeableToolWindowBorder = 5 };
 
 // What the placement memory needs of one form; the window adapts to it.
 class Form {
@@ -46,11 +46,11 @@ public:
 // The forms owned by the application, in the order it holds them.
 using FormSource = std::function<std::vector<Form*>()>;
 
-class TFormStatesINI {
+class FormStates {
 public:
     static constexpr int kExcludedTag = 227;
 
-    TFormStatesINI(FormSource forms, std::filesystem::path programPath, int screenWidth, int screenHeight);
+    FormStates(FormSource forms, std::filesystem::path programPath, int screenWidth, int screenHeight);
 
     std::vector<std::string> FormNames;
 

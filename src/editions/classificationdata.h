@@ -1,6 +1,7 @@
-// The classification the window shows: the window's one contact with the
-// tables. It holds every edition the window was given and knows which one
-// is shown; its parts search it and build the tree from it through here.
+// The classification the program shows: its one contact with the tables.
+// It holds every edition the program was given and knows which one is
+// shown; the window's parts and the command line search it and build the
+// tree from it through here.
 #pragma once
 
 #include "data/edition.h"
@@ -13,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace taksor::window {
+namespace taksor::editions {
 
 class ClassificationData {
 public:
@@ -51,6 +52,9 @@ public:
     const data::Table& Positions() { return Tables().positions; }
     // Fills the tree with every position of the shown edition.
     void FillTree(tree::ClassTree& tree);
+    // The shown edition's tables, read from their images if that is not
+    // done yet.
+    data::Edition& Tables();
 
 private:
     struct Held {
@@ -58,10 +62,9 @@ private:
         data::EditionImages images;
         std::unique_ptr<data::Edition> tables; // null until first needed
     };
-    data::Edition& Tables();
 
     std::vector<Held> held_;
     std::size_t current_ = 0;
 };
 
-} // namespace taksor::window
+} // namespace taksor::editions

@@ -1,4 +1,4 @@
-#include "FormStatesINI.h"
+#include "formstates.h"
 
 #include "common/casefold.h"
 
@@ -24,15 +24,15 @@ bool FolderWritable(const std::filesystem::path& folder) {
 
 } // namespace
 
-TFormStatesINI::TFormStatesINI(FormSource forms, std::filesystem::path programPath, int screenWidth, int screenHeight)
+FormStates::FormStates(FormSource forms, std::filesystem::path programPath, int screenWidth, int screenHeight)
     : forms_(std::move(forms)), programPath_(std::move(programPath)), screenWidth_(screenWidth),
       screenHeight_(screenHeight) {}
 
-std::string TFormStatesINI::ReplaceExt(const std::string& name, const std::string& ext) {
+std::string FormStates::ReplaceExt(const std::string& name, const std::string& ext) {
     return name.substr(0, name.size() >= 3 ? name.size() - 3 : 0) + ext;
 }
 
-std::filesystem::path TFormStatesINI::FileNameFor(const std::string& given) const {
+std::filesystem::path FormStates::FileNameFor(const std::string& given) const {
     if (given.empty()) {
         // A program file with a three-letter extension ("taksor.exe") gives
         // "taksor.ini", shared with the settings; one without (as on Linux)
@@ -46,29 +46,29 @@ std::filesystem::path TFormStatesINI::FileNameFor(const std::string& given) cons
     return given;
 }
 
-void TFormStatesINI::CollectForms() {
+void FormStates::CollectForms() {
     FormNames.clear();
     for (Form* f : forms_())
         if (f->Tag() != kExcludedTag) FormNames.push_back(f->Name().substr(0, 255));
 }
 
-Form* TFormStatesINI::FindForm(const std::string& name) const {
+Form* FormStates::FindForm(const std::string& name) const {
     for (Form* f : forms_())
         if (EqualsNoCase(f->Name(), name)) return f;
     return nullptr;
 }
 
-void TFormStatesINI::SaveStates(IniFile& ini) {
+void FormStates::SaveStates(IniFile& ini) {
     if (FormNames.empty()) CollectForms();
     for (const std::string& name : FormNames) SaveFormState(ini, name);
 }
 
-void TFormStatesINI::LoadStates(const IniFile& ini) {
+void FormStates::LoadStates(const IniFile& ini) {
     if (FormNames.empty()) CollectForms();
     for (const std::string& name : FormNames) LoadFormState(ini, name);
 }
 
-void TFormStatesINI::SaveFormState(IniFile& ini, const std::string& name) {
+void FormStates::SaveFormState(IniFile& ini, const std::string& name) {
     Form* f = FindForm(name);
     if (!f) return;
     const WindowState state = f->State();
@@ -85,7 +85,7 @@ void TFormStatesINI::SaveFormState(IniFile& ini, const std::string& name) {
                   state == WindowState::Normal ? "normal" : state == WindowState::Minimized ? "minimized" : "maximized");
 }
 
-void TFormStatesINI::LoadFormState(const IniFile& ini, const std::string& name) {
+void FormStates::LoadFormState(const IniFile& ini, const std::string& name) {
     Form* f = FindForm(name);
     if (!f) return;
     const std::string section = f->Name();
@@ -98,7 +98,7 @@ void TFormStatesINI::LoadFormState(const IniFile& ini, const std::string& name) 
     int left = ini.ReadInteger(section, "Left", f->Left());
     int width = f->Width(), height = f->Height();
     const int border = f->Border();
-    if (border != bsSingle && border != bsDialog) {
+    if (border != kSingleBorder && border != kDialogBorder) {
         width = ini.ReadInteger(section, "Width", width);
         height = ini.ReadInteger(section, "Height", height);
     }

@@ -1,8 +1,8 @@
-#include "window/classificationdata.h"
+#include "editions/classificationdata.h"
 
 #include <stdexcept>
 
-namespace taksor::window {
+namespace taksor::editions {
 
 ClassificationData::ClassificationData(std::unique_ptr<data::Edition> edition) {
     if (!edition) throw std::invalid_argument("no edition");
@@ -83,4 +83,4 @@ search::SearchResult ClassificationData::FindRows(const std::string& text, searc
 
 void ClassificationData::FillTree(tree::ClassTree& tree) { tree::FillTree(Tables().positions, tree); }
 
-} // namespace taksor::window
+} // namespace taksor::editions

@@ -1,0 +1,315 @@
+// The editions: the switch, the headings, the tree and the searches of each
+// edition, the edition kept in the settings, and a large classification's
+// search run on a thread of its own.
+#include "windowtest.h"
+
+TEST_F(EditionTest, TheSwitchOffersEveryEditionTheNewestFirstAndFitsTheTreePanelsButtonRow) {
+    CreateWithEditions();
+    Show();
+    auto* edition2015 = EditionButton("2015");
+    auto* edition2008 = EditionButton("2008");
+    ASSERT_TRUE(edition2015 && edition2008);
+    EXPECT_TRUE(w->Editions().isVisible());
+    EXPECT_EQ(edition2015->text(), "2015");
+    EXPECT_EQ(edition2008->text(), "2008");
+    EXPECT_EQ(edition2015->toolTip(), "PKWiU 2015");
+    EXPECT_EQ(edition2008->toolTip(), "PKWiU 2008");
+    EXPECT_LT(edition2015->mapTo(w.get(), QPoint()).x(), edition2008->mapTo(w.get(), QPoint()).x());
+    // With no setting: the 2008 edition, as before.
+    EXPECT_TRUE(edition2008->isChecked());
+    EXPECT_FALSE(edition2015->isChecked());
+    EXPECT_EQ(std::string(w->Edition().id), "2008");
+    // In the row of the tree panel's buttons, right of the about button,
+    // inside the panel, above the tree.
+    const QRect area(w->Editions().mapTo(&w->Tree(), QPoint()), w->Editions().size());
+    const QRect about(Find<QToolButton>("AboutButton")->geometry());
+    EXPECT_GT(area.left(), about.right());
+    EXPECT_EQ(area.top(), about.top());
+    EXPECT_LE(area.right(), w->Tree().width() - 1);
+    EXPECT_LE(area.bottom(), TreeView()->geometry().top());
+}
+
+TEST_F(EditionTest, SwitchingRunsTheLastSearchInTheOtherEditionWithItsHeadingsAndTree) {
+    CreateWithEditions();
+    Show();
+    Search("41.00.10");
+    const int searchesInHistory = w->Search().History().size();
+    struct Case {
+        const char* id;
+        const char* codeHeading;
+        const char* previousHeading;
+        const char* codeHint;
+        const char* previousHint; // its first line
+        const char* keyHint;      // the second, where it has one
+    };
+    const Case cases[] = {
+        {"2015", "2015", "2008", "PKWiU 2015", "PKWiU 2008 — * oznacza odpowiedniość częściową",
+         "klucz wyprowadzony z tabeli przejścia Eurostatu CPA 2008 – CPA 2.1, nie z klucza GUS; opis w README i w "
+         "oknie „O programie”"},
+        {"2008", "2008", "2004", "PKWiU 2008", "PKWiU 2004 — * oznacza odpowiedniość częściową",
+         "klucz wyprowadzony z tabeli przejścia Eurostatu CPA 2008 – CPA 2002"},
+        {"2015", "2015", "2008", "PKWiU 2015", "PKWiU 2008 — * oznacza odpowiedniość częściową",
+         "klucz wyprowadzony z tabeli przejścia Eurostatu CPA 2008 – CPA 2.1, nie z klucza GUS; opis w README i w "
+         "oknie „O programie”"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        QTest::mouseClick(EditionButton(c.id), Qt::LeftButton);
+        EXPECT_EQ(std::string(w->Edition().id), c.id);
+        EXPECT_TRUE(EditionButton(c.id)->isChecked());
+        EXPECT_EQ(Heading(0), c.codeHeading);
+        EXPECT_EQ(Heading(1), c.previousHeading);
+        EXPECT_EQ(Heading(2), "grupowanie");
+        EXPECT_EQ(HeadingHint(0), U(c.codeHint));
+        EXPECT_EQ(HeadingHint(1), U(c.previousHint) + "\n" + U(c.keyHint));
+        EXPECT_EQ(ShownHeadingHint(1), U(c.previousHint) + "\n" + U(c.keyHint));
+        // The same search, in this edition: report, table and count.
+        const EditionExpectation expected = Expected(c.id, "41.00.10");
+        EXPECT_EQ(Report(), expected.report);
+        const data::EditionInfo& shown = *data::FindEdition(c.id);
+        const QString header = QString::fromStdString(exporting::ReportHeader(shown));
+        EXPECT_TRUE(header.startsWith(QString(c.codeHeading) + " ")) << header.toStdString();
+        EXPECT_TRUE(Report().contains(header));
+        // Every line of the report but the headers, rules and gaps is a row.
+        const int rows = Rows();
+        const auto notARow = [&](const QString& line) {
+            return line.isEmpty() || line == header || line == QString::fromStdString(exporting::ReportRule());
+        };
+        EXPECT_EQ(rows, expected.report.size() - std::count_if(expected.report.begin(), expected.report.end(), notARow));
+        EXPECT_GT(rows, 0);
+        EXPECT_EQ(StatusText(), "[0,01 s] " + expected.status);
+        EXPECT_TRUE(expected.status.contains(QString::number(rows))) << expected.status.toStdString();
+        // The tree holds the edition's positions, and a click on a result
+        // opens it there.
+        EXPECT_EQ(Nodes().TotalCount(), expected.positions);
+        ClickRow(0);
+        const Node located = TreeView()->FocusedNode();
+        ASSERT_NE(located, kNoNode);
+        EXPECT_EQ(QString::fromStdString(std::string(Nodes().Symbol(located))), Cell(0, 0));
+        EXPECT_TRUE(TreeView()->Selected(located));
+    }
+    // A switch is not a search of its own.
+    EXPECT_EQ(w->Search().History().size(), searchesInHistory);
+    // The edition shown again: nothing happens.
+    const QString status = StatusText();
+    QTest::mouseClick(EditionButton("2015"), Qt::LeftButton);
+    EXPECT_EQ(StatusText(), status);
+}
+
+TEST_F(EditionTest, A2008CodeTypedIn2015ListsThePositionsItBecameThroughTheKey) {
+    WriteFile(sys.SettingsFile(), "[Options]\r\nEdition=2015\r\n");
+    CreateWithEditions();
+    Show();
+    ASSERT_EQ(std::string(w->Edition().id), "2015");
+    Search("41.00.10");
+    QStringList fromKey;
+    for (int row = 0; row < Rows(); ++row)
+        if (Cell(row, 1).startsWith("41.00.10")) fromKey << Cell(row, 0);
+    EXPECT_EQ(fromKey, (QStringList{"41.00.11.0", "41.00.12.0", "41.00.13.0", "41.00.14.0"}));
+    // The report is headed by the edition's captions.
+    EXPECT_TRUE(Report().contains(QString::fromStdString(exporting::ReportHeader(*data::FindEdition("2015")))));
+    EXPECT_FALSE(Report().contains(QString::fromStdString(exporting::ReportHeader(*data::FindEdition("2008")))));
+}
+
+TEST_F(EditionTest, SwitchingBeforeAnySearchShowsTheEditionsNameAndTree) {
+    CreateWithEditions();
+    Show();
+    QTest::mouseClick(EditionButton("2015"), Qt::LeftButton);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_EQ(Report().size(), 5); // the start-up text stays
+    EXPECT_TRUE(StatusText().endsWith("PKWiU 2015")) << StatusText().toStdString();
+    EXPECT_EQ(Nodes().TotalCount(), Expected("2015", "").positions);
+    // A blank search forgets the last one: the next switch runs none.
+    Search("01.1");
+    Search("   ");
+    QTest::mouseClick(EditionButton("2008"), Qt::LeftButton);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(StatusText().endsWith("PKWiU 2008")) << StatusText().toStdString();
+}
+
+TEST_F(EditionTest, TheEditionIsKeptInTheSettingsFileOnlyOnceItIsNotTheDefault) {
+    // The default edition shown: the file as it always was, no Edition key.
+    CreateWithEditions();
+    Show();
+    w->close();
+    EXPECT_FALSE(ReadFile(sys.SettingsFile()).contains("Edition")) << ReadFile(sys.SettingsFile()).toStdString();
+    w.reset();
+
+    CreateWithEditions();
+    Show();
+    QTest::mouseClick(EditionButton("2015"), Qt::LeftButton);
+    w->close();
+    EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains("\r\n[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=0\r\nEdition=2015\r\n"))
+        << ReadFile(sys.SettingsFile()).toStdString();
+    w.reset();
+
+    // Restarted: the 2015 edition, its switch pressed, its headings.
+    CreateWithEditions();
+    EXPECT_EQ(std::string(w->Edition().id), "2015");
+    EXPECT_TRUE(EditionButton("2015")->isChecked());
+    EXPECT_EQ(Heading(0), "2015");
+    Show();
+    EXPECT_EQ(Nodes().TotalCount(), Expected("2015", "").positions);
+    // Back to 2008: the key stays and says so.
+    QTest::mouseClick(EditionButton("2008"), Qt::LeftButton);
+    w->close();
+    EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains("cbIgnoreDiacritics=0\r\nEdition=2008\r\n"));
+    w.reset();
+
+    // An edition the window does not hold: the default one.
+    WriteFile(sys.SettingsFile(), "[Options]\r\nEdition=1999\r\n");
+    CreateWithEditions();
+    EXPECT_EQ(std::string(w->Edition().id), "2008");
+    EXPECT_TRUE(EditionButton("2008")->isChecked());
+}
+
+TEST_F(EditionTest, WithOneEditionThereIsNoSwitch) {
+    struct Case {
+        const char* given;
+        const char* settings;
+    };
+    for (const Case& c : {Case{"2008", ""}, Case{"2015", ""}, Case{"2015", "[Options]\r\nEdition=2008\r\n"}}) {
+        SCOPED_TRACE(std::string(c.given) + " " + c.settings);
+        WriteFile(sys.SettingsFile(), c.settings);
+        CreateWithEditions({data::BuiltinSource(c.given)});
+        Show();
+        EXPECT_FALSE(w->Editions().isVisible());
+        EXPECT_EQ(std::string(w->Edition().id), c.given);
+        EXPECT_EQ(Heading(0), c.given);
+        EXPECT_EQ(Nodes().TotalCount(), Expected(c.given, "").positions);
+        w.reset();
+    }
+    // The window made with one edition's tables alone.
+    Create();
+    EXPECT_FALSE(w->Editions().isVisibleTo(w.get()));
+}
+
+TEST_F(EditionTest, In2015TheOptionsHistoryAndExportsWorkAsIn2008) {
+    WriteFile(sys.SettingsFile(), "[Options]\r\nEdition=2015\r\n");
+    CreateWithEditions();
+    Show();
+    // Without Polish letters: "zyto" finds what "żyto" does.
+    Search(U("żyto"));
+    const int withLetters = Rows();
+    EXPECT_GT(withLetters, 0);
+    Find<QCheckBox>("IgnoreDiacriticsBox")->setChecked(true);
+    Search("zyto");
+    EXPECT_GE(Rows(), withLetters);
+    QStringList descriptions;
+    for (int row = 0; row < Rows(); ++row) descriptions << Cell(row, 2);
+    EXPECT_TRUE(descriptions.join('\n').contains(U("yto"))) << descriptions.join('|').toStdString();
+    EXPECT_TRUE(descriptions.join('\n').contains(U("Żyto")) || descriptions.join('\n').contains(U("żyto")));
+    EXPECT_EQ(w->Search().History(), (QStringList{U("żyto"), "zyto"}));
+    // The table's export: the 2015 code, the 2008 code, the description.
+    Search("41.00.1");
+    Item(ExportMenus::CopyTable)->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split("\r\n");
+    EXPECT_TRUE(lines.contains(U("41.00.11.0\t41.00.10.0*\tBudynki mieszkalne jednorodzinne"))) << lines.join('|').toStdString();
+    // The tree's export holds the 2015 positions in sight.
+    int row = 0;
+    while (row < Rows() && Cell(row, 0) != "41.00.11.0") ++row;
+    ASSERT_LT(row, Rows());
+    ClickRow(row);
+    Item(ExportMenus::CopyTree)->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(U("41.00.11.0\tBudynki mieszkalne jednorodzinne")))
+        << QGuiApplication::clipboard()->text().toStdString();
+}
+
+TEST_F(EditionTest, In2015RowsFoundThroughTheKeyNameTheKeysEditionAndTheHeadingsTellTheirClassification) {
+    WriteFile(sys.SettingsFile(), "[Options]\r\nEdition=2015\r\n");
+    CreateWithEditions();
+    Show();
+    Search("41.00.10");
+    auto* model = Table()->Model();
+    int found = 0;
+    for (int row = 0; row < Rows(); ++row) {
+        if (!w->Results().Table().FoundThroughKey(views::NodeView::NodeOf(model->index(row, 0, {})))) continue;
+        ++found;
+        EXPECT_EQ(HintAt(Table(), model->index(row, 0, {})).toStdString(), "znaleziono przez kod PKWiU 2008 41.00.10.0") << row;
+    }
+    EXPECT_EQ(found, 4);
+    // Tab goes from the "i" button to the edition shown, then to the tree.
+    Find<QToolButton>("AboutButton")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), EditionButton("2015"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), TreeView());
+    EXPECT_TRUE(ShownHeadingHint(0).startsWith("PKWiU 2015")) << ShownHeadingHint(0).toStdString();
+    EXPECT_TRUE(ShownHeadingHint(1).startsWith("PKWiU 2008")) << ShownHeadingHint(1).toStdString();
+}
+
+TEST_F(EditionTest, ASearchInTheBackgroundShowsWhatOneAtOnceShows) {
+    CreateWithEditions();
+    Show();
+    for (const char* text : {"pszenica", "01.11", "0111", "*", "nic takiego"}) {
+        SCOPED_TRACE(text);
+        w->Results().SetBackgroundFrom(1000000000);
+        Search(text);
+        const QString report = w->Results().ReportText(), status = StatusText();
+        const std::vector<std::string> table = w->Results().Table().Lines();
+        const QString empty = Table()->EmptyText();
+        const int shown = w->SearchesShown();
+        w->Results().SetBackgroundFrom(0);
+        Search(text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->SearchesShown() == shown + 1; }));
+        EXPECT_FALSE(w->Results().Searching());
+        EXPECT_EQ(w->Results().ReportText(), report);
+        EXPECT_EQ(w->Results().Table().Lines(), table);
+        EXPECT_EQ(StatusText(), status);
+        EXPECT_EQ(Table()->EmptyText(), empty);
+    }
+}
+
+TEST_F(EditionTest, ANewSearchEditionSwitchOrClosedWindowStopsABackgroundSearch) {
+    struct Case {
+        const char* name;
+        // What follows right after a search for "pszenica" is asked for.
+        std::function<void(MainWindow&, const std::function<void(const QString&)>& search)> then;
+        const char* edition, *report; // the edition and search shown at the end; none when the window is gone
+        int searchesShown; // of the searches asked for in the search box
+        QStringList history;
+    };
+    using SearchFn = const std::function<void(const QString&)>&;
+    const Case cases[] = {
+        {"a new search", [](MainWindow&, SearchFn search) { search("01.11"); }, "2008", "01.11", 1, {"01.11"}},
+        {"the same search again", [](MainWindow&, SearchFn search) { search("pszenica"); }, "2008", "pszenica", 1,
+         {"pszenica"}},
+        // The edition's switch runs the last search again in the other edition.
+        {"an edition switch", [](MainWindow& w, SearchFn) { w.SwitchEdition("2015"); }, "2015", "pszenica", 0, {}},
+        {"the window closed", [](MainWindow& w, SearchFn) { w.close(); }, nullptr, nullptr, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateWithEditions();
+        Show();
+        w->Results().SetBackgroundFrom(0);
+        const int shown = w->SearchesShown();
+        Search("pszenica");
+        c.then(*w, [this](const QString& text) { Search(text); });
+        if (!c.edition) {
+            // The window goes with the search still under way.
+            w.reset();
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Results().Searching(); }));
+        QTest::qWait(20); // a stopped search's end, had it been queued, would show by now
+        // Only the last search is shown, and the stopped one is not in the history.
+        EXPECT_EQ(std::string(w->Edition().id), c.edition);
+        EXPECT_EQ(w->SearchesShown(), shown + c.searchesShown);
+        EXPECT_EQ(w->Search().History(), c.history);
+        data::BuiltinEdition tables(c.edition);
+        struct Lines : search::SearchSink {
+            QStringList lines;
+            exporting::ReportPrinter report;
+            search::FoundRows reader;
+            explicit Lines(const data::Edition& e)
+                : report(e.Info(), [this](const std::string& l) { lines << QString::fromStdU16String(cp1250::ToUtf16(l)); }),
+                  reader(e) {}
+            void BeginBlock(int block) override { report.BeginBlock(block); }
+            void AddRow(int block, std::size_t row) override { report.Row(reader.RowAt(block, row)); }
+        } expected(tables);
+        search::RunSearch(tables, c.report, expected);
+        EXPECT_EQ(Report(), expected.lines);
+        w.reset();
+    }
+}

@@ -1,0 +1,279 @@
+// The window's start and end: its designed state, the tree built after the
+// first paint, the tables read beside the toolkit's start, the icon, the tab
+// order through every part, and the animation timer stopped at the end.
+#include "windowtest.h"
+
+TEST_F(WindowTest, StartsWithItsDesignedState) {
+    Create();
+    EXPECT_FALSE(w->Activated());
+    EXPECT_EQ(w->windowTitle(), "Taksor - wyszukiwarka v1.0");
+    EXPECT_EQ(w->size(), QSize(672, 343));
+    EXPECT_TRUE(Find<QCheckBox>("CollapseOthersBox")->isChecked());
+    EXPECT_EQ(Find<QCheckBox>("CollapseOthersBox")->text(), U("Zwijaj pozostałe gałęzie przy lokacji nowej"));
+    EXPECT_TRUE(w->Search().Text().isEmpty());
+    EXPECT_TRUE(w->Search().History().isEmpty());
+    EXPECT_TRUE(StatusText().isEmpty());
+    EXPECT_EQ(Report().size(), 5);
+    EXPECT_EQ(Report()[0], "Taksor - wyszukiwarka");
+    EXPECT_EQ(Report()[2], "");
+    ASSERT_EQ(Pages()->count(), 3);
+    EXPECT_EQ(Pages()->tabText(0), "tabela");
+    EXPECT_EQ(Pages()->tabText(1), "tekst");
+    EXPECT_EQ(Pages()->tabText(2), "ustawienia");
+    EXPECT_EQ(w->Results().CurrentPage(), ResultPages::TablePage);
+    EXPECT_FALSE(Find<QFrame>("AboutPanel")->isVisibleTo(w.get()));
+    EXPECT_EQ(Nodes().TotalCount(), 0);
+    // No settings file: centred on the screen.
+    const QSize outer = w->frameGeometry().size();
+    EXPECT_EQ(w->frameGeometry().topLeft(), QPoint((1920 - outer.width()) / 2, (1080 - outer.height()) / 2));
+
+    Show();
+    EXPECT_EQ(QApplication::focusWidget(), Box());
+    EXPECT_TRUE(Find<QPushButton>("SearchButton")->isDefault());
+}
+
+TEST_F(WindowTest, FirstActivationBuildsTheTreeOnce) {
+    sys.tick = 0xFFFFFFFEu; // the counter wraps during the build
+    Show();
+    EXPECT_TRUE(w->Activated());
+    EXPECT_EQ(Nodes().TotalCount(), 8591);
+    EXPECT_EQ(Nodes().ChildCount(kNoNode), 88);
+    EXPECT_EQ(StatusText(), "[0,01 s] ");
+    EXPECT_TRUE(OpenNodes().isEmpty());
+    EXPECT_EQ(TreeView()->FocusedNode(), kNoNode);
+
+    // Another window takes the focus, then this one gets it back.
+    const int reads = sys.tickReads;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(sys.tickReads, reads);
+    EXPECT_EQ(Nodes().TotalCount(), 8591);
+    EXPECT_EQ(StatusText(), "[0,01 s] ");
+}
+
+TEST_F(WindowTest, AnActivationBeforeTheFirstPaintLeavesTheTreeUntilAfterIt) {
+    // Some systems activate a window before they paint it.
+    Create();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w.get(), &activate);
+    EXPECT_TRUE(w->Activated());
+    EXPECT_FALSE(w->FirstPaintDone());
+    EXPECT_EQ(Nodes().TotalCount(), 0);
+    Show();
+    EXPECT_EQ(Nodes().TotalCount(), 8591);
+    EXPECT_EQ(StatusText(), "[0,01 s] ");
+}
+
+TEST(Start, TablesReadBesideTheToolkitsStartAreTheSameAndKeepTheirErrors) {
+    window::EarlyStart early(data::BuiltinSource());
+    const auto tables = early.TakeTables();
+    data::BuiltinEdition direct;
+    ASSERT_EQ(tables->positions.RowCount(), direct.positions.RowCount());
+    ASSERT_EQ(tables->key.RowCount(), direct.key.RowCount());
+    for (std::size_t row : {std::size_t{0}, direct.positions.RowCount() / 2, direct.positions.RowCount() - 1})
+        EXPECT_EQ(tables->positions.TextAt(3, row), direct.positions.TextAt(3, row)) << row;
+    // A damaged image: the error reaches the window's start as it was thrown.
+    const unsigned char cut[] = {3, 0, 1, 0, 5};
+    window::EarlyStart broken(data::EditionSource{&data::DefaultEdition(), {{cut, sizeof cut}, data::BuiltinSource().images.key}});
+    EXPECT_THROW(broken.TakeTables(), data::ImageError);
+    // Every edition given, in order.
+    window::EarlyStart both(data::BuiltinEditions());
+    const auto all = both.TakeAllTables();
+    ASSERT_EQ(all.size(), data::BuiltinEditions().size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(&all[i]->Info(), data::BuiltinEditions()[i].info);
+        EXPECT_EQ(all[i]->positions.RowCount(), data::BuiltinEdition(data::BuiltinEditions()[i].info->id).positions.RowCount());
+    }
+}
+
+TEST(Start, ToolkitTextsArePolishWhereTheTranslationIsInstalled) {
+    QTranslator missing;
+    QTemporaryDir empty;
+    EXPECT_FALSE(window::LoadToolkitTranslation(missing, empty.path()));
+    if (!QFile::exists(window::ToolkitTranslationsFolder() + "/qtbase_pl.qm")) GTEST_SKIP() << "qtbase_pl.qm not installed";
+    QTranslator polish;
+    ASSERT_TRUE(window::LoadToolkitTranslation(polish, window::ToolkitTranslationsFolder()));
+    QCoreApplication::installTranslator(&polish);
+    const QString saveAs = QFileDialog::tr("Save As");
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    QCoreApplication::removeTranslator(&polish);
+    EXPECT_EQ(saveAs, "Zachowaj jako");
+    EXPECT_EQ(cancel, "Anuluj");
+}
+
+// An animation cut short by the end of its widget leaves the shared
+// animation timer running until queued calls stop it; the program's end
+// runs them, so that no timer is left for the thread's clean-up at the exit.
+// The timer's state shows through an animation driver of the test's own.
+TEST(End, AnAnimationCutShortLeavesNoAnimationTimerRunning) {
+    QAnimationDriver driver;
+    driver.install();
+    auto* widget = new QWidget;
+    auto* fade = new QVariantAnimation(widget);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setDuration(60000);
+    fade->start();
+    QTRY_VERIFY(driver.isRunning());
+    delete widget;
+    EXPECT_TRUE(driver.isRunning()); // only queued to stop
+    window::StopIdleAnimationTimer();
+    EXPECT_FALSE(driver.isRunning());
+    driver.uninstall();
+}
+
+TEST_F(WindowTest, WindowHasTheApplicationIconAtEverySize) {
+    Create();
+    // Until the first paint, the sizes title bars and task bars draw.
+    const QList<QSize> early = w->windowIcon().availableSizes();
+    for (int s : {16, 24, 32, 48, 64}) EXPECT_TRUE(early.contains(QSize(s, s))) << s;
+    EXPECT_FALSE(early.contains(QSize(256, 256)));
+    Show();
+    const QList<QSize> sizes = w->windowIcon().availableSizes();
+    for (int s : {16, 24, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(s, s))) << s;
+    EXPECT_EQ(sizes.size(), 7); // each once
+    EXPECT_FALSE(window::ApplicationIcon().pixmap(32).isNull());
+    // The pictures the window starts with are those the full icon has.
+    EXPECT_EQ(w->windowIcon().pixmap(48).toImage(), window::ApplicationIcon().pixmap(48).toImage());
+}
+
+// The window on data converted from a folder's files (taksor --data DIR):
+// its tree and its searches come from those tables, not the built-in ones.
+TEST_F(WindowTest, ShowsTheTablesItIsGiven) {
+    const auto images = taksor::data::ConvertSources(
+        "symbol\tdesc\n01\tROŚLINY\n01.1\tZBOŻA\n01.11\tPszenica orkisz\n02\tLASY\n", "a.tsv",
+        "n8\tn4\n\t\n01.11\t01.11.1*\n", "b.tsv");
+    w = std::make_unique<MainWindow>(sys.Platform(), nullptr,
+                                    taksor::data::EditionSource{&taksor::data::DefaultEdition(), images.View()});
+    Show();
+    EXPECT_EQ(Nodes().TotalCount(), 4);
+    EXPECT_NE(TreeNode("01.11"), kNoNode);
+    Search("pszenica");
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(Report().value(2).toStdString(), "01.11        01.11.1*         Pszenica orkisz");
+}
+
+TEST_F(WindowTest, TabReachesEveryButtonInOrderAndTheirKeysWork) {
+    Show();
+    Search("pszenica");
+    Box()->setFocus();
+    QStringList order;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << FocusName(Box());
+        if (order.back() == "SearchBox") break;
+    }
+    EXPECT_EQ(order, (QStringList{"SearchButton", "PageTab0", "PageTab1", "PageTab2", "ResultsExportButton", "ResultsTable", "CollapseTreeButton",
+                                  "ExpandTreeButton", "TreeExportButton", "AboutButton", "ClassificationTree", "SearchBox"}));
+    // The options page in sight: Tab goes through its check boxes instead
+    // of the table.
+    w->Results().ShowPage(ResultPages::OptionsPage);
+    Pages()->TabButton(2)->setFocus();
+    QStringList options;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        options << FocusName(Box());
+    }
+    EXPECT_EQ(options, (QStringList{"ResultsExportButton", "CollapseOthersBox", "IgnoreDiacriticsBox", "EachWordBox", "CollapseTreeButton"}));
+
+    // Space or Enter on a focused tab shows its page and runs no search;
+    // the focused tab carries a mark.
+    const auto history = w->Search().History().size();
+    struct Case { const char* name; int tab; Qt::Key key; };
+    const Case cases[] = {
+        {"Space on tekst", 1, Qt::Key_Space}, {"Enter on tabela", 0, Qt::Key_Return},
+        {"Enter on ustawienia", 2, Qt::Key_Enter}, {"Space on tabela", 0, Qt::Key_Space},
+    };
+    for (const Case& c : cases) {
+        w->Results().ShowPage(c.tab == 1 ? ResultPages::TablePage : ResultPages::ReportPage);
+        QToolButton* tab = Pages()->TabButton(c.tab);
+        tab->setFocus();
+        QTest::keyClick(tab, c.key);
+        EXPECT_EQ(w->Results().CurrentPage(), c.tab) << c.name;
+        EXPECT_TRUE(tab->hasFocus()) << c.name;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Pages()->TabButton(i)->isChecked(), i == c.tab) << c.name;
+    }
+    EXPECT_EQ(w->Search().History().size(), history);
+    for (QToolButton* button : {Pages()->TabButton(1), Find<QToolButton>("AboutButton")}) {
+        button->setFocus();
+        const QImage focused = button->grab().toImage();
+        Box()->setFocus();
+        const QImage unfocused = button->grab().toImage();
+        EXPECT_NE(focused, unfocused) << button->objectName().toStdString();
+    }
+    // Enter on the "i" button opens the about panel.
+    Find<QToolButton>("AboutButton")->setFocus();
+    QTest::keyClick(Find<QToolButton>("AboutButton"), Qt::Key_Return);
+    EXPECT_TRUE(Find<QWidget>("AboutPanel")->isVisible());
+}
+
+// Each part lays out its own area and is never narrower or lower than its
+// controls need: at the design size, at the window's least size and at a
+// wider one, with the splitter's handle where it comes and at both ends, no
+// control of one part lies over another part's, no button over another
+// control, and every button and the search box show whole; with one
+// edition (no switch) and with every edition.
+TEST_F(EditionTest, NoPartsControlsLieOverAnothersAtAnySizeOrSplitterPlace) {
+    struct Line { QString part, name, kind; QRect whole, shown; };
+    auto lines = [&] {
+        std::vector<Line> out;
+        for (const QString& text : window::LayoutReport(*w).split('\n', Qt::SkipEmptyParts)) {
+            const QStringList f = text.split(' ');
+            out.push_back({f[0], f[1], f[2], QRect(f[3].toInt(), f[4].toInt(), f[5].toInt(), f[6].toInt()),
+                           QRect(f[7].toInt(), f[8].toInt(), f[9].toInt(), f[10].toInt())});
+        }
+        return out;
+    };
+    // The tabs' rows follow the width a pass of the layout gives: the
+    // window has settled once a pass changes nothing.
+    auto settle = [&] {
+        QString last;
+        for (int i = 0; i < 10 && last != window::LayoutReport(*w); ++i) {
+            last = window::LayoutReport(*w);
+            QApplication::processEvents();
+        }
+    };
+    auto check = [&](const std::string& where) {
+        const std::vector<Line> all = lines();
+        EXPECT_GT(all.size(), 12u) << where;
+        for (const Line& a : all) {
+            if (a.kind == "button" || a.kind == "box") {
+                EXPECT_EQ(a.shown, a.whole) << where << ": " << a.name.toStdString() << " is cut";
+            }
+            // The splitter's handle grabs the mouse a little beyond its
+            // width, over the parts beside it.
+            for (const Line& b : all) {
+                if (&a == &b || a.kind == "handle" || b.kind == "handle") continue;
+                if (a.part == b.part && a.kind != "button") continue;
+                EXPECT_FALSE(a.shown.intersects(b.shown))
+                    << where << ": " << a.name.toStdString() << " over " << b.name.toStdString();
+            }
+        }
+    };
+    for (const bool everyEdition : {false, true}) {
+        const std::string editions = everyEdition ? "every edition, " : "one edition, ";
+        if (everyEdition) CreateWithEditions();
+        else Create();
+        Show();
+        check(editions + "design size");
+        const QSize least = w->minimumSizeHint();
+        EXPECT_LE(least.width(), 672);
+        EXPECT_LE(least.height(), 343);
+        for (const QSize size : {least, QSize(900, 400)}) {
+            const std::string at = editions + std::to_string(size.width()) + " x " + std::to_string(size.height());
+            w->resize(size);
+            settle();
+            check(at);
+            for (const int handleAt : {0, 5000}) {
+                Find<QSplitter>("BodySplitter")->setSizes({handleAt, 5000 - handleAt});
+                settle();
+                check(at + (handleAt == 0 ? ", handle at the left end" : ", handle at the right end"));
+            }
+        }
+        w.reset();
+    }
+}

@@ -1,0 +1,158 @@
+// The tree panel: its nodes, its buttons, locating a code, and a large
+// classification's tree read on a thread of its own.
+#include "windowtest.h"
+
+TEST_F(WindowTest, TopLevelTreeNodesAreBoldDarkBlueUnlessSelected) {
+    Show();
+    const Node top = TreeNode("01");
+    const Node child = TreeNode("01.1");
+    QFont font;
+    QColor colour;
+    TreeView()->OnPaintText(top, font, colour, false);
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(colour, QColor(32, 32, 160));
+    QFont selFont;
+    QColor selColour;
+    TreeView()->OnPaintText(top, selFont, selColour, true);
+    EXPECT_TRUE(selFont.bold());
+    EXPECT_FALSE(selColour.isValid());
+    QFont childFont;
+    QColor childColour;
+    TreeView()->OnPaintText(child, childFont, childColour, false);
+    EXPECT_FALSE(childFont.bold());
+    EXPECT_FALSE(childColour.isValid());
+    EXPECT_EQ(TreeView()->Model()->data(TreeView()->IndexOf(child), Qt::DisplayRole).toString(),
+              U("01.1  ROŚLINY INNE NIŻ WIELOLETNIE"));
+}
+
+TEST_F(WindowTest, ExpandAndCollapseButtonsKeepMarksBelowAClosedNode) {
+    Show();
+    Find<QPushButton>("ExpandTreeButton")->click();
+    EXPECT_EQ(OpenNodes().size(), 8591);
+    // Closing 01 by the user keeps the marks below it.
+    TreeView()->collapse(TreeView()->IndexOf(TreeNode("01")));
+    EXPECT_FALSE(Nodes().Expanded(TreeNode("01")));
+    EXPECT_TRUE(Nodes().Expanded(TreeNode("01.1")));
+    TreeView()->expand(TreeView()->IndexOf(TreeNode("01")));
+    EXPECT_TRUE(TreeView()->isExpanded(TreeView()->IndexOf(TreeNode("01.1"))));
+    Find<QPushButton>("CollapseTreeButton")->click();
+    EXPECT_TRUE(OpenNodes().isEmpty());
+    TreeView()->expand(TreeView()->IndexOf(TreeNode("01")));
+    EXPECT_FALSE(TreeView()->isExpanded(TreeView()->IndexOf(TreeNode("01.1"))));
+}
+
+TEST_F(WindowTest, LocatingCentresTheNodeAndKeepsTheLeftEdge) {
+    Show();
+    TreeView()->horizontalScrollBar()->setValue(40);
+    w->LocateSymbol("20.14.11.0");
+    const Node n = TreeNode("20.14.11.0");
+    const QRect row = TreeView()->visualRect(TreeView()->IndexOf(n));
+    const int middle = TreeView()->viewport()->height() / 2;
+    EXPECT_LE(std::abs(row.center().y() - middle), row.height()) << row.center().y() << " " << middle;
+    // The node's line fits at the left edge: no sideways scrolling, the
+    // lines above keep their codes.
+    EXPECT_EQ(TreeView()->horizontalScrollBar()->value(), 0);
+
+    for (QPushButton* button : {Find<QPushButton>("ExpandTreeButton"), Find<QPushButton>("CollapseTreeButton")}) {
+        TreeView()->horizontalScrollBar()->setValue(60);
+        button->click();
+        EXPECT_EQ(TreeView()->horizontalScrollBar()->value(), 0) << button->objectName().toStdString();
+    }
+}
+
+TEST(SidewaysOffset, OnlyAsFarAsNeededToShowTheStartOfTheLine) {
+    struct Case {
+        int current, lineStart, head, view, want;
+    };
+    const Case cases[] = {
+        {0, 100, 97, 217, 0},     // fits at the left edge: stays there
+        {40, 100, 97, 217, 40},   // already in view: stays
+        {120, 100, 97, 217, 100}, // the start is left of the view: to the start
+        {0, 200, 97, 217, 80},    // the head runs out on the right: just enough
+        {0, 300, 217, 217, 300},  // the head is as wide as the view
+        {50, 0, 97, 217, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(views::SidewaysOffsetToShow(c.current, c.lineStart, c.head, c.view), c.want)
+            << c.current << " " << c.lineStart;
+}
+
+TEST_F(WindowTest, OpeningANodeBringsItsChildrenIntoView) {
+    Show();
+    const QRect view = TreeView()->viewport()->rect();
+    for (const char* code : {"20", "46"}) {
+        Find<QPushButton>("CollapseTreeButton")->click();
+        const QModelIndex node = TreeView()->IndexOf(TreeNode(code));
+        TreeView()->scrollTo(node, QAbstractItemView::PositionAtBottom);
+        ASSERT_GT(TreeView()->visualRect(node).top(), view.height() / 2) << code;
+        // The user opens it (a click on its branch mark or a cursor key).
+        TreeView()->expand(node);
+        const int children = TreeView()->Model()->rowCount(node);
+        const QRect nodeRow = TreeView()->visualRect(node);
+        const QRect last = TreeView()->visualRect(TreeView()->Model()->index(children - 1, 0, node));
+        EXPECT_TRUE(view.contains(nodeRow.topLeft()) && nodeRow.bottom() <= view.bottom()) << code;
+        // Every child in view, or as many as fit below the node at the top.
+        EXPECT_TRUE(last.bottom() <= view.bottom() || nodeRow.top() == 0) << code;
+        EXPECT_EQ(TreeView()->horizontalScrollBar()->value(), 0);
+    }
+}
+
+TEST_F(EditionTest, ATreeReadInTheBackgroundIsTheTreeReadAtOnce) {
+    std::vector<std::string> atOnce;
+    {
+        // The tree reads its texts from the tables: taken while they last.
+        data::BuiltinEdition tables;
+        tree::ClassTree tree;
+        tree::FillTree(tables.positions, tree);
+        atOnce = TreeText(tree);
+    }
+    CreateWithEditions();
+    w->Tree().SetBackgroundFrom(0);
+    Show();
+    // The window answers while the tree is read; a search meanwhile reads
+    // the same tables.
+    Search("pszenica");
+    EXPECT_EQ(Rows(), 5);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Tree().Building(); }));
+    EXPECT_EQ(TreeText(Nodes()), atOnce);
+    EXPECT_TRUE(OpenNodes().isEmpty());
+    // The tree's time does not go before the search's status.
+    EXPECT_EQ(StatusText(), U("[0,01 s] Znaleziono 5 rekordów"));
+    // A click on a result opens it in the tree, as with a tree read at once.
+    ClickRow(0);
+    EXPECT_NE(TreeView()->FocusedNode(), kNoNode);
+}
+
+TEST_F(EditionTest, ABackgroundTreeStopsForAnEditionSwitchAndForTheWindowsEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(MainWindow&)> act;
+        const char* edition; // whose tree is shown at the end; none when the window is gone
+    };
+    const Case cases[] = {
+        {"switch during the build", [](MainWindow& w) { w.SwitchEdition("2015"); }, "2015"},
+        {"switch there and back", [](MainWindow& w) {
+             w.SwitchEdition("2015");
+             w.SwitchEdition("2008");
+         }, "2008"},
+        {"the window closed", [](MainWindow& w) { w.close(); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateWithEditions();
+        w->Tree().SetBackgroundFrom(0);
+        Show();
+        c.act(*w);
+        if (!c.edition) {
+            // The window goes with the tree still being read.
+            w.reset();
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Tree().Building() && Nodes().TotalCount() > 0; }));
+        tree::ClassTree expected;
+        data::BuiltinEdition tables(c.edition);
+        tree::FillTree(tables.positions, expected);
+        EXPECT_EQ(TreeText(Nodes()), TreeText(expected));
+        w.reset();
+    }
+}
