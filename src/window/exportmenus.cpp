@@ -85,7 +85,8 @@ void ExportMenus::CreateMenus(const ErrorGuard& guard) {
     QMenu* tree = MakeMenu("PopupTree");
     AddItems(tree, {CopyTree, SaveTree}, guard);
     // The table's and the tree's own menus act on the focused row or node,
-    // not on the one under the mouse; their keys work in the view alike.
+    // which a right click on a row makes it first; their keys work in the
+    // view alike.
     ViewMenu(&pages_.Table().View(), "PopupTable", {CopyCode, CopyRow}, guard);
     ViewMenu(&tree_.View(), "PopupNode", {CopyNodeCode, CopyNodeLine}, guard);
     for (Item item : {CopyCode, CopyNodeCode}) actions_[item]->setShortcut(QKeySequence("Ctrl+Shift+C"));

@@ -1,0 +1,198 @@
+// The window in daily use, driven offscreen as a user drives it: the
+// context menus of the table and the tree act on the row right-clicked,
+// and the other conveniences of everyday work. The platform's services are
+// fakes, as in the window's other tests.
+#include "window/mainwindow.h"
+
+#include "offscreen.h"
+#include "views/tablecontrol.h"
+#include "views/treecontrol.h"
+#include "window/classificationtreepanel.h"
+#include "window/exportmenus.h"
+#include "window/resultpages.h"
+#include "window/searchbar.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace taksor;
+using views::kNoNode;
+using views::Node;
+using window::MainWindow;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class DailyUseTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    QStringList dialogFolders;
+    QString dialogAnswer;
+    std::unique_ptr<MainWindow> w;
+
+    void SetUp() override { QGuiApplication::clipboard()->setText("clipboard before"); }
+    void TearDown() override { w.reset(); }
+
+    virtual window::Platform Platform() {
+        window::Platform p;
+        p.tickCount = [] { return 0u; };
+        p.decimalSeparator = [] { return QStringLiteral(","); };
+        p.beep = [] {};
+        p.shellOpen = [](const QString&) {};
+        p.saveFileName = [this](QWidget*, const QString& start) {
+            dialogFolders << start;
+            return dialogAnswer;
+        };
+        p.screenSize = [] { return QSize(1920, 1080); };
+        p.programPath = [this] { return folder.filePath("taksor"); };
+        p.errorBox = [](QWidget*, const QString& m) { ADD_FAILURE() << m.toStdString(); };
+        p.fileEncoding = [] { return FileEncoding::Cp1250; };
+        return p;
+    }
+    QString SettingsFile() const { return folder.filePath("taksor.ini"); }
+
+    MainWindow& Show() {
+        if (!w) w = std::make_unique<MainWindow>(Platform());
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return w->FirstPaintDone(); }));
+        return *w;
+    }
+    template <class T = QWidget>
+    T* Find(const char* name) const {
+        T* found = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    views::TableControl* Table() const { return &w->Results().Table().View(); }
+    views::TreeControl* TreeView() const { return &w->Tree().View(); }
+    Node TreeNode(const char* symbol) const { return views::FindNodeBySymbol(w->Tree().Nodes(), symbol); }
+    void Search(const QString& text) {
+        w->Search().SetText(text);
+        Find<QPushButton>("bSearch")->click();
+    }
+    QString Clipboard() const { return QGuiApplication::clipboard()->text(); }
+};
+
+// A right click as the system gives it: the press, then the request for
+// the context menu at the same point. The menu it opens, or null.
+QMenu* RightClick(QAbstractItemView* view, const char* menuName, QPoint at) {
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &request);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, at);
+    auto* menu = view->window()->findChild<QMenu*>(QString::fromLatin1(menuName));
+    if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) return nullptr;
+    return menu;
+}
+
+// Clicks the menu's item of this caption, as the mouse does.
+void ClickItem(QMenu* menu, const QString& caption) {
+    for (QAction* a : menu->actions()) {
+        if (a->text() != caption) continue;
+        ASSERT_TRUE(a->isEnabled()) << caption.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        QTest::qWait(20);
+        return;
+    }
+    ADD_FAILURE() << "no item " << caption.toStdString();
+}
+
+} // namespace
+
+// ---- the context menus act on the row right-clicked ----
+
+TEST_F(DailyUseTest, ARightClickOnATableRowMakesItTheOneTheMenuCopies) {
+    Show();
+    Search("01.11.1");
+    ASSERT_GE(w->Results().Table().RowCount(), 6);
+    const auto rowCentre = [this](int row) { return Table()->visualRect(Table()->Model()->index(row, 0, {})).center(); };
+    const auto codeOf = [this](int row) {
+        return Table()->Model()->data(Table()->Model()->index(row, 0, {}), Qt::DisplayRole).toString();
+    };
+    struct Case { const char* what; int clickedFirst; int rightClicked; const char* item; };
+    const Case cases[] = {
+        {"code, another row clicked before", 0, 5, "Kopiuj kod"},
+        {"line, another row clicked before", 5, 2, "Kopiuj wiersz do schowka"},
+        {"code, nothing clicked before", -1, 4, "Kopiuj kod"},
+    };
+    for (const Case& c : cases) {
+        Search("01.11.1");
+        if (c.clickedFirst >= 0) QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, rowCentre(c.clickedFirst));
+        QMenu* menu = RightClick(Table(), "PopupTable", rowCentre(c.rightClicked));
+        ASSERT_TRUE(menu) << c.what;
+        EXPECT_EQ(Table()->FocusedNode(), c.rightClicked) << c.what;
+        EXPECT_TRUE(Table()->selectionModel()->isRowSelected(c.rightClicked, {})) << c.what;
+        ClickItem(menu, U(c.item));
+        EXPECT_FALSE(menu->isVisible()) << c.what;
+        const QString code = codeOf(c.rightClicked);
+        if (QString(c.item) == "Kopiuj kod") EXPECT_EQ(Clipboard(), code) << c.what;
+        else EXPECT_TRUE(Clipboard().startsWith(code + '\t')) << c.what << Clipboard().toStdString();
+    }
+}
+
+TEST_F(DailyUseTest, ARightClickBesideTheRowsLeavesTheFocusedRowAsItIs) {
+    Show();
+    Search("01.11.11"); // four rows: the space below them holds none
+    const QPoint below(40, Table()->viewport()->height() - 5);
+    ASSERT_FALSE(Table()->indexAt(below).isValid());
+    // Nothing focused: the items stay off.
+    QMenu* menu = RightClick(Table(), "PopupTable", below);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(Table()->FocusedNode(), kNoNode);
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
+    menu->hide();
+    // A row focused: it stays the one copied.
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {},
+                      Table()->visualRect(Table()->Model()->index(1, 0, {})).center());
+    menu = RightClick(Table(), "PopupTable", below);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(Table()->FocusedNode(), 1);
+    ClickItem(menu, "Kopiuj kod");
+    EXPECT_EQ(Clipboard(), "01.11.11.0");
+}
+
+TEST_F(DailyUseTest, ARightClickOnATreeNodeMakesItTheOneTheMenuCopies) {
+    Show();
+    w->resize(900, 800); // room in the tree for the nodes round the one located
+    QApplication::processEvents();
+    // A click on a result opens the tree at 01.11.1 and focuses it there.
+    Search("01.11.1");
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {},
+                      Table()->visualRect(Table()->Model()->index(0, 0, {})).center());
+    ASSERT_EQ(TreeView()->FocusedNode(), TreeNode("01.11.1"));
+    QApplication::processEvents();
+    struct Case { const char* node; const char* item; QString expected; };
+    const Case cases[] = {
+        {"01.11.4", "Kopiuj kod", "01.11.4"},
+        {"01.11.12", "Kopiuj kod", "01.11.12"},
+        {"01.11.1", "Kopiuj wiersz do schowka", ""},
+    };
+    for (const Case& c : cases) {
+        const Node n = TreeNode(c.node);
+        ASSERT_NE(n, kNoNode) << c.node;
+        // A point on the node's text, the view scrolled sideways or not.
+        const QRect r = TreeView()->visualRect(TreeView()->IndexOf(n));
+        const QPoint at(std::clamp(r.left() + 40, 5, TreeView()->viewport()->width() - 5), r.center().y());
+        ASSERT_EQ(views::NodeView::NodeOf(TreeView()->indexAt(at)), n)
+            << c.node << " " << at.x() << "," << at.y() << " " << r.x() << "," << r.y() << " " << r.width();
+        QMenu* menu = RightClick(TreeView(), "PopupNode", at);
+        ASSERT_TRUE(menu) << c.node;
+        EXPECT_EQ(TreeView()->FocusedNode(), n) << c.node;
+        EXPECT_TRUE(TreeView()->Selected(n)) << c.node;
+        ClickItem(menu, U(c.item));
+        if (!c.expected.isEmpty()) EXPECT_EQ(Clipboard(), c.expected) << c.node;
+        else EXPECT_TRUE(Clipboard().contains(QString::fromLatin1(c.node))) << Clipboard().toStdString();
+    }
+}
