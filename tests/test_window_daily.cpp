@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -38,6 +39,7 @@ protected:
     QTemporaryDir folder;
     QStringList dialogFolders;
     QString dialogAnswer;
+    std::vector<QRect> screens{QRect(0, 0, 1920, 1080)};
     std::unique_ptr<MainWindow> w;
 
     void SetUp() override { QGuiApplication::clipboard()->setText("clipboard before"); }
@@ -54,6 +56,7 @@ protected:
             return dialogAnswer;
         };
         p.screenSize = [] { return QSize(1920, 1080); };
+        p.screens = [this] { return screens; };
         p.programPath = [this] { return folder.filePath("taksor"); };
         p.errorBox = [](QWidget*, const QString& m) { ADD_FAILURE() << m.toStdString(); };
         p.fileEncoding = [] { return FileEncoding::Cp1250; };
@@ -83,6 +86,15 @@ protected:
         Find<QPushButton>("bSearch")->click();
     }
     QString Clipboard() const { return QGuiApplication::clipboard()->text(); }
+    void WriteSettings(const QByteArray& text) {
+        QFile f(SettingsFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    QByteArray ReadSettings() const {
+        QFile f(SettingsFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
 };
 
 // A right click as the system gives it: the press, then the request for
@@ -194,5 +206,32 @@ TEST_F(DailyUseTest, ARightClickOnATreeNodeMakesItTheOneTheMenuCopies) {
         ClickItem(menu, U(c.item));
         if (!c.expected.isEmpty()) EXPECT_EQ(Clipboard(), c.expected) << c.node;
         else EXPECT_TRUE(Clipboard().contains(QString::fromLatin1(c.node))) << Clipboard().toStdString();
+    }
+}
+
+// ---- a window that can be reached ----
+
+TEST_F(DailyUseTest, AWindowWhoseTitleBarWouldLieOnNoScreenComesOntoTheNearest) {
+    struct Case { const char* what; std::vector<QRect> screens; int top, left; QPoint placed; };
+    const Case cases[] = {
+        {"the screen above unplugged", {QRect(0, 0, 1920, 1080)}, -700, 100, {100, 0}},
+        {"edited by hand", {QRect(0, 0, 1920, 1080)}, -1062, 100, {100, 0}},
+        {"a screen above", {QRect(0, 0, 1920, 1080), QRect(0, -1080, 1920, 1080)}, -700, 100, {100, -700}},
+        {"a screen at the left", {QRect(0, 0, 1920, 1080), QRect(-1280, 0, 1280, 1024)}, 200, -900, {-900, 200}},
+        {"the screen at the left unplugged", {QRect(0, 0, 1920, 1080)}, 200, -900, {0, 200}},
+    };
+    for (const Case& c : cases) {
+        screens = c.screens;
+        WriteSettings(QStringLiteral("[FormMain]\r\nTop=%1\r\nLeft=%2\r\nWidth=672\r\nHeight=343\r\nState=normal\r\n")
+                          .arg(c.top)
+                          .arg(c.left)
+                          .toLatin1());
+        Show();
+        EXPECT_EQ(w->frameGeometry().topLeft(), c.placed) << c.what;
+        EXPECT_EQ(w->frameGeometry().size(), QSize(672, 343)) << c.what;
+        w->close();
+        w.reset();
+        // Written back where it stood.
+        EXPECT_TRUE(ReadSettings().contains(QStringLiteral("Top=%1\r\n").arg(c.placed.y()).toLatin1())) << c.what;
     }
 }

@@ -113,6 +113,11 @@ Platform Platform::System() {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().size() : QSize(1024, 768);
     };
+    p.screens = [] {
+        std::vector<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens()) areas.push_back(screen->availableGeometry());
+        return areas;
+    };
     // As the system names it: with "\" on Windows (C:\Program Files\Taksor\taksor.exe).
     p.programPath = [] { return QDir::toNativeSeparators(QCoreApplication::applicationFilePath()); };
     p.errorBox = [](QWidget* owner, const QString& message) {

@@ -5,6 +5,7 @@
 
 #include "common/fileencoding.h"
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -30,6 +31,9 @@ struct Platform {
     // (also when the user would not replace the existing file chosen).
     std::function<QString(QWidget* owner, const QString& startFolder)> saveFileName;
     std::function<QSize()> screenSize;                 // the primary screen, in pixels
+    // Every screen's area for windows (less the system's panels), in
+    // desktop pixels; unset: the primary screen's size at 0, 0.
+    std::function<std::vector<QRect>()> screens;
     std::function<QString()> programPath;              // full name of the program file
     std::function<void(QWidget* owner, const QString& message)> errorBox;
     // The encoding saved files have until the user chooses one: the one the

@@ -11,7 +11,11 @@
 
 #include <filesystem>
 
+namespace taksor::settings { class IniFile; }
+
 namespace taksor::window {
+
+class QtForms;
 
 struct SavedValues {
     QString lastSearch;
@@ -38,6 +42,7 @@ public:
 
 private:
     std::filesystem::path ProgramPath() const;
+    void KeepReachable(QtForms& forms, const settings::IniFile& placements) const;
 
     const Platform& platform_;
     SavedValues defaults_;
