@@ -733,7 +733,8 @@ TEST_F(WindowTest, ExportMenusOpenJustBelowTheirButton) {
     QStringList captions;
     for (QAction* a : Find<QMenu>("PopupCopy")->actions()) captions << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(captions, (QStringList{U("kopiuj tabelę do schowka"), U("kopiuj tekst do schowka"), "-",
-                                     U("zapisz tabelę do pliku"), U("zapisz tekst do pliku")}));
+                                     U("zapisz tabelę do pliku"), U("zapisz tekst do pliku"),
+                                     U("zapisz tabelę jako CSV…")}));
     // bPopUpCopy keeps its place when the window grows.
     const QPoint place = Find<QPushButton>("bPopUpCopy")->pos();
     w->resize(w->width() + 150, w->height() + 50);

@@ -15,8 +15,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -234,4 +236,43 @@ TEST_F(DailyUseTest, AWindowWhoseTitleBarWouldLieOnNoScreenComesOntoTheNearest) 
         // Written back where it stood.
         EXPECT_TRUE(ReadSettings().contains(QStringLiteral("Top=%1\r\n").arg(c.placed.y()).toLatin1())) << c.what;
     }
+}
+
+// ---- the table for a spreadsheet ----
+
+TEST_F(DailyUseTest, TheTableGoesToTheClipboardAlsoAsAnHtmlTable) {
+    Show();
+    Search("01.11.11");
+    w->Exports().Action(window::ExportMenus::CopyTable)->trigger();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->text().startsWith("01.11.11\t\tPszenica durum\r\n"));
+    ASSERT_TRUE(copied->hasHtml());
+    const QString html = copied->html();
+    EXPECT_TRUE(html.contains(">2008</th>")) << html.toStdString();
+    EXPECT_TRUE(html.contains(">01.11.11.0</td>"));
+    EXPECT_TRUE(html.contains(U(">Usługi związane z obróbką nasion dla celów rozmnażania roślin</td>")));
+    EXPECT_EQ(html.count("<tr>"), 5); // the headings and four rows
+}
+
+TEST_F(DailyUseTest, TheTableIsSavedAsCsvForASpreadsheet) {
+    Show();
+    Search("01.11.11");
+    dialogAnswer = folder.filePath("wyniki.csv");
+    auto* item = w->Exports().Action(window::ExportMenus::SaveTableCsv);
+    EXPECT_EQ(item->text(), U("zapisz tabelę jako CSV…"));
+    item->trigger();
+    QFile f(dialogAnswer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF") + U("2008;2004;grupowanie\r\n"
+                             "01.11.11;;Pszenica durum\r\n"
+                             "01.11.11.0;01.11.11*;Pszenica durum\r\n"
+                             "01.11.11.0;01.11.11*;Pszenica durum\r\n"
+                             "01.64.10.0;01.11.11*;Usługi związane z obróbką nasion dla celów rozmnażania roślin\r\n")
+                              .toUtf8());
+    EXPECT_EQ(w->Exports().LastFolder(), QDir::toNativeSeparators(folder.path()) + QDir::separator());
+    // The next save opens where this one went; a cancelled one writes nothing.
+    dialogAnswer.clear();
+    item->trigger();
+    EXPECT_EQ(dialogFolders.last(), w->Exports().LastFolder());
 }

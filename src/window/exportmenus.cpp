@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -42,6 +43,7 @@ const ItemLook kItems[] = {
     {"Kopiujkod1", "Kopiuj kod", 4},
     {"Kopiujkodwezla1", "Kopiuj kod", 4},
     {"Kopiujwierszwezla1", "Kopiuj wiersz do schowka", 4},
+    {"zapisztabelCSV1", "zapisz tabelę jako CSV…", 5},
 };
 static_assert(std::size(kItems) == ExportMenus::ItemCount);
 
@@ -81,7 +83,7 @@ void ExportMenus::CreateMenus(const ErrorGuard& guard) {
     QMenu* results = MakeMenu("PopupCopy");
     AddItems(results, {CopyTable, CopyReport}, guard);
     results->addSeparator()->setObjectName("N1");
-    AddItems(results, {SaveTable, SaveReport}, guard);
+    AddItems(results, {SaveTable, SaveReport, SaveTableCsv}, guard);
     QMenu* tree = MakeMenu("PopupTree");
     AddItems(tree, {CopyTree, SaveTree}, guard);
     // The table's and the tree's own menus act on the focused row or node,
@@ -145,6 +147,7 @@ void ExportMenus::Run(Item item) {
     case CopyCode: CopyFocusedCode(); break;
     case CopyNodeCode: CopyNode(true); break;
     case CopyNodeLine: CopyNode(false); break;
+    case SaveTableCsv: SaveCsv(); break;
     case ItemCount: break;
     }
 }
@@ -219,10 +222,40 @@ void ExportMenus::ExportTable(bool toClipboard) {
             toClipboard))
         return;
     QString saved;
-    if (toClipboard) Copy(made);
+    if (toClipboard) CopyTableText(made);
     else saved = Export(made.text, false);
     if (toClipboard) NoticeCopied(static_cast<int>(lines), resultsButton_);
     else if (!saved.isEmpty()) NoticeSaved(saved, resultsButton_);
+    platform_.beep();
+}
+
+void ExportMenus::CopyTableText(const Made& made) {
+    // The text, and beside it the same rows as an HTML table, which a
+    // spreadsheet pasted into puts into cells. A very large result goes as
+    // text alone: its HTML would take a long while and many times the
+    // memory for a paste no spreadsheet takes whole.
+    constexpr int kHtmlRowsAtMost = 100000;
+    const ResultsTable& table = pages_.Table();
+    const QString text = made.converted ? made.utf16 : Qs(made.text);
+    if (text.isEmpty()) return; // an empty copy leaves the clipboard as it was
+    auto* both = new QMimeData;
+    both->setText(text);
+    if (table.RowCount() <= kHtmlRowsAtMost) both->setHtml(QString::fromUtf8(table.HtmlTable()));
+    QGuiApplication::clipboard()->setMimeData(both);
+}
+
+void ExportMenus::SaveCsv() {
+    const std::string csv = pages_.Table().CsvText();
+    const QString start = lastFolder_.isEmpty() ? exporting::FolderOf(platform_.programPath()) : lastFolder_;
+    const auto& dialog = platform_.saveCsvFileName ? platform_.saveCsvFileName : platform_.saveFileName;
+    const QString chosen = dialog(&window_, start);
+    if (chosen.isEmpty()) return;
+    // The text is UTF-8 already: written byte for byte, as a code page 1250
+    // text is.
+    exporting::WriteTextFile(chosen, csv, FileEncoding::Cp1250,
+                             [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    lastFolder_ = exporting::FolderOf(chosen);
+    NoticeSaved(chosen, resultsButton_);
     platform_.beep();
 }
 

@@ -37,6 +37,7 @@ public:
         CopyCode,     // the focused row's code (the table's menu, Ctrl+Shift+C)
         CopyNodeCode, // the focused node's code (the tree's menu, Ctrl+Shift+C)
         CopyNodeLine, // the focused node's line as the tree export writes it (Ctrl+C)
+        SaveTableCsv, // the table as a CSV file for a spreadsheet
         ItemCount
     };
 
@@ -74,6 +75,8 @@ private:
     void Run(Item item);
     void ExportTable(bool toClipboard);
     void ExportTree(bool toClipboard);
+    void CopyTableText(const Made& made);
+    void SaveCsv();
     // The report's export text; false when the user cancelled it.
     bool ReportText(Made& made, bool forClipboard);
     void CopyReportText();

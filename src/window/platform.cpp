@@ -109,6 +109,14 @@ Platform Platform::System() {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return dialog.selectedFiles().constFirst();
     };
+    p.saveCsvFileName = [](QWidget* owner, const QString& startFolder) {
+        QFileDialog dialog(owner);
+        ConfigureSaveDialog(dialog, startFolder);
+        dialog.setNameFilters({QStringLiteral("Pliki CSV (*.csv)"), QString::fromUtf8(kAllFiles)});
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return dialog.selectedFiles().constFirst();
+    };
     p.screenSize = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().size() : QSize(1024, 768);

@@ -30,6 +30,8 @@ struct Platform {
     // Modal save dialog: the chosen full file name, or empty when cancelled
     // (also when the user would not replace the existing file chosen).
     std::function<QString(QWidget* owner, const QString& startFolder)> saveFileName;
+    // The same for a CSV file (its own file type); unset: saveFileName.
+    std::function<QString(QWidget* owner, const QString& startFolder)> saveCsvFileName;
     std::function<QSize()> screenSize;                 // the primary screen, in pixels
     // Every screen's area for windows (less the system's panels), in
     // desktop pixels; unset: the primary screen's size at 0, 0.
