@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -275,4 +276,31 @@ TEST_F(DailyUseTest, TheTableIsSavedAsCsvForASpreadsheet) {
     dialogAnswer.clear();
     item->trigger();
     EXPECT_EQ(dialogFolders.last(), w->Exports().LastFolder());
+}
+
+// ---- the tree after "rozwiń drzewko" ----
+
+TEST_F(DailyUseTest, ExpandingTheWholeTreeStaysAtTheSelectedNodeOrAtTheTop) {
+    Show();
+    auto* expand = Find<QPushButton>("bExpand");
+    const auto shown = [this](Node n) {
+        const QRect r = TreeView()->visualRect(TreeView()->IndexOf(n));
+        return r.isValid() && r.top() >= 0 && r.bottom() < TreeView()->viewport()->height();
+    };
+    // Nothing selected: the top.
+    expand->click();
+    QApplication::processEvents();
+    EXPECT_EQ(TreeView()->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(shown(TreeNode("01")));
+    // A node located, then the whole tree opened: the node stays in view.
+    Find<QPushButton>("bCollapse")->click();
+    for (const char* code : {"01.11.11.0", "45.20.11.0", "96.09.19.0"}) {
+        w->LocateSymbol(code);
+        QApplication::processEvents();
+        ASSERT_TRUE(shown(TreeNode(code))) << code;
+        expand->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(shown(TreeNode(code))) << code;
+        EXPECT_FALSE(shown(TreeNode("99"))) << code;
+    }
 }

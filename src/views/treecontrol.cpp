@@ -165,8 +165,15 @@ void TreeControl::ShowChildren(const QModelIndex& parent) {
 }
 
 void TreeControl::FullExpand() {
+    // The view stays at the node the user has: the focused one, else the
+    // selected one, else the top (left alone, it would end wherever the
+    // opened branches pushed the rows it showed).
+    QModelIndex kept = currentIndex();
+    if (!kept.isValid() && !selectionModel()->selectedRows().isEmpty()) kept = selectionModel()->selectedRows().first();
     store_.FullExpand();
     expandAll();
+    if (kept.isValid()) scrollTo(kept, QAbstractItemView::PositionAtCenter);
+    else scrollToTop();
     horizontalScrollBar()->setValue(0);
 }
 
