@@ -11,6 +11,7 @@
 #include "window/exportmenus.h"
 #include "window/resultpages.h"
 #include "window/searchbar.h"
+#include "window/text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -303,4 +304,35 @@ TEST_F(DailyUseTest, ExpandingTheWholeTreeStaysAtTheSelectedNodeOrAtTheTop) {
         EXPECT_TRUE(shown(TreeNode(code))) << code;
         EXPECT_FALSE(shown(TreeNode("99"))) << code;
     }
+}
+
+// ---- a long text that finds nothing ----
+
+TEST(ShortenedText, CutsALongTextWithAnEllipsis) {
+    struct Case { QString text; int max; QString shown; };
+    const QString hundred = QString(100, QLatin1Char('x'));
+    const Case cases[] = {
+        {"pszenica", 60, "pszenica"},
+        {QString(60, QLatin1Char('a')), 60, QString(60, QLatin1Char('a'))},
+        {QString(61, QLatin1Char('a')), 60, QString(59, QLatin1Char('a')) + U("…")},
+        {hundred, 10, "xxxxxxxxx" + U("…")},
+        {"dwa\nwiersze\t", 60, "dwa wiersze "},
+        {"abcdefgh" + U("\U0001F600") + "z", 10, "abcdefgh" + U("…")}, // not half of a pair
+        {"", 60, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(window::ShortenedText(c.text, c.max), c.shown) << c.text.left(20).toStdString();
+}
+
+TEST_F(DailyUseTest, TheNoticeOfNoResultsQuotesALongTextShortened) {
+    Show();
+    Search("qqq");
+    EXPECT_EQ(Table()->EmptyText(), U("Brak wyników dla „qqq”"));
+    const QString pasted = QString("zzz ").repeated(1250); // 5000 characters
+    Search(pasted);
+    Table()->viewport()->repaint();
+    EXPECT_EQ(w->Results().Table().RowCount(), 0);
+    const QString notice = Table()->EmptyText();
+    EXPECT_TRUE(notice.startsWith(U("Brak wyników dla „zzz zzz"))) << notice.toStdString();
+    EXPECT_TRUE(notice.endsWith(U("…”"))) << notice.toStdString();
+    EXPECT_LE(notice.size(), 80);
 }
