@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +45,7 @@ protected:
     QStringList dialogFolders;
     QString dialogAnswer;
     std::vector<QRect> screens{QRect(0, 0, 1920, 1080)};
+    QString documents = "/home/someone/Dokumenty";
     std::unique_ptr<MainWindow> w;
 
     void SetUp() override { QGuiApplication::clipboard()->setText("clipboard before"); }
@@ -61,6 +63,7 @@ protected:
         };
         p.screenSize = [] { return QSize(1920, 1080); };
         p.screens = [this] { return screens; };
+        p.documentsFolder = [this] { return documents; };
         p.programPath = [this] { return folder.filePath("taksor"); };
         p.errorBox = [](QWidget*, const QString& m) { ADD_FAILURE() << m.toStdString(); };
         p.fileEncoding = [] { return FileEncoding::Cp1250; };
@@ -335,4 +338,41 @@ TEST_F(DailyUseTest, TheNoticeOfNoResultsQuotesALongTextShortened) {
     EXPECT_TRUE(notice.startsWith(U("Brak wyników dla „zzz zzz"))) << notice.toStdString();
     EXPECT_TRUE(notice.endsWith(U("…”"))) << notice.toStdString();
     EXPECT_LE(notice.size(), 80);
+}
+
+// ---- the first save of an installed program ----
+
+TEST_F(DailyUseTest, TheFirstSaveOpensInTheDocumentsFolderOfAnInstalledProgramOnly) {
+    const QString programFolder = QDir::toNativeSeparators(folder.path()) + QDir::separator();
+    const QString documentsFolder = QDir::toNativeSeparators(documents) + QDir::separator();
+    struct Case { const char* what; bool installed; QString documents; QString opens; };
+    const Case cases[] = {
+        {"portable", false, documents, programFolder},
+        {"installed", true, documents, documentsFolder},
+        {"installed, no documents folder known", true, "", programFolder},
+    };
+    // An installed program keeps its settings in the user's folder: the
+    // test's own, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    const window::ExportMenus::Item saves[] = {window::ExportMenus::SaveTable, window::ExportMenus::SaveReport,
+                                               window::ExportMenus::SaveTree, window::ExportMenus::SaveTableCsv};
+    for (const Case& c : cases) {
+        // The installer's mark beside the program tells an installation.
+        QFile mark(folder.filePath("taksor.installed"));
+        if (c.installed) ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+        else mark.remove();
+        mark.close();
+        documents = c.documents;
+        Show();
+        Search("pszenica");
+        for (auto item : saves) {
+            dialogFolders.clear();
+            w->Exports().Action(item)->trigger(); // cancelled: the folder stays the first one
+            ASSERT_EQ(dialogFolders.size(), 1) << c.what;
+            EXPECT_EQ(dialogFolders[0], c.opens) << c.what << " " << item;
+        }
+        w->close();
+        w.reset();
+    }
+    QStandardPaths::setTestModeEnabled(false);
 }

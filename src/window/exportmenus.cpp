@@ -3,6 +3,7 @@
 #include "common/countphrase.h"
 #include "export/exportlines.h"
 #include "export/exporttext.h"
+#include "program/installlayout.h"
 #include "views/tablecontrol.h"
 #include "views/treecontrol.h"
 #include "window/classificationtreepanel.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -156,7 +158,7 @@ QString ExportMenus::Export(const std::string& text, bool toClipboard) {
     exporting::ExportServices s;
     s.setClipboardText = [](const QString& t) { QGuiApplication::clipboard()->setText(t); };
     s.saveFileName = [this](const QString& start) { return platform_.saveFileName(&window_, start); };
-    s.programFolder = exporting::FolderOf(platform_.programPath());
+    s.programFolder = FirstSaveFolder();
     s.fileEncoding = pages_.SaveEncoding();
     // A large file is written a part at a time, the window repainting and
     // answering the system between the parts; what the user does meanwhile
@@ -165,6 +167,16 @@ QString ExportMenus::Export(const std::string& text, bool toClipboard) {
     QString saved;
     lastFolder_ = exporting::ExportLines(text, lastFolder_, toClipboard, s, &saved);
     return saved;
+}
+
+QString ExportMenus::FirstSaveFolder() const {
+    const QString programFolder = exporting::FolderOf(platform_.programPath());
+    if (!app::IsInstalledProgram(std::filesystem::path(QDir::fromNativeSeparators(programFolder).toStdU16String())))
+        return programFolder;
+    QString documents = platform_.documentsFolder ? platform_.documentsFolder() : QString();
+    if (documents.isEmpty()) return programFolder;
+    documents = QDir::toNativeSeparators(documents);
+    return documents.endsWith(QDir::separator()) ? documents : documents + QDir::separator();
 }
 
 bool ExportMenus::MakeText(std::size_t lines,
@@ -246,7 +258,7 @@ void ExportMenus::CopyTableText(const Made& made) {
 
 void ExportMenus::SaveCsv() {
     const std::string csv = pages_.Table().CsvText();
-    const QString start = lastFolder_.isEmpty() ? exporting::FolderOf(platform_.programPath()) : lastFolder_;
+    const QString start = lastFolder_.isEmpty() ? FirstSaveFolder() : lastFolder_;
     const auto& dialog = platform_.saveCsvFileName ? platform_.saveCsvFileName : platform_.saveFileName;
     const QString chosen = dialog(&window_, start);
     if (chosen.isEmpty()) return;

@@ -86,6 +86,10 @@ private:
     void CopyNode(bool codeOnly);
     QMenu* ViewMenu(QAbstractItemView* view, const char* name, std::initializer_list<Item> items, const ErrorGuard& guard);
     QString Export(const std::string& text, bool toClipboard);
+    // Where the first save dialog opens: the program's folder, or for an
+    // installed program (whose folder the user cannot write to) the user's
+    // documents folder.
+    QString FirstSaveFolder() const;
     // The text of lines [0, lines), appended a part at a time; false when
     // the user cancelled it.
     bool MakeText(std::size_t lines, const std::function<void(std::size_t, std::size_t, std::string&)>& append,

@@ -14,6 +14,7 @@
 #include <QTranslator>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <chrono>
@@ -121,6 +122,7 @@ Platform Platform::System() {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().size() : QSize(1024, 768);
     };
+    p.documentsFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); };
     p.screens = [] {
         std::vector<QRect> areas;
         for (const QScreen* screen : QGuiApplication::screens()) areas.push_back(screen->availableGeometry());

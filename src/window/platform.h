@@ -37,6 +37,9 @@ struct Platform {
     // desktop pixels; unset: the primary screen's size at 0, 0.
     std::function<std::vector<QRect>()> screens;
     std::function<QString()> programPath;              // full name of the program file
+    // The user's documents folder, where an installed program's first save
+    // dialog opens; unset or empty: the program's folder.
+    std::function<QString()> documentsFolder;
     std::function<void(QWidget* owner, const QString& message)> errorBox;
     // The encoding saved files have until the user chooses one: the one the
     // system's own programs read.
