@@ -376,3 +376,37 @@ TEST_F(DailyUseTest, TheFirstSaveOpensInTheDocumentsFolderOfAnInstalledProgramOn
     }
     QStandardPaths::setTestModeEnabled(false);
 }
+
+// ---- the options in sight ----
+
+TEST_F(DailyUseTest, TheSearchBarMarksTheOptionsThatChangeEverySearch) {
+    Show();
+    EXPECT_TRUE(w->Search().OptionMarks().empty());
+    const auto hints = [this] {
+        QStringList h;
+        for (QAction* mark : w->Search().OptionMarks()) {
+            EXPECT_TRUE(mark->isVisible());
+            EXPECT_FALSE(mark->icon().isNull());
+            h << mark->toolTip().section(U(" ("), 0, 0);
+        }
+        return h;
+    };
+    w->Results().SetEachWord(true);
+    EXPECT_EQ(hints(), QStringList{U("Każde słowo osobno")});
+    w->Results().SetIgnoreDiacritics(true);
+    EXPECT_EQ(hints().size(), 2);
+    EXPECT_TRUE(hints().contains(U("Szukaj bez polskich liter")));
+    w->Results().SetEachWord(false);
+    EXPECT_EQ(hints(), QStringList{U("Szukaj bez polskich liter")});
+    // A click on the mark opens the options' page.
+    w->Search().OptionMarks().front()->trigger();
+    EXPECT_EQ(w->Results().CurrentPage(), window::ResultPages::OptionsPage);
+    w->Results().SetIgnoreDiacritics(false);
+    EXPECT_TRUE(w->Search().OptionMarks().empty());
+    // Options read from the settings file are marked from the start.
+    w->close();
+    w.reset();
+    WriteSettings("[Options]\r\ncbEachWord=1\r\n");
+    Show();
+    EXPECT_EQ(hints(), QStringList{U("Każde słowo osobno")});
+}

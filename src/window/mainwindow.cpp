@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -115,6 +116,13 @@ void MainWindow::CreateParts() {
 void MainWindow::ConnectParts() {
     connect(searchBar_, &SearchBar::searchRequested, this, guard_.Slot([this] { RunSearch(); }));
     connect(tree_, &ClassificationTreePanel::aboutRequested, this, guard_.Slot([this] { ShowAbout(); }));
+    // The search bar marks the options that change every search while
+    // they are on; its mark opens their page.
+    for (QCheckBox* option : findChildren<QCheckBox*>())
+        connect(option, &QCheckBox::toggled, this,
+                [this] { searchBar_->ShowOptions(pages_->IgnoreDiacritics(), pages_->EachWord()); });
+    connect(searchBar_, &SearchBar::optionsRequested, this,
+            guard_.Slot([this] { pages_->ShowPage(ResultPages::OptionsPage); }));
     connect(editionSwitch_, &EditionSwitch::editionChosen, this,
             [this](const std::string& id) { guard_.Run([&] { SwitchEdition(id); }); });
     // A click on a result opens the tree at its code, and so does moving
