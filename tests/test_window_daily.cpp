@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -409,4 +410,27 @@ TEST_F(DailyUseTest, TheSearchBarMarksTheOptionsThatChangeEverySearch) {
     WriteSettings("[Options]\r\ncbEachWord=1\r\n");
     Show();
     EXPECT_EQ(hints(), QStringList{U("Każde słowo osobno")});
+}
+
+// ---- the about panel's frame ----
+
+TEST_F(DailyUseTest, TheAboutPanelHasALoweredOuterAndARaisedInnerBevel) {
+    Show();
+    Find<QToolButton>("bAbout")->click();
+    auto* panel = Find<QFrame>("PanelAbout");
+    ASSERT_TRUE(panel->isVisible());
+    const QImage shot = panel->grab().toImage();
+    const QPalette& pal = panel->palette();
+    const int r = shot.width() - 1, b = shot.height() - 1;
+    // Lowered outside: dark above and at the left, light below and at the
+    // right; raised inside: the other way round.
+    EXPECT_EQ(shot.pixel(10, 0), pal.color(QPalette::Dark).rgb());
+    EXPECT_EQ(shot.pixel(0, 10), pal.color(QPalette::Dark).rgb());
+    EXPECT_EQ(shot.pixel(10, b), pal.color(QPalette::Light).rgb());
+    EXPECT_EQ(shot.pixel(r, 10), pal.color(QPalette::Light).rgb());
+    EXPECT_EQ(shot.pixel(10, 1), pal.color(QPalette::Light).rgb());
+    EXPECT_EQ(shot.pixel(1, 10), pal.color(QPalette::Light).rgb());
+    EXPECT_EQ(shot.pixel(10, b - 1), pal.color(QPalette::Dark).rgb());
+    EXPECT_EQ(shot.pixel(r - 1, 10), pal.color(QPalette::Dark).rgb());
+    EXPECT_EQ(pal.color(QPalette::Window), QColor(218, 234, 234));
 }

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <qdrawutil.h>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -45,6 +47,10 @@ void SetLinkText(QLabel* l, const QString& text) {
 
 } // namespace
 
+namespace {
+constexpr int kBevels = 2; // the outer and the inner bevel, a pixel each
+} // namespace
+
 AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, ErrorGuard guard) : QFrame(host) {
     setObjectName("PanelAbout");
     setFixedSize(394, 224);
@@ -56,8 +62,10 @@ AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, 
     // The window's own family: its text at the window's size, the name and
     // the subtitle larger and bold.
     setFont(Tahoma(11));
+    // The picture inside the two bevels (a lowered outer and a raised
+    // inner one), which frame the panel against the table behind it.
     picture_ = new QLabel(this);
-    picture_->setGeometry(0, 0, 394, 224);
+    picture_->setGeometry(kBevels, kBevels, 394 - 2 * kBevels, 224 - 2 * kBevels);
     // The texts keep off the picture's three rules (at 90, 150 and 200).
     QLabel* name = Text(this, "Taksor", 26, 14);
     name->setFont(Tahoma(28, true));
@@ -115,7 +123,9 @@ void AboutPanel::Prepare() {
     // picture is decoded and the labels measured in their own fonts.
     if (prepared_) return;
     prepared_ = true;
-    picture_->setPixmap(QPixmap(":/pictures/about-picture.jpg"));
+    // The part of the picture inside the bevels, where it stood in the
+    // whole panel: its rules stay where the texts keep off them.
+    picture_->setPixmap(QPixmap(":/pictures/about-picture.jpg").copy(picture_->geometry()));
     for (const auto& [label, text] : links_) SetLinkText(label, text);
     for (QLabel* l : texts_) l->adjustSize();
     keyLine_->adjustSize();
@@ -155,6 +165,12 @@ void AboutPanel::showEvent(QShowEvent* e) {
 void AboutPanel::hideEvent(QHideEvent* e) {
     qApp->removeEventFilter(this);
     QFrame::hideEvent(e);
+}
+
+void AboutPanel::paintEvent(QPaintEvent* e) {
+    QFrame::paintEvent(e); // the background and the lowered outer bevel
+    QPainter painter(this);
+    qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), false, 1);
 }
 
 void AboutPanel::ShowCentred(QSize outer) {
