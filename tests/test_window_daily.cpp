@@ -12,12 +12,15 @@
 #include "window/resultpages.h"
 #include "window/searchbar.h"
 #include "window/text.h"
+#include "window/textscale.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -93,6 +96,7 @@ protected:
         w->Search().SetText(text);
         Find<QPushButton>("bSearch")->click();
     }
+    QComboBox* Box() const { return Find<QComboBox>("cbSearch"); }
     QString Clipboard() const { return QGuiApplication::clipboard()->text(); }
     void WriteSettings(const QByteArray& text) {
         QFile f(SettingsFile());
@@ -433,4 +437,68 @@ TEST_F(DailyUseTest, TheAboutPanelHasALoweredOuterAndARaisedInnerBevel) {
     EXPECT_EQ(shot.pixel(10, b - 1), pal.color(QPalette::Dark).rgb());
     EXPECT_EQ(shot.pixel(r - 1, 10), pal.color(QPalette::Dark).rgb());
     EXPECT_EQ(pal.color(QPalette::Window), QColor(218, 234, 234));
+}
+
+// ---- larger text on demand ----
+
+TEST(TextScale, StepsUpAndDownAndReadValuesComeToTheNearestStep) {
+    struct Case { int from, larger, smaller; };
+    const Case cases[] = {{100, 110, 90}, {70, 80, 70}, {200, 200, 175}, {125, 150, 110}, {105, 110, 100}, {300, 300, 200}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(window::LargerTextScale(c.from), c.larger) << c.from;
+        EXPECT_EQ(window::SmallerTextScale(c.from), c.smaller) << c.from;
+    }
+    for (auto [read, step] : {std::pair{100, 100}, {0, 100}, {-5, 100}, {112, 110}, {260, 200}, {60, 70}})
+        EXPECT_EQ(window::TextScaleStep(read), step) << read;
+}
+
+TEST_F(DailyUseTest, CtrlPlusMinusAndZeroScaleTheTextsReadAndTheFileKeepsThem) {
+    Show();
+    Search("pszenica");
+    const auto size = [](QWidget* widget) { return widget->font().pixelSize(); };
+    auto* report = Find<QWidget>("mResults");
+    const int table = size(Table()), tree = size(TreeView()), text = size(report);
+    const int rows = Table()->verticalHeader()->defaultSectionSize();
+    EXPECT_EQ(table, 12);
+    EXPECT_EQ(rows, 20);
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers extra = {}) {
+        QTest::keyClick(Table(), key, Qt::ControlModifier | extra);
+        QApplication::processEvents();
+    };
+    Table()->setFocus();
+    press(Qt::Key_Plus);
+    EXPECT_EQ(w->TextScale(), 110);
+    press(Qt::Key_Plus, Qt::KeypadModifier);
+    press(Qt::Key_Equal); // "+" as Shift+= on an English keyboard
+    EXPECT_EQ(w->TextScale(), 150);
+    EXPECT_EQ(size(Table()), 18);
+    EXPECT_EQ(size(TreeView()), qRound(tree * 1.5));
+    EXPECT_EQ(size(report), qRound(text * 1.5));
+    EXPECT_EQ(Table()->verticalHeader()->defaultSectionSize(), 30);
+    // Other controls keep their sizes.
+    EXPECT_EQ(size(Find<QComboBox>("cbSearch")), 37);
+    press(Qt::Key_Minus);
+    EXPECT_EQ(w->TextScale(), 125);
+    w->close();
+    w.reset();
+    EXPECT_TRUE(ReadSettings().contains("\r\nTextScale=125\r\n")) << ReadSettings().toStdString();
+    Show();
+    EXPECT_EQ(w->TextScale(), 125);
+    EXPECT_EQ(size(Table()), 15);
+    QTest::keyClick(Box(), Qt::Key_0, Qt::ControlModifier); // from the search box too
+    EXPECT_EQ(w->TextScale(), 100);
+    EXPECT_EQ(size(Table()), 12);
+    EXPECT_EQ(Table()->verticalHeader()->defaultSectionSize(), 20);
+}
+
+TEST_F(DailyUseTest, AnUntouchedSettingsFileStaysByteForByte) {
+    Show();
+    w->close();
+    w.reset();
+    const QByteArray written = ReadSettings();
+    EXPECT_FALSE(written.contains("TextScale"));
+    Show();
+    w->close();
+    w.reset();
+    EXPECT_EQ(ReadSettings(), written);
 }

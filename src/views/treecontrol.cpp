@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -111,6 +112,12 @@ void TreeControl::EndUpdate() {
         ApplyMarks();
         FitTextColumn();
     }
+}
+
+void TreeControl::changeEvent(QEvent* e) {
+    NodeViewOf<QTreeView>::changeEvent(e);
+    // Texts of another size need a column of another width.
+    if (e->type() == QEvent::FontChange && store_.TotalCount() > 0) FitTextColumn();
 }
 
 void TreeControl::FitTextColumn() {

@@ -34,7 +34,8 @@ settings::MainWindowSettings ToFile(const SavedValues& v) {
             .eachWord = v.eachWord,
             .edition = Cp(v.edition),
             .saveEncoding = v.saveEncoding,
-            .treeShare = v.treeShare};
+            .treeShare = v.treeShare,
+            .textScale = v.textScale};
 }
 
 } // namespace
@@ -54,6 +55,7 @@ SavedValues WindowSettings::Load(const SavedValues& defaults) {
     v.eachWord = read.eachWord;
     v.saveEncoding = read.saveEncoding;
     v.treeShare = read.treeShare;
+    v.textScale = read.textScale;
     const QSize screen = platform_.screenSize();
     QtForms forms(screen);
     settings::TFormStatesINI states(forms.Source(), program, screen.width(), screen.height());

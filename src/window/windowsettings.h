@@ -26,6 +26,7 @@ struct SavedValues {
     bool eachWord = false;
     FileEncoding saveEncoding = FileEncoding::Cp1250;
     int treeShare = 345; // the tree panel's share of the window's width, in thousandths
+    int textScale = 100; // the size of the texts read, in percent of their design size
 };
 
 class WindowSettings {
