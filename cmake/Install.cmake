@@ -11,6 +11,7 @@
 #   share/icons/hicolor/<size>/apps/taksor.*       the icon, seven sizes and a scalable one
 #   share/metainfo/org.example.Taksor.metainfo.xml the software-centre description
 #   share/man/man1/taksor.1.gz                     the manual page
+#   share/man/pl/man1/taksor.1.gz                  ... in Polish, for a Polish locale
 #   share/doc/taksor/copyright, changelog.gz       the licence and the release notes
 # The program finds its window library through a path relative to its own
 # folder (src/settings/installlayout.h), so the tree can be moved as a whole.
@@ -57,15 +58,23 @@ if(NOT WIN32)
   set(_gen "${CMAKE_BINARY_DIR}/packaging")
   file(MAKE_DIRECTORY "${_gen}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    "${_pkg}/${TAKSOR_APP_ID}.metainfo.xml" "${_pkg}/taksor.1")
+    "${_pkg}/${TAKSOR_APP_ID}.metainfo.xml" "${_pkg}/taksor.1" "${_pkg}/taksor.pl.1")
   file(READ "${_pkg}/${TAKSOR_APP_ID}.metainfo.xml" _text)
   string(REGEX REPLACE "<release version=\"[^\"]*\"" "<release version=\"${PROJECT_VERSION}\"" _text "${_text}")
   file(WRITE "${_gen}/${TAKSOR_APP_ID}.metainfo.xml" "${_text}")
-  file(READ "${_pkg}/taksor.1" _text)
-  string(REGEX REPLACE "\"Taksor [0-9.]+\"" "\"Taksor ${PROJECT_VERSION}\"" _text "${_text}")
-  file(WRITE "${_gen}/taksor.1" "${_text}")
+  # The Polish page goes into pl/ under the same name, where man finds it
+  # for a Polish locale.
+  file(MAKE_DIRECTORY "${_gen}/pl")
+  foreach(_page "taksor.1:taksor.1" "taksor.pl.1:pl/taksor.1")
+    string(REPLACE ":" ";" _page "${_page}")
+    list(GET _page 0 _from)
+    list(GET _page 1 _to)
+    file(READ "${_pkg}/${_from}" _text)
+    string(REGEX REPLACE "\"Taksor [0-9.]+\"" "\"Taksor ${PROJECT_VERSION}\"" _text "${_text}")
+    file(WRITE "${_gen}/${_to}" "${_text}")
+  endforeach()
   configure_file("${_pkg}/debian/changelog.in" "${_gen}/changelog" @ONLY)
-  foreach(_f taksor.1 changelog)
+  foreach(_f taksor.1 pl/taksor.1 changelog)
     execute_process(COMMAND gzip -9nf "${_gen}/${_f}" RESULT_VARIABLE _rc)
     if(_rc)
       message(FATAL_ERROR "gzip failed on ${_gen}/${_f}")
@@ -73,6 +82,7 @@ if(NOT WIN32)
   endforeach()
   install(FILES "${_gen}/${TAKSOR_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
   install(FILES "${_gen}/taksor.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  install(FILES "${_gen}/pl/taksor.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/pl/man1")
   install(FILES "${_pkg}/debian/copyright" "${_gen}/changelog.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/taksor")
   foreach(_size 16 24 32 48 64 128 256)
     install(FILES "${CMAKE_SOURCE_DIR}/resources/icons/taksor-${_size}.png"

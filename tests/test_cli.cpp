@@ -66,11 +66,39 @@ TEST(CommandLine, TableAndTreeLines) {
     EXPECT_EQ(lines[5], "          01.11.11.0\tPszenica durum");
 }
 
-TEST(CommandLine, EmptyTextWritesNothing) {
-    const Outcome r = Taksor({"--search", " \t"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_TRUE(r.err.isEmpty());
+TEST(CommandLine, AnEmptyTextFindsNothingAndSaysSo) {
+    for (const char* text : {"", " \t"}) {
+        const Outcome r = Taksor({"--search", text});
+        EXPECT_EQ(r.status, 0) << '"' << text << '"';
+        EXPECT_TRUE(r.out.isEmpty()) << '"' << text << '"';
+        EXPECT_EQ(r.err, "Znaleziono 0 rekord\xC3\xB3w\n") << '"' << text << '"';
+    }
+}
+
+// The other ways of giving the same command: the words of the text without
+// --search, after "--", and the options' values after "=".
+TEST(CommandLine, BareWordsAndValuesAfterAnEqualsSignAreTheSameCommand) {
+    struct Case { QStringList args, same; };
+    const Case cases[] = {
+        {{"rower"}, {"--search", "rower"}},
+        {{"--search=rower"}, {"--search", "rower"}},
+        {{"--edition=2015", "--search=41.00.10"}, {"--edition", "2015", "--search", "41.00.10"}},
+        {{"--table", "pszenica"}, {"--search", "pszenica", "--table"}},
+        {{QString::fromUtf8("mąka"), "pszenna", "--each-word"}, {"--search", QString::fromUtf8("mąka pszenna"), "--each-word"}},
+        {{"--", "--table"}, {"--search", "--table"}},
+        {{"--search="}, {"--search", ""}},
+        {{"--edition", "2015", "01.11"}, {"--edition=2015", "01.11"}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.args.join(' ').toStdString();
+        const Outcome given = Taksor(c.args), expected = Taksor(c.same);
+        EXPECT_EQ(given.status, 0) << what << ": " << given.err.toStdString();
+        EXPECT_EQ(given.out, expected.out) << what;
+        EXPECT_EQ(given.err, expected.err) << what;
+    }
+    const Outcome word = Taksor({"rower", "--table"});
+    EXPECT_TRUE(word.out.startsWith("22.11.12\t")) << word.out.toStdString();
+    EXPECT_EQ(word.err, "Znaleziono 25 rekord\xC3\xB3w\n");
 }
 
 TEST(CommandLine, WrongCommandLinesGiveOneLineAPointerToHelpAndStatus2) {
@@ -82,6 +110,10 @@ TEST(CommandLine, WrongCommandLinesGiveOneLineAPointerToHelpAndStatus2) {
         {{"--search", "a", "--search", "b"}, "taksor: --search given twice\n"},
         {{"--tree", "--table"}, "taksor: --table goes with --search\n"},
         {{"--tree", "--each-word"}, "taksor: --each-word goes with --search\n"},
+        {{"rower", "--search", "rower"}, "taksor: the search TEXT given twice: after --search and without it\n"},
+        {{"--tree", "rower"}, "taksor: give either --search TEXT or --tree\n"},
+        {{"--table=1", "x"}, "taksor: unknown option \"--table=1\"\n"},
+        {{"--search=a", "--search=b"}, "taksor: --search given twice\n"},
     };
     for (const auto& [args, message] : wrong) {
         const Outcome r = Taksor(args);

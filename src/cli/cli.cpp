@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "cli/messages.h"
+#include "common/countphrase.h"
 #include "common/cp1250.h"
 #include "data/builtin.h"
 #include "data/convert.h"
@@ -167,24 +168,44 @@ struct Request {
 };
 
 // Reads the arguments into the request; the message of the first wrong one.
+// An option's value follows it as the next argument or after "=" in the
+// same one (--search=rower); an argument that is no option is the search
+// text (taksor rower), the words of several joined by blanks, and so is
+// every argument after "--".
 std::optional<std::string> ReadArguments(const std::vector<std::string>& args, Language language, Request& r) {
     const auto say = [language](std::string_view english, std::initializer_list<std::string_view> values = {}) {
         return Message(language, english, values);
     };
-    // An option that takes a value: given once, followed by its value.
-    const auto value = [&](std::size_t& i, std::optional<std::string>& into, const char* missing) -> std::optional<std::string> {
-        if (into) return say("%1 given twice", {args[i]});
-        if (i + 1 >= args.size()) return say(missing);
-        into = args[++i];
-        return std::nullopt;
-    };
-    std::optional<std::string> text;
+    std::optional<std::string> text, bareText;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        const std::string& given = args[i];
+        if (optionsEnded || given.empty() || given[0] != '-' || given == "-") {
+            bareText = bareText ? *bareText + ' ' + given : given;
+            continue;
+        }
+        if (given == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // The option's name, and the value given after "=" if any.
+        const std::size_t equals = given.rfind("--", 0) == 0 ? given.find('=') : std::string::npos;
+        const std::string a = given.substr(0, equals);
+        std::optional<std::string> inlineValue;
+        if (equals != std::string::npos) inlineValue = given.substr(equals + 1);
+        // An option that takes a value: given once, with its value.
+        const auto value = [&](std::optional<std::string>& into, const char* missing) -> std::optional<std::string> {
+            if (into) return say("%1 given twice", {a});
+            if (inlineValue) into = *inlineValue;
+            else if (i + 1 >= args.size()) return say(missing);
+            else into = args[++i];
+            return std::nullopt;
+        };
         std::optional<std::string> wrong;
-        if (a == "--search") wrong = value(i, text, "--search needs a TEXT");
-        else if (a == "--data") wrong = value(i, r.dataDir, "--data needs a folder");
-        else if (a == "--edition") wrong = value(i, r.editionId, "--edition needs an ID");
+        if (a == "--search") wrong = value(text, "--search needs a TEXT");
+        else if (a == "--data") wrong = value(r.dataDir, "--data needs a folder");
+        else if (a == "--edition") wrong = value(r.editionId, "--edition needs an ID");
+        else if (inlineValue) wrong = say("unknown option \"%1\"", {given});
         else if (a == "--table") r.table = true;
         else if (const SearchFlag* f = FindSearchFlag(a)) r.options.*f->option = true;
         else if (a == "--tree") r.tree = true;
@@ -192,6 +213,10 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, L
         else if (a == "--version") r.version = true;
         else wrong = say("unknown option \"%1\"", {a});
         if (wrong) return wrong;
+    }
+    if (bareText) {
+        if (text) return say("the search TEXT given twice: after --search and without it");
+        text = bareText;
     }
     r.search = text.has_value();
     r.text = text.value_or("");
@@ -256,7 +281,9 @@ int WriteOutput(const Request& r, editions::ClassificationData& held, std::ostre
         const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(r.text));
         const auto result = held.Search(trimmed, sink, r.options);
         writer.Finish();
-        if (result.ran) err << cp1250::ToUtf8(result.message) << '\n';
+        // An empty text finds nothing, and says so as any search does.
+        const std::string message = result.ran ? result.message : "Znaleziono 0 " + CountPhrase(0, "rekord");
+        err << cp1250::ToUtf8(message) << '\n';
     } catch (const OutputError& e) {
         if (e.closed) return 0;
         err << "taksor: " << e.what() << '\n';

@@ -33,6 +33,8 @@ const MessagePair kMessages[] = {
     {"--data needs a folder", "--data wymaga folderu"},
     {"--edition needs an ID", "--edition wymaga ID"},
     {"give either --search TEXT or --tree", "podaj albo --search TEKST, albo --tree"},
+    {"the search TEXT given twice: after --search and without it",
+     "TEKST do szukania podano dwa razy: po --search i bez niego"},
     {"%1 goes with --search", "%1 działa tylko z --search"},
     {"no edition \"%1\"; the editions are %2", "nie ma wydania „%1”; wydania to %2"},
     {"%1 holds no %2 (%3 and %4); it holds %5", "%1 nie zawiera %2 (%3 i %4); zawiera %5"},
@@ -108,8 +110,13 @@ EditionLines MakeEditionLines(const EditionWords& w) {
 std::string EnglishUsage() {
     const auto [editions, files, headers] = MakeEditionLines({" with its key to ", " (the default)", " with ", "\"", "\""});
     return "Usage: taksor [--data DIR] [--edition ID] [--search TEXT [--table] [--ignore-diacritics] [--each-word] | --tree | --help | --version]\n"
+           "       taksor [OPTION...] TEXT...\n"
            "\n"
            "Without options (or with --data DIR only) Taksor opens its window.\n"
+           "Words given without an option are the search TEXT, joined by blanks\n"
+           "(\"taksor m\xC4\x85ka pszenna\" is \"taksor --search 'm\xC4\x85ka pszenna'\"); after \"--\" every\n"
+           "argument is such a word. An option's value may also follow an \"=\"\n"
+           "(--search=rower, --edition=2015).\n"
            "\n"
            "  --search TEXT  search the classification as the window does and\n"
            "                 write the text report to standard output; the status message\n"
@@ -119,7 +126,8 @@ std::string EnglishUsage() {
            "                 description, in any case. \"*\" and \"%\" stand for any run of\n"
            "                 characters, \"_\" for one character. A code typed with commas\n"
            "                 (\"01,11\") or as digits alone (\"0111\") that finds nothing is\n"
-           "                 read as the dotted code (01.11).\n"
+           "                 read as the dotted code (01.11). An empty TEXT finds nothing\n"
+           "                 (\"Znaleziono 0 rekord\xC3\xB3w\").\n"
            "  --table        with --search: write the result rows as TAB-separated lines\n"
            "                 (code, previous edition's code, description) instead of the report\n"
            "  --ignore-diacritics\n"
@@ -153,8 +161,13 @@ std::string EnglishUsage() {
 std::string PolishUsage() {
     const auto [editions, files, headers] = MakeEditionLines({" z kluczem do ", " (domyślne)", " z ", "„", "”"});
     return "Użycie: taksor [--data DIR] [--edition ID] [--search TEKST [--table] [--ignore-diacritics] [--each-word] | --tree | --help | --version]\n"
+           "       taksor [OPCJA...] TEKST...\n"
            "\n"
            "Bez opcji (albo tylko z --data DIR) Taksor otwiera swoje okno.\n"
+           "Słowa podane bez opcji to TEKST do szukania, złączony spacjami\n"
+           "(„taksor mąka pszenna” to „taksor --search 'mąka pszenna'”); po „--” każdy\n"
+           "argument jest takim słowem. Wartość opcji może też stać po „=”\n"
+           "(--search=rower, --edition=2015).\n"
            "\n"
            "  --search TEKST przeszukuje klasyfikację tak jak okno i pisze raport\n"
            "                 na standardowe wyjście; komunikat o wyniku („Znaleziono\n"
@@ -164,7 +177,8 @@ std::string PolishUsage() {
            "                 opisu, bez względu na wielkość liter. „*” i „%” zastępują\n"
            "                 dowolny ciąg znaków, „_” jeden znak. Symbol wpisany z przecinkami\n"
            "                 („01,11”) albo z samych cyfr („0111”), który nic nie znajduje,\n"
-           "                 jest czytany jak symbol z kropkami (01.11).\n"
+           "                 jest czytany jak symbol z kropkami (01.11). Pusty TEKST nic nie\n"
+           "                 znajduje („Znaleziono 0 rekordów”).\n"
            "  --table        z --search: wiersze wyniku jako wiersze rozdzielone\n"
            "                 tabulatorami (symbol, symbol poprzedniego wydania, opis)\n"
            "                 zamiast raportu\n"

@@ -29,6 +29,14 @@ int ReadShare(const IniFile& ini, int def) {
     return share >= MainWindowSettings::kMinTreeShare && share <= MainWindowSettings::kMaxTreeShare ? share : def;
 }
 
+// A whole number of digits within the range; else the default.
+int ReadNumber(const IniFile& ini, const char* key, int def, int min, int max) {
+    const std::string text = ini.ReadText("Options", key, "");
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return def;
+    const int value = std::stoi(text);
+    return value >= min && value <= max ? value : def;
+}
+
 } // namespace
 
 MainWindowSettings ReadMainWindowSettings(const IniFile& ini, const MainWindowSettings& defaults) {
@@ -41,6 +49,8 @@ MainWindowSettings ReadMainWindowSettings(const IniFile& ini, const MainWindowSe
     s.eachWord = ini.ReadBool("Options", "cbEachWord", defaults.eachWord);
     s.saveEncoding = FileEncodingNamed(ini.ReadText("Options", "SaveEncoding", "")).value_or(defaults.saveEncoding);
     s.treeShare = ReadShare(ini, defaults.treeShare);
+    s.textScale = ReadNumber(ini, "TextScale", defaults.textScale, MainWindowSettings::kMinTextScale,
+                             MainWindowSettings::kMaxTextScale);
     return s;
 }
 
@@ -69,6 +79,8 @@ void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values, con
         ini.WriteText("Options", "SaveEncoding", FileEncodingName(values.saveEncoding));
     if (values.treeShare != defaults.treeShare || ini.KeyExists("Options", "TreeShare"))
         ini.WriteText("Options", "TreeShare", std::to_string(values.treeShare));
+    if (values.textScale != defaults.textScale || ini.KeyExists("Options", "TextScale"))
+        ini.WriteText("Options", "TextScale", std::to_string(values.textScale));
 }
 
 SettingsFiles::SettingsFiles(std::filesystem::path settingsFile) {

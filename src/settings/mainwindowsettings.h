@@ -31,11 +31,17 @@ struct MainWindowSettings {
     // [Options] TreeShare: the tree panel's share of the window's width, in
     // thousandths. Written only when it is not the default or already there.
     int treeShare = kDefaultTreeShare;
+    // [Options] TextScale: the size of the texts read in the window, in
+    // percent of their design size. Written only when it is not the
+    // default or already there.
+    int textScale = kDefaultTextScale;
 
     // The tree panel's width at the window's design width: 232 of 672
     // pixels; shares outside the range read as this one.
     static constexpr int kDefaultTreeShare = 345;
     static constexpr int kMinTreeShare = 50, kMaxTreeShare = 950;
+    static constexpr int kDefaultTextScale = 100;
+    static constexpr int kMinTextScale = 50, kMaxTextScale = 300;
 };
 
 // The values in the file; a missing text reads as empty, a missing or

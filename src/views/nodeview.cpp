@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -105,6 +106,13 @@ void NodeView::TakeFocus(const std::function<void()>& base) {
 
 bool NodeView::PressReachesView(QMouseEvent* e) {
     if (e->button() == Qt::RightButton) {
+        // A right click on a row makes it the focused and selected one, so
+        // that the context menu it opens acts on the row clicked; elsewhere
+        // it changes nothing. The view's own handling (a drag, a click) is
+        // left out.
+        const QModelIndex i = view_.indexAt(e->position().toPoint());
+        if (i.isValid())
+            view_.selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         e->accept();
         return false;
     }

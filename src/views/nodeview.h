@@ -89,9 +89,9 @@ protected:
     // Runs the Qt view's focus-in handling; taking the keyboard focus does
     // not make a node the focused one (only a click or a cursor key does).
     void TakeFocus(const std::function<void()>& base);
-    // A mouse press: whether the Qt view is to handle it (a right click
-    // neither moves the focus nor the selection). And its release: whether
-    // it ends a left click in the rows' area.
+    // A mouse press: whether the Qt view is to handle it (a right click on
+    // a row makes it the focused and selected one itself). And its
+    // release: whether it ends a left click in the rows' area.
     bool PressReachesView(QMouseEvent* e);
     bool ReleaseEndsClick(QMouseEvent* e);
 

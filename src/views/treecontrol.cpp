@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -113,6 +114,12 @@ void TreeControl::EndUpdate() {
     }
 }
 
+void TreeControl::changeEvent(QEvent* e) {
+    NodeViewOf<QTreeView>::changeEvent(e);
+    // Texts of another size need a column of another width.
+    if (e->type() == QEvent::FontChange && store_.TotalCount() > 0) FitTextColumn();
+}
+
 void TreeControl::FitTextColumn() {
     // Set once for every node, open or not, so that opening branches needs
     // no new measuring. Measuring thousands of texts takes long, so the
@@ -165,8 +172,15 @@ void TreeControl::ShowChildren(const QModelIndex& parent) {
 }
 
 void TreeControl::FullExpand() {
+    // The view stays at the node the user has: the focused one, else the
+    // selected one, else the top (left alone, it would end wherever the
+    // opened branches pushed the rows it showed).
+    QModelIndex kept = currentIndex();
+    if (!kept.isValid() && !selectionModel()->selectedRows().isEmpty()) kept = selectionModel()->selectedRows().first();
     store_.FullExpand();
     expandAll();
+    if (kept.isValid()) scrollTo(kept, QAbstractItemView::PositionAtCenter);
+    else scrollToTop();
     horizontalScrollBar()->setValue(0);
 }
 

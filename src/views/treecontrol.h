@@ -97,6 +97,7 @@ signals:
 protected:
     void Clicked() override { emit clickedAnywhere(); }
     void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <qdrawutil.h>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -46,6 +48,10 @@ void SetLinkText(QLabel* l, const QString& text) {
 
 } // namespace
 
+namespace {
+constexpr int kBevels = 2; // the outer and the inner bevel, a pixel each
+} // namespace
+
 AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, ErrorGuard guard) : QFrame(host) {
     setObjectName("AboutPanel");
     setFixedSize(394, 224);
@@ -57,8 +63,10 @@ AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, 
     // The window's own family: its text at the window's size, the name and
     // the subtitle larger and bold.
     setFont(Tahoma(11));
+    // The picture inside the two bevels (a lowered outer and a raised
+    // inner one), which frame the panel against the table behind it.
     picture_ = new QLabel(this);
-    picture_->setGeometry(rect());
+    picture_->setGeometry(kBevels, kBevels, 394 - 2 * kBevels, 224 - 2 * kBevels);
     QLabel* name = Text(this, "Taksor");
     name->setFont(Tahoma(28, true));
     QLabel* version = Text(this, "v" TAKSOR_VERSION);
@@ -145,7 +153,9 @@ void AboutPanel::Prepare() {
     // picture is decoded and the labels measured in their own fonts.
     if (prepared_) return;
     prepared_ = true;
-    picture_->setPixmap(QPixmap(":/pictures/about-picture.jpg"));
+    // The part of the picture inside the bevels, where it stood in the
+    // whole panel: its rules stay where the texts keep off them.
+    picture_->setPixmap(QPixmap(":/pictures/about-picture.jpg").copy(picture_->geometry()));
     for (const auto& [label, text] : links_) SetLinkText(label, text);
     keyLine_->setVisible(!keyLine_->text().isEmpty());
 }
@@ -183,6 +193,12 @@ void AboutPanel::showEvent(QShowEvent* e) {
 void AboutPanel::hideEvent(QHideEvent* e) {
     qApp->removeEventFilter(this);
     QFrame::hideEvent(e);
+}
+
+void AboutPanel::paintEvent(QPaintEvent* e) {
+    QFrame::paintEvent(e); // the background and the lowered outer bevel
+    QPainter painter(this);
+    qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), false, 1);
 }
 
 void AboutPanel::ShowCentred(QSize outer) {

@@ -30,6 +30,7 @@ public:
     void ShowCentred(QSize windowOuterSize);
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;

@@ -3,6 +3,7 @@
 #include "common/countphrase.h"
 #include "export/exportlines.h"
 #include "export/exporttext.h"
+#include "settings/installlayout.h"
 #include "views/tablecontrol.h"
 #include "views/treecontrol.h"
 #include "window/classificationtreepanel.h"
@@ -14,9 +15,11 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -43,6 +46,7 @@ const ItemLook kItems[] = {
     {"CopyCodeAction", "Kopiuj kod", 4},
     {"CopyNodeCodeAction", "Kopiuj kod", 4},
     {"CopyNodeLineAction", "Kopiuj wiersz do schowka", 4},
+    {"SaveTableCsvAction", "zapisz tabelę jako CSV…", 5},
 };
 static_assert(std::size(kItems) == ExportMenus::ItemCount);
 
@@ -84,11 +88,12 @@ void ExportMenus::CreateMenus(const ErrorGuard& guard) {
     QMenu* results = MakeMenu("ResultsExportMenu");
     AddItems(results, {CopyTable, CopyReport}, guard);
     results->addSeparator()->setObjectName("ResultsExportSeparator");
-    AddItems(results, {SaveTable, SaveReport}, guard);
+    AddItems(results, {SaveTable, SaveReport, SaveTableCsv}, guard);
     QMenu* tree = MakeMenu("TreeExportMenu");
     AddItems(tree, {CopyTree, SaveTree}, guard);
     // The table's and the tree's own menus act on the focused row or node,
-    // not on the one under the mouse; their keys work in the view alike.
+    // which a right click on a row makes it first; their keys work in the
+    // view alike.
     ViewMenu(&pages_.Table().View(), "TableMenu", {CopyCode, CopyRow}, guard);
     ViewMenu(&tree_.View(), "TreeNodeMenu", {CopyNodeCode, CopyNodeLine}, guard);
     for (Item item : {CopyCode, CopyNodeCode}) actions_[item]->setShortcut(QKeySequence("Ctrl+Shift+C"));
@@ -147,6 +152,7 @@ void ExportMenus::Run(Item item) {
     case CopyCode: CopyFocusedCode(); break;
     case CopyNodeCode: CopyNode(true); break;
     case CopyNodeLine: CopyNode(false); break;
+    case SaveTableCsv: SaveCsv(); break;
     case ItemCount: break;
     }
 }
@@ -155,7 +161,7 @@ QString ExportMenus::Export(const std::string& text, bool toClipboard) {
     exporting::ExportServices s;
     s.setClipboardText = [](const QString& t) { QGuiApplication::clipboard()->setText(t); };
     s.saveFileName = [this](const QString& start) { return platform_.saveFileName(&window_, start); };
-    s.programFolder = exporting::FolderOf(platform_.programPath());
+    s.programFolder = FirstSaveFolder();
     s.fileEncoding = options_.SaveEncoding();
     // A large file is written a part at a time, the window repainting and
     // answering the system between the parts; what the user does meanwhile
@@ -164,6 +170,16 @@ QString ExportMenus::Export(const std::string& text, bool toClipboard) {
     QString saved;
     lastFolder_ = exporting::ExportLines(text, lastFolder_, toClipboard, s, &saved);
     return saved;
+}
+
+QString ExportMenus::FirstSaveFolder() const {
+    const QString programFolder = exporting::FolderOf(platform_.programPath());
+    if (!settings::IsInstalledProgram(std::filesystem::path(QDir::fromNativeSeparators(programFolder).toStdU16String())))
+        return programFolder;
+    QString documents = platform_.documentsFolder ? platform_.documentsFolder() : QString();
+    if (documents.isEmpty()) return programFolder;
+    documents = QDir::toNativeSeparators(documents);
+    return documents.endsWith(QDir::separator()) ? documents : documents + QDir::separator();
 }
 
 bool ExportMenus::MakeText(std::size_t lines,
@@ -221,10 +237,40 @@ void ExportMenus::ExportTable(bool toClipboard) {
             toClipboard))
         return;
     QString saved;
-    if (toClipboard) Copy(made);
+    if (toClipboard) CopyTableText(made);
     else saved = Export(made.text, false);
     if (toClipboard) NoticeCopied(static_cast<int>(lines), resultsButton_);
     else if (!saved.isEmpty()) NoticeSaved(saved, resultsButton_);
+    platform_.beep();
+}
+
+void ExportMenus::CopyTableText(const Made& made) {
+    // The text, and beside it the same rows as an HTML table, which a
+    // spreadsheet pasted into puts into cells. A very large result goes as
+    // text alone: its HTML would take a long while and many times the
+    // memory for a paste no spreadsheet takes whole.
+    constexpr int kHtmlRowsAtMost = 100000;
+    const ResultsTable& table = pages_.Table();
+    const QString text = made.converted ? made.utf16 : Qs(made.text);
+    if (text.isEmpty()) return; // an empty copy leaves the clipboard as it was
+    auto* both = new QMimeData;
+    both->setText(text);
+    if (table.RowCount() <= kHtmlRowsAtMost) both->setHtml(QString::fromUtf8(table.HtmlTable()));
+    QGuiApplication::clipboard()->setMimeData(both);
+}
+
+void ExportMenus::SaveCsv() {
+    const std::string csv = pages_.Table().CsvText();
+    const QString start = lastFolder_.isEmpty() ? FirstSaveFolder() : lastFolder_;
+    const auto& dialog = platform_.saveCsvFileName ? platform_.saveCsvFileName : platform_.saveFileName;
+    const QString chosen = dialog(&window_, start);
+    if (chosen.isEmpty()) return;
+    // The text is UTF-8 already: written byte for byte, as a code page 1250
+    // text is.
+    exporting::WriteTextFile(chosen, csv, FileEncoding::Cp1250,
+                             [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    lastFolder_ = exporting::FolderOf(chosen);
+    NoticeSaved(chosen, resultsButton_);
     platform_.beep();
 }
 

@@ -38,6 +38,7 @@ public:
         CopyCode,     // the focused row's code (the table's menu, Ctrl+Shift+C)
         CopyNodeCode, // the focused node's code (the tree's menu, Ctrl+Shift+C)
         CopyNodeLine, // the focused node's line as the tree export writes it (Ctrl+C)
+        SaveTableCsv, // the table as a CSV file for a spreadsheet
         ItemCount
     };
 
@@ -77,6 +78,8 @@ private:
     void Run(Item item);
     void ExportTable(bool toClipboard);
     void ExportTree(bool toClipboard);
+    void CopyTableText(const Made& made);
+    void SaveCsv();
     // The report's export text; false when the user cancelled it.
     bool ReportText(Made& made, bool forClipboard);
     void CopyReportText();
@@ -86,6 +89,10 @@ private:
     void CopyNode(bool codeOnly);
     QMenu* ViewMenu(QAbstractItemView* view, const char* name, std::initializer_list<Item> items, const ErrorGuard& guard);
     QString Export(const std::string& text, bool toClipboard);
+    // Where the first save dialog opens: the program's folder, or for an
+    // installed program (whose folder the user cannot write to) the user's
+    // documents folder.
+    QString FirstSaveFolder() const;
     // The text of lines [0, lines), appended a part at a time; false when
     // the user cancelled it.
     bool MakeText(std::size_t lines, const std::function<void(std::size_t, std::size_t, std::string&)>& append,

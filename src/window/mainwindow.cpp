@@ -15,11 +15,14 @@
 #include "window/searchbar.h"
 #include "window/sharesplitter.h"
 #include "window/statusline.h"
+#include "window/textscale.h"
 #include "window/text.h"
 #include "window/windowsettings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCheckBox>
+#include <QAbstractScrollArea>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -56,6 +59,7 @@ MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> da
     CreateParts();
     ConnectParts();
     AddFocusKeys();
+    AddTextSizeKeys();
     SetTabOrder();
     LoadSettings();
 }
@@ -118,6 +122,16 @@ void MainWindow::CreateParts() {
 void MainWindow::ConnectParts() {
     connect(searchBar_, &SearchBar::searchRequested, this, guard_.Slot([this] { RunSearch(); }));
     connect(tree_, &ClassificationTreePanel::aboutRequested, this, guard_.Slot([this] { ShowAbout(); }));
+    // The search bar marks the options that change every search while
+    // they are on; its mark opens their page.
+    for (QCheckBox* option : findChildren<QCheckBox*>())
+        connect(option, &QCheckBox::toggled, this,
+                [this] {
+                    const search::SearchOptions o = options_->Search();
+                    searchBar_->ShowOptions(o.ignoreDiacritics, o.eachWord);
+                });
+    connect(searchBar_, &SearchBar::optionsRequested, this,
+            guard_.Slot([this] { pages_->ShowPage(ResultPages::OptionsPage); }));
     connect(editionSwitch_, &EditionSwitch::editionChosen, this,
             [this](const std::string& id) { guard_.Run([&] { SwitchEdition(id); }); });
     // A click on a result opens the tree at its code, and so does moving
@@ -150,11 +164,44 @@ void MainWindow::SetTabOrder() {
     for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
+void MainWindow::AddTextSizeKeys() {
+    // The texts the user reads: the table, the report and the tree (the
+    // other controls keep the sizes their places are made for).
+    textScaler_ = std::make_unique<TextScaler>();
+    for (QWidget* control : pages_->PageControls())
+        if (qobject_cast<QAbstractScrollArea*>(control)) textScaler_->Add(control);
+    textScaler_->Add(&tree_->View());
+    const auto keys = [this](std::initializer_list<QKeySequence> sequences, auto next) {
+        for (const QKeySequence& sequence : sequences) {
+            auto* shortcut = new QShortcut(sequence, this);
+            connect(shortcut, &QShortcut::activated, this, guard_.Slot([this, next] { ScaleTexts(next(TextScale())); }));
+        }
+    };
+    // Ctrl++ where "+" is a key of its own, Ctrl+= where it is Shift+=,
+    // and the keypad's keys.
+    keys({QKeySequence(Qt::ControlModifier | Qt::Key_Plus), QKeySequence(Qt::ControlModifier | Qt::Key_Equal),
+          QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
+         [](int percent) { return LargerTextScale(percent); });
+    keys({QKeySequence(Qt::ControlModifier | Qt::Key_Minus), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
+         [](int percent) { return SmallerTextScale(percent); });
+    keys({QKeySequence(Qt::ControlModifier | Qt::Key_0), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)},
+         [](int) { return kDesignTextScale; });
+}
+
+int MainWindow::TextScale() const { return textScaler_->Percent(); }
+
+void MainWindow::ScaleTexts(int percent) {
+    if (percent == textScaler_->Percent()) return;
+    textScaler_->Apply(percent);
+    // The table's rows grow with their text (20 pixels at the design size).
+    pages_->Table().View().SetRowHeight(textScaler_->Scaled(20));
+}
+
 void MainWindow::AddFocusKeys() {
     // Keys back to the search box: Ctrl+F and F3 from anywhere in the
     // window, Esc from the results table and the tree.
     auto focusSearchBox = [this] { searchBar_->FocusBox(); };
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::Key_F3)}) {
+    for (const QKeySequence& keys : {QKeySequence(Qt::ControlModifier | Qt::Key_F), QKeySequence(Qt::Key_F3)}) {
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, focusSearchBox);
@@ -360,6 +407,7 @@ void MainWindow::LoadSettings() {
     exports_->SetLastFolder(Qs(v.lastFolder));
     options_->Load(v);
     if (v.treeShare != defaults.treeShare) splitter_->SetShare(v.treeShare / 1000.0);
+    ScaleTexts(TextScaleStep(v.textScale));
 }
 
 void MainWindow::SaveSettings() {
@@ -369,6 +417,7 @@ void MainWindow::SaveSettings() {
     options_->Store(v);
     v.edition = data_->Info().id;
     v.treeShare = static_cast<int>(std::lround(splitter_->Share() * 1000));
+    v.textScale = TextScale();
     settings_->Save(v);
 }
 

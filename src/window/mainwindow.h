@@ -35,6 +35,7 @@ class ResultPages;
 class SearchBar;
 class ShareSplitter;
 class StatusLine;
+class TextScaler;
 class WindowSettings;
 
 class MainWindow : public QMainWindow {
@@ -76,6 +77,9 @@ public:
     // How many searches have shown their whole result (rows, report,
     // status line) since the window was made.
     int SearchesShown() const { return searchesShown_; }
+    // The size of the texts read in the window, in percent (Ctrl++, Ctrl+-
+    // and Ctrl+0 change it).
+    int TextScale() const;
     // Fills the classification tree and tells the time taken.
     void BuildTree();
     // Opens the tree at a code, as clicking a result with it does.
@@ -99,6 +103,10 @@ private:
     void CreateParts();
     void ConnectParts();
     void AddFocusKeys();
+    void AddTextSizeKeys();
+    // Shows the texts read in the window (table, report, tree) at a
+    // percentage of their design size.
+    void ScaleTexts(int percent);
     void SetTabOrder();
     void Activate();
     void AfterFirstPaint();
@@ -126,6 +134,7 @@ private:
     EditionSwitch* editionSwitch_ = nullptr;
     QTimer* locateTimer_ = nullptr; // the tree follows the table's keys
     ShareSplitter* splitter_ = nullptr;
+    std::unique_ptr<TextScaler> textScaler_;
     int searchesShown_ = 0;
     std::optional<QString> lastSearch_; // the text of the last search run
     bool activated_ = false;

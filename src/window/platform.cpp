@@ -14,6 +14,7 @@
 #include <QTranslator>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <chrono>
@@ -109,9 +110,23 @@ Platform Platform::System() {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return dialog.selectedFiles().constFirst();
     };
+    p.saveCsvFileName = [](QWidget* owner, const QString& startFolder) {
+        QFileDialog dialog(owner);
+        ConfigureSaveDialog(dialog, startFolder);
+        dialog.setNameFilters({QStringLiteral("Pliki CSV (*.csv)"), QString::fromUtf8(kAllFiles)});
+        dialog.setDefaultSuffix(QStringLiteral("csv"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return dialog.selectedFiles().constFirst();
+    };
     p.screenSize = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().size() : QSize(1024, 768);
+    };
+    p.documentsFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); };
+    p.screens = [] {
+        std::vector<QRect> areas;
+        for (const QScreen* screen : QGuiApplication::screens()) areas.push_back(screen->availableGeometry());
+        return areas;
     };
     // As the system names it: with "\" on Windows (C:\Program Files\Taksor\taksor.exe).
     p.programPath = [] { return QDir::toNativeSeparators(QCoreApplication::applicationFilePath()); };

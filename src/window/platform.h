@@ -5,6 +5,7 @@
 
 #include "common/fileencoding.h"
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -29,8 +30,16 @@ struct Platform {
     // Modal save dialog: the chosen full file name, or empty when cancelled
     // (also when the user would not replace the existing file chosen).
     std::function<QString(QWidget* owner, const QString& startFolder)> saveFileName;
+    // The same for a CSV file (its own file type); unset: saveFileName.
+    std::function<QString(QWidget* owner, const QString& startFolder)> saveCsvFileName;
     std::function<QSize()> screenSize;                 // the primary screen, in pixels
+    // Every screen's area for windows (less the system's panels), in
+    // desktop pixels; unset: the primary screen's size at 0, 0.
+    std::function<std::vector<QRect>()> screens;
     std::function<QString()> programPath;              // full name of the program file
+    // The user's documents folder, where an installed program's first save
+    // dialog opens; unset or empty: the program's folder.
+    std::function<QString()> documentsFolder;
     std::function<void(QWidget* owner, const QString& message)> errorBox;
     // The encoding saved files have until the user chooses one: the one the
     // system's own programs read.

@@ -188,7 +188,11 @@ void ResultPages::ShowFound(const data::EditionInfo& edition, const QString& tex
     ShowReport(std::make_shared<SearchReportLines>(edition, std::move(rows)));
     // The marks follow the query that found the rows ("0111" marks 01.11).
     table_->SetMatch(search::MatchMarker(result.query));
-    if (result.count == 0) table_->View().SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(text));
+    // A long text (pasted by mistake) is quoted shortened: the notice stays
+    // a line or two, and quick to draw.
+    constexpr int kQuotedAtMost = 60;
+    if (result.count == 0)
+        table_->View().SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(ShortenedText(text, kQuotedAtMost)));
 }
 
 QString ResultPages::ReportText() const {

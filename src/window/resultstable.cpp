@@ -1,6 +1,7 @@
 #include "resultstable.h"
 
 #include "export/printers.h"
+#include "export/spreadsheet.h"
 #include "data/edition.h"
 #include "views/matchdelegate.h"
 #include "views/tablecontrol.h"
@@ -126,6 +127,31 @@ void ResultsTable::AppendLines(std::size_t from, std::size_t to, std::string& te
         text += line;
         text += "\r\n";
     }
+}
+
+std::string ResultsTable::CsvText() const {
+    std::string text;
+    exporting::CsvPrinter csv(text);
+    const QStringList& captions = view_->Model()->captions;
+    csv.Row(Cp(captions.value(0)), Cp(captions.value(1)), Cp(captions.value(2)));
+    for (std::size_t i = 0; i < found_->Size(); ++i) {
+        const data::ResultRow r = found_->RowOf(i);
+        csv.Row(r[data::Column::Code], r[data::Column::PreviousCode], r[data::Column::Description]);
+    }
+    return text;
+}
+
+std::string ResultsTable::HtmlTable() const {
+    std::string text;
+    exporting::HtmlTablePrinter html(text);
+    const QStringList& captions = view_->Model()->captions;
+    html.Heading(Cp(captions.value(0)), Cp(captions.value(1)), Cp(captions.value(2)));
+    for (std::size_t i = 0; i < found_->Size(); ++i) {
+        const data::ResultRow r = found_->RowOf(i);
+        html.Row(r[data::Column::Code], r[data::Column::PreviousCode], r[data::Column::Description]);
+    }
+    html.End();
+    return text;
 }
 
 std::vector<std::string> ResultsTable::Lines() const {

@@ -58,6 +58,10 @@ public:
     std::string FocusedCode() const;
     // Where the focused row stands, in the view's viewport.
     QRect FocusedRowRect() const;
+    // The table with its headings as a CSV file (UTF-8, see
+    // exporting::CsvPrinter) and as an HTML table (UTF-8).
+    std::string CsvText() const;
+    std::string HtmlTable() const;
     // The lines of a table export.
     std::vector<std::string> Lines() const;
     // Lines [from, to) of a table export, each ended by CR LF, appended to text.

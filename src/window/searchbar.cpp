@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -128,6 +129,49 @@ bool SearchBar::BoxHasFocus() const {
 }
 
 std::vector<QWidget*> SearchBar::TabChain() const { return {box_, button_}; }
+
+namespace {
+
+// The options' mark: the letters of the options on, white on the colour
+// of a selection, as a small badge.
+QIcon OptionsBadge(const QString& letters, const QColor& colour) {
+    QPixmap badge(48, 32);
+    badge.fill(Qt::transparent);
+    QPainter p(&badge);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(1, 3, 46, 26), 7, 7);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(17);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 3, 48, 26), Qt::AlignCenter, letters);
+    return QIcon(badge);
+}
+
+} // namespace
+
+void SearchBar::ShowOptions(bool ignoreDiacritics, bool eachWord) {
+    for (QAction* mark : optionMarks_) {
+        box_->lineEdit()->removeAction(mark);
+        delete mark;
+    }
+    optionMarks_.clear();
+    const auto add = [this](const QString& letters, const QString& hint) {
+        auto* mark = new QAction(OptionsBadge(letters, palette().color(QPalette::Highlight)), QString(), box_);
+        mark->setObjectName("OptionMark");
+        mark->setToolTip(hint + QStringLiteral(" — włączone na stronie „ustawienia”"));
+        connect(mark, &QAction::triggered, this, &SearchBar::optionsRequested);
+        box_->lineEdit()->addAction(mark, QLineEdit::TrailingPosition);
+        optionMarks_.push_back(mark);
+    };
+    if (ignoreDiacritics) add(QStringLiteral("ą=a"), QStringLiteral("Szukaj bez polskich liter („zyto” znajdzie „żyto”)"));
+    if (eachWord) add(QStringLiteral("a+b"), QStringLiteral("Każde słowo osobno („pszenna mąka” znajdzie „Mąka pszenna”)"));
+}
+
+std::vector<QAction*> SearchBar::OptionMarks() const { return optionMarks_; }
 
 bool SearchBar::PressSearch() {
     if (!button_->isEnabled()) return false;

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -36,10 +37,17 @@ public:
     bool PressSearch();
     // The box and the button, in the order Tab reaches them.
     std::vector<QWidget*> TabChain() const;
+    // Marks in the box the options that change every search while they are
+    // on, each with a small mark and a hint; a click on one asks for them.
+    void ShowOptions(bool ignoreDiacritics, bool eachWord);
+    // The marks shown, in the box's order from the right.
+    std::vector<QAction*> OptionMarks() const;
 
 signals:
     // The button was pressed (a click, or Enter in the box).
     void searchRequested();
+    // A click on the options' mark.
+    void optionsRequested();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -48,6 +56,7 @@ private:
     QLabel* prompt_;
     QComboBox* box_;
     QPushButton* button_;
+    std::vector<QAction*> optionMarks_;
 };
 
 } // namespace taksor::window

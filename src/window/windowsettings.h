@@ -10,7 +10,11 @@
 
 #include <filesystem>
 
+namespace taksor::settings { class IniFile; }
+
 namespace taksor::window {
+
+class QtForms;
 
 class WindowSettings {
 public:
@@ -26,6 +30,7 @@ public:
 
 private:
     std::filesystem::path ProgramPath() const;
+    void KeepReachable(QtForms& forms, const settings::IniFile& placements) const;
 
     const Platform& platform_;
     settings::MainWindowSettings defaults_;

@@ -472,7 +472,11 @@ CHECK
   ;;
 
 *)
-  fail "unknown case"
+  # Further cases, each in a file of its own beside this script.
+  more="$(dirname "$0")/case_$CASE.sh"
+  [ -f "$more" ] || fail "unknown case"
+  # shellcheck source=/dev/null
+  . "$more"
   ;;
 esac
 echo "PASS [$CASE]"

@@ -22,7 +22,8 @@ TEST_F(WindowTest, ExportMenusOpenJustBelowTheirButton) {
     QStringList captions;
     for (QAction* a : Find<QMenu>("ResultsExportMenu")->actions()) captions << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(captions, (QStringList{U("kopiuj tabelę do schowka"), U("kopiuj tekst do schowka"), "-",
-                                     U("zapisz tabelę do pliku"), U("zapisz tekst do pliku")}));
+                                     U("zapisz tabelę do pliku"), U("zapisz tekst do pliku"),
+                                     U("zapisz tabelę jako CSV…")}));
     // The export button keeps its place in the window when the window grows.
     const auto place = [&] {
         auto* results = Find<QPushButton>("ResultsExportButton");
