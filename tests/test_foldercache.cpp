@@ -6,20 +6,32 @@
 
 #include "common/hash64.h"
 #include "data/convert.h"
+#include "data/edition.h"
+#include "data/table.h"
+#include "childprocess.h"
 #include "scratchfiles.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 using taksor::data::CacheUse;
 using taksor::data::ConvertFolder;
 using taksor::data::LoadFolder;
+using taksor::data::EditionSource;
+using taksor::data::ImageError;
 using taksor::data::SourceError;
 using taksor::testing::ReadBytes;
 using taksor::testing::ScratchFolder;
@@ -27,7 +39,8 @@ using taksor::testing::WriteBytes;
 
 namespace taksor::data {
 void PrintTo(const CacheUse& u, std::ostream* os) {
-    *os << "{read " << u.read << ", converted " << u.converted << ", written " << u.written << "}";
+    *os << "{read " << u.read << ", converted " << u.converted << ", written " << u.written << ", damaged "
+        << u.damaged << ", refused " << u.refused << "}";
 }
 } // namespace taksor::data
 
@@ -78,11 +91,18 @@ struct CacheFixture : ::testing::Test {
     fs::path CacheFileOf2008() const {
         return taksor::data::CacheFileFor(cache, taksor::data::FolderEditionFiles(data).front());
     }
+    // The size of the 2008 cache file's header: what comes before the images.
+    std::size_t HeaderSizeOf2008() const {
+        const auto images = ConvertFolder(data).front().images;
+        return fs::file_size(CacheFileOf2008()) - images.positions.size() - images.key.size();
+    }
 };
 
 constexpr CacheUse kWrote{0, 2, 2};
 constexpr CacheUse kReadBoth{2, 0, 0};
 constexpr CacheUse kRebuilt2008{1, 1, 1};
+constexpr CacheUse kDamaged2008{1, 1, 1, 1, 0};
+constexpr CacheUse kRefused2008{1, 1, 1, 0, 1};
 
 } // namespace
 
@@ -146,6 +166,7 @@ TEST_F(CacheFixture, DamagedCacheFilesAreRebuilt) {
     struct Case {
         const char* what;
         void (*damage)(std::string&);
+        CacheUse use = kDamaged2008;
     };
     const Case cases[] = {
         {"empty", [](std::string& b) { b.clear(); }},
@@ -153,7 +174,7 @@ TEST_F(CacheFixture, DamagedCacheFilesAreRebuilt) {
         {"cut in the images", [](std::string& b) { b.resize(b.size() - 3); }},
         {"one byte more", [](std::string& b) { b.push_back('x'); }},
         {"a byte of the key image changed", [](std::string& b) { b.back() ^= 1; }},
-        {"a byte of the header changed", [](std::string& b) { b[12] ^= 1; }},
+        {"a byte of the header changed", [](std::string& b) { b[12] ^= 1; }, kRebuilt2008}, // another converter's
         {"a byte of the positions image changed", [](std::string& b) { b[b.size() * 2 / 3] ^= 0x40; }},
         {"not a cache file", [](std::string& b) { b = "symbol\tdesc\n"; }},
     };
@@ -165,7 +186,7 @@ TEST_F(CacheFixture, DamagedCacheFilesAreRebuilt) {
         ASSERT_GT(bytes.size(), 100u);
         c.damage(bytes);
         WriteBytes(file, bytes);
-        EXPECT_EQ(Load(), kRebuilt2008);
+        EXPECT_EQ(Load(), c.use);
         EXPECT_EQ(Load(), kReadBoth);
     }
 }
@@ -280,5 +301,206 @@ TEST(UserCacheFolder, FollowsTheEnvironment) {
         EXPECT_EQ(taksor::data::UserCacheFolder(), c.folder) << (c.xdg ? c.xdg : "(unset)");
     }
     for (int i = 0; i < 2; ++i) saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
+}
+#endif
+
+// Every byte of a cache file's header is compared with what it must be (its
+// fields with the values they stand for, the zeros that fill it to a
+// multiple of 8 with zeros): a change to any one of them makes the images
+// anew. This is why the header carries no hash of its own.
+TEST_F(CacheFixture, AChangeToAnyByteOfTheHeaderMakesTheImagesAnew) {
+    Load();
+    const std::size_t header = HeaderSizeOf2008();
+    ASSERT_GT(header, 100u);
+    ASSERT_EQ(header % 8, 0u);
+    for (std::size_t at = 0; at < header; ++at) {
+        SCOPED_TRACE("byte " + std::to_string(at));
+        const fs::path file = CacheFileOf2008();
+        std::string bytes = ReadBytes(file);
+        bytes[at] ^= 0x04;
+        WriteBytes(file, bytes);
+        const CacheUse use = Load();
+        EXPECT_EQ(use.read, 1);
+        EXPECT_EQ(use.converted, 1);
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(Load(), kReadBoth);
+}
+
+// A cache file that passes its hashes but whose positions image the tables
+// refuse (here forged: the image's layout version changed, and its hash in
+// the header made to match): the images are made anew from the files at
+// once and without a message, and the next run reads the new file.
+TEST_F(CacheFixture, ImagesTheTablesRefuseAreMadeAnewOnce) {
+    Load();
+    const fs::path file = CacheFileOf2008();
+    std::string bytes = ReadBytes(file);
+    const auto images = ConvertFolder(data).front().images;
+    const std::size_t start = HeaderSizeOf2008();
+    // The header's size and hash of the positions image, found by value.
+    std::string field(16, '\0');
+    const std::uint64_t size = images.positions.size(), hash = taksor::Hash64(images.positions);
+    std::memcpy(field.data(), &size, 8); // little-endian machines only, as the test data
+    std::memcpy(field.data() + 8, &hash, 8);
+    const std::size_t at = bytes.find(field);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_LT(at, start);
+    bytes[start] = '\x77'; // the image's layout version
+    std::vector<unsigned char> forged(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                                      bytes.begin() + static_cast<std::ptrdiff_t>(start + size));
+    const std::uint64_t forgedHash = taksor::Hash64(forged.data(), forged.size());
+    std::memcpy(bytes.data() + at + 8, &forgedHash, 8);
+    // The tables do refuse it.
+    EXPECT_THROW(taksor::data::Edition(EditionSource{taksor::data::FolderEditionFiles(data).front().info,
+                                                     {forged, images.key}}),
+                 ImageError);
+    WriteBytes(file, bytes);
+    EXPECT_EQ(Load(), kRefused2008);
+    EXPECT_EQ(Load(), kReadBoth);
+}
+
+// The check the images pass is the one given; when the images made anew are
+// refused too, the message names the cache file the first came from. Images
+// converted with no cache file before them are not tried.
+TEST_F(CacheFixture, ImagesRefusedAgainAfterTheyWereMadeAnewNameTheCache) {
+    int tried = 0;
+    auto refuse = [&tried](const EditionSource& source) {
+        ++tried;
+        if (std::string(source.info->id) == "2008") throw ImageError("vt1: damaged image at byte offset 6: test");
+    };
+    CacheUse use;
+    LoadFolder(data, cache, &use, taksor::data::kConverterVersion, refuse);
+    EXPECT_EQ(use, kWrote);
+    EXPECT_EQ(tried, 0);
+    try {
+        LoadFolder(data, cache, &use, taksor::data::kConverterVersion, refuse);
+        ADD_FAILURE() << "no error";
+    } catch (const SourceError& e) {
+        EXPECT_EQ(std::string(e.what()), "vt1: damaged image at byte offset 6: test (in the images converted from " +
+                                             (data / "pkwiu2008.tsv").string() +
+                                             " after those kept in the cache file " + CacheFileOf2008().string() +
+                                             " were refused as well)");
+    }
+    EXPECT_EQ(tried, 2); // the 2008 images kept, and those made anew; the load ends there
+    // Refused only as kept: made anew without a message.
+    bool refusedOnce = false;
+    auto once = [&refusedOnce](const EditionSource&) {
+        if (!refusedOnce) {
+            refusedOnce = true;
+            throw ImageError("refused");
+        }
+    };
+    LoadFolder(data, cache, &use, taksor::data::kConverterVersion, once);
+    EXPECT_EQ(use, kRefused2008);
+    EXPECT_EQ(Load(), kReadBoth);
+}
+
+// Two runs at once, each of which finds the other's images (another
+// converter version) and writes its own over them: neither ever reads a
+// cache file that is not whole (a file written in place would be seen half
+// written), and each gets the images the converter makes.
+TEST_F(CacheFixture, RunsReadingWhileOthersWriteNeverSeeAHalfFile) {
+    // A larger folder, whose images take many writes.
+    std::string positions = "symbol\tdesc\n";
+    for (int a = 1; a <= 30; ++a) {
+        char s[16];
+        std::snprintf(s, sizeof s, "%02d", a);
+        positions += std::string(s) + "\tSekcja " + s + " " + std::string(60, 'x') + "\n";
+        for (int b = 1; b <= 6; ++b) {
+            const std::string l2 = std::string(s) + "." + std::to_string(b);
+            positions += l2 + "\tDzia\xC5\x82 " + l2 + " " + std::string(80, 'y') + "\n";
+            for (int c = 1; c <= 6; ++c) {
+                const std::string l3 = l2 + std::to_string(c);
+                positions += l3 + "\tGrupa " + l3 + " " + std::string(100, 'z') + "\n";
+            }
+        }
+    }
+    WriteBytes(data / "pkwiu2008.tsv", positions);
+    WriteBytes(data / "pkwiu2008-2004.tsv", "n8\tn4\n01.1\t01.11\n");
+    const auto converted = ConvertFolder(data);
+    const std::uint32_t version = taksor::data::kConverterVersion;
+    constexpr int kRounds = 60;
+    std::atomic<int> damaged{0}, differ{0}, faults{0};
+    auto run = [&](std::uint32_t converterVersion) {
+        for (int r = 0; r < kRounds; ++r) {
+            try {
+                CacheUse use;
+                const auto loaded = LoadFolder(data, cache, &use, converterVersion);
+                damaged += use.damaged;
+                for (std::size_t i = 0; i < loaded.size(); ++i)
+                    if (Bytes(loaded[i].images.positions) != Bytes(converted[i].images.positions) ||
+                        Bytes(loaded[i].images.key) != Bytes(converted[i].images.key))
+                        ++differ;
+            } catch (const std::exception&) {
+                ++faults;
+            }
+        }
+    };
+    std::thread other(run, version + 1);
+    run(version);
+    other.join();
+    EXPECT_EQ(damaged.load(), 0);
+    EXPECT_EQ(differ.load(), 0);
+    EXPECT_EQ(faults.load(), 0);
+    EXPECT_EQ(CacheFiles().size(), 2u); // no new file left behind
+}
+
+#ifndef _WIN32
+// A cache file cut short in place (by another program: Taksor never does)
+// while a run holds its images: the images are the run's own copy, read
+// whole, so nothing changes for it, and no signal ends it.
+TEST_F(CacheFixture, ACacheFileCutShortWhileItsImagesAreHeldChangesNothing) {
+    Load();
+    const auto outcome = taksor::testing::RunInChild([&] {
+        CacheUse use;
+        const auto loaded = LoadFolder(data, cache, &use);
+        if (use != kReadBoth) return 2;
+        for (const fs::path& file : CacheFiles()) fs::resize_file(file, 16);
+        const auto converted = ConvertFolder(data);
+        for (std::size_t i = 0; i < loaded.size(); ++i)
+            if (Bytes(loaded[i].images.positions) != Bytes(converted[i].images.positions) ||
+                Bytes(loaded[i].images.key) != Bytes(converted[i].images.key))
+                return 3;
+        return 0;
+    });
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.signal, 0);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(Load(), (CacheUse{0, 2, 2, 2, 0}));
+}
+
+// Named pipes where a cache file or a data file should be are never waited
+// on: a pipe in the cache is replaced by the images, a data file that is a
+// pipe is refused with a message.
+TEST_F(CacheFixture, NamedPipesAreNotWaitedOn) {
+    Load();
+    const fs::path entry = CacheFileOf2008();
+    fs::remove(entry);
+    ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+    auto outcome = taksor::testing::RunInChild([&] {
+        CacheUse use;
+        LoadFolder(data, cache, &use);
+        return use == kDamaged2008 ? 0 : 2;
+    });
+    ASSERT_TRUE(outcome.finished) << "waited on the pipe in the cache";
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(fs::is_regular_file(entry));
+    EXPECT_EQ(Load(), kReadBoth);
+
+    const fs::path source = data / "pkwiu2015.tsv";
+    fs::remove(source);
+    ASSERT_EQ(mkfifo(source.c_str(), 0600), 0);
+    outcome = taksor::testing::RunInChild([&] {
+        try {
+            LoadFolder(data, cache);
+        } catch (const SourceError& e) {
+            return std::string(e.what()) == source.string() + ": not a regular file (a named pipe or a device); "
+                                                              "the data must be plain files" ? 0 : 3;
+        }
+        return 2;
+    });
+    ASSERT_TRUE(outcome.finished) << "waited on the pipe in the data folder";
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(fs::is_fifo(source));
 }
 #endif

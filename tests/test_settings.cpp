@@ -330,7 +330,7 @@ TEST(IniFile, ANamedPipeIsNeitherWaitedOnNorReplaced) {
             return std::string(e.what()) == "Unable to write to " + file.string() ? 0 : 4;
         }
     });
-    EXPECT_TRUE(outcome.finished) << "waited on the pipe";
+    ASSERT_TRUE(outcome.finished) << "waited on the pipe";
     EXPECT_EQ(outcome.status, 0);
     EXPECT_TRUE(fs::is_fifo(file));
 }

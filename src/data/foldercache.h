@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct CacheUse {
     int read = 0;      // images taken from the cache
     int converted = 0; // editions converted from their files
     int written = 0;   // images written to the cache
+    int damaged = 0;   // cache files found not whole (cut short, changed), made anew
+    int refused = 0;   // cache files whole but with images the tables refuse, made anew
     bool operator==(const CacheUse&) const = default;
 };
 
@@ -42,8 +45,16 @@ std::filesystem::path UserCacheFolder();
 // cache. Images are written to the cache only when every edition of the
 // folder converted without a fault. The converter's version is part of each
 // image's key (tests give another to stand for an older program).
+//
+// Kept images are taken only when the tables can be filled from them (the
+// check, which throws ImageError: by default the tables filled as the
+// program fills them; tests give another). Images refused are converted
+// anew from the files; if the check refuses those too, SourceError names
+// the cache file.
+using ImageCheck = std::function<void(const EditionSource&)>;
 std::vector<LoadedEdition> LoadFolder(const std::filesystem::path& folder, const std::filesystem::path& cacheFolder,
-                                      CacheUse* use = nullptr, std::uint32_t converterVersion = kConverterVersion);
+                                      CacheUse* use = nullptr, std::uint32_t converterVersion = kConverterVersion,
+                                      const ImageCheck& check = {});
 
 // The file in cacheFolder that keeps the images of that edition of the folder.
 std::filesystem::path CacheFileFor(const std::filesystem::path& cacheFolder, const EditionFiles& files);
