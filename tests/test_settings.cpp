@@ -525,6 +525,12 @@ TEST(Placement, UnwritableProgramFolderMovesTheFilesToTheUserFolder) {
     const fs::path missing = s.dir / "no-such-folder" / "taksor";
     EXPECT_EQ(EffectiveProgramPath(missing, s.dir / "user"), s.dir / "user" / "taksor");
     EXPECT_TRUE(fs::is_directory(s.dir / "user"));
+    // Whatever is left of an earlier look (a folder of the name it tried)
+    // does not make the folder unwritable, and the look leaves nothing.
+    fs::remove_all(s.dir / "user");
+    fs::create_directories(s.dir / ".taksor-write-test" / "inside");
+    EXPECT_EQ(EffectiveProgramPath(s.dir / "taksor", s.dir / "user"), s.dir / "taksor");
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir), fs::directory_iterator()), 1);
 }
 
 TEST(Placement, InstalledProgramUsesTheUserFolderEvenWhereItsFolderIsWritable) {

@@ -84,6 +84,16 @@ FileReplacement::~FileReplacement() {
     Abandon();
 }
 
+bool FolderTakesNewFiles(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return false;
+    FileReplacement::Options options;
+    options.durable = false;
+    options.replaceSpecialFiles = true; // only the new file is made; it never takes the name
+    FileReplacement probe;
+    return !probe.Begin(folder / ".taksor-write-test", options);
+}
+
 #ifdef _WIN32
 
 namespace {

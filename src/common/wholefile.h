@@ -51,6 +51,12 @@ FileError ReadRegularFile(const std::filesystem::path& path, std::string& bytes)
 // a target that does not exist yet), so that the link itself stays.
 std::filesystem::path FollowLinks(const std::filesystem::path& name);
 
+// Whether a new file can be made in the folder: the only answer that also
+// holds for access lists, read-only mounts and the like. Tried with a file
+// of a name of its own (no other program's try, nor anything left of one,
+// stands in the way), removed at once.
+bool FolderTakesNewFiles(const std::filesystem::path& folder);
+
 // A file written in the place of another: Begin makes a new file beside it
 // (a name of its own for each write, no matter how many programs or threads
 // write the same file), Write adds bytes, Finish puts it in the old file's
