@@ -329,8 +329,9 @@ TEST_F(CacheFixture, AChangeToAnyByteOfTheHeaderMakesTheImagesAnew) {
 
 // A cache file that passes its hashes but whose positions image the tables
 // refuse (here forged: the image's layout version changed, and its hash in
-// the header made to match): the images are made anew from the files at
-// once and without a message, and the next run reads the new file.
+// the header made to match): filling the tables makes the images anew from
+// the files at once and without a message, and the next run reads the new
+// file.
 TEST_F(CacheFixture, ImagesTheTablesRefuseAreMadeAnewOnce) {
     Load();
     const fs::path file = CacheFileOf2008();
@@ -350,30 +351,40 @@ TEST_F(CacheFixture, ImagesTheTablesRefuseAreMadeAnewOnce) {
                                       bytes.begin() + static_cast<std::ptrdiff_t>(start + size));
     const std::uint64_t forgedHash = taksor::Hash64(forged.data(), forged.size());
     std::memcpy(bytes.data() + at + 8, &forgedHash, 8);
-    // The tables do refuse it.
-    EXPECT_THROW(taksor::data::Edition(EditionSource{taksor::data::FolderEditionFiles(data).front().info,
-                                                     {forged, images.key}}),
-                 ImageError);
     WriteBytes(file, bytes);
-    EXPECT_EQ(Load(), kRefused2008);
+
+    CacheUse use;
+    auto loaded = LoadFolder(data, cache, &use);
+    EXPECT_EQ(use, kReadBoth); // its hashes pass
+    ASSERT_TRUE(loaded[0].fromCache);
+    EXPECT_THROW(taksor::data::Edition{loaded[0].Source()}, ImageError);
+    const auto tables = taksor::data::FillTables(loaded, 0, data, cache, &use);
+    EXPECT_EQ(use, kRefused2008);
+    EXPECT_EQ(tables->positions.RowCount(), 5u);
+    EXPECT_FALSE(loaded[0].fromCache);
+    ExpectSameAsConverted(loaded);
     EXPECT_EQ(Load(), kReadBoth);
+    EXPECT_NE(ReadBytes(file), bytes);
 }
 
-// The check the images pass is the one given; when the images made anew are
-// refused too, the message names the cache file the first came from. Images
-// converted with no cache file before them are not tried.
+// When the images made anew are refused too, the message names the cache
+// file the first came from. Images converted in this run and refused are
+// the tables' fault as ever, with their own message.
 TEST_F(CacheFixture, ImagesRefusedAgainAfterTheyWereMadeAnewNameTheCache) {
     int tried = 0;
-    auto refuse = [&tried](const EditionSource& source) {
+    auto refuse = [&tried](const EditionSource&) {
         ++tried;
-        if (std::string(source.info->id) == "2008") throw ImageError("vt1: damaged image at byte offset 6: test");
+        throw ImageError("vt1: damaged image at byte offset 6: test");
     };
     CacheUse use;
-    LoadFolder(data, cache, &use, taksor::data::kConverterVersion, refuse);
+    auto converted = LoadFolder(data, cache, &use);
     EXPECT_EQ(use, kWrote);
-    EXPECT_EQ(tried, 0);
+    EXPECT_THROW(taksor::data::FillTables(converted, 0, data, cache, &use, refuse), ImageError);
+    EXPECT_EQ(tried, 1);
+    auto loaded = LoadFolder(data, cache, &use);
+    EXPECT_EQ(use, kReadBoth);
     try {
-        LoadFolder(data, cache, &use, taksor::data::kConverterVersion, refuse);
+        taksor::data::FillTables(loaded, 0, data, cache, &use, refuse);
         ADD_FAILURE() << "no error";
     } catch (const SourceError& e) {
         EXPECT_EQ(std::string(e.what()), "vt1: damaged image at byte offset 6: test (in the images converted from " +
@@ -381,8 +392,9 @@ TEST_F(CacheFixture, ImagesRefusedAgainAfterTheyWereMadeAnewNameTheCache) {
                                              " after those kept in the cache file " + CacheFileOf2008().string() +
                                              " were refused as well)");
     }
-    EXPECT_EQ(tried, 2); // the 2008 images kept, and those made anew; the load ends there
+    EXPECT_EQ(tried, 3); // the images converted, those kept, those made anew
     // Refused only as kept: made anew without a message.
+    loaded = LoadFolder(data, cache, &use);
     bool refusedOnce = false;
     auto once = [&refusedOnce](const EditionSource&) {
         if (!refusedOnce) {
@@ -390,7 +402,7 @@ TEST_F(CacheFixture, ImagesRefusedAgainAfterTheyWereMadeAnewNameTheCache) {
             throw ImageError("refused");
         }
     };
-    LoadFolder(data, cache, &use, taksor::data::kConverterVersion, once);
+    EXPECT_NO_THROW(taksor::data::FillTables(loaded, 0, data, cache, &use, once));
     EXPECT_EQ(use, kRefused2008);
     EXPECT_EQ(Load(), kReadBoth);
 }
@@ -445,30 +457,22 @@ TEST_F(CacheFixture, RunsReadingWhileOthersWriteNeverSeeAHalfFile) {
     EXPECT_EQ(CacheFiles().size(), 2u); // no new file left behind
 }
 
-#ifndef _WIN32
-// A cache file cut short in place (by another program: Taksor never does)
-// while a run holds its images: the images are the run's own copy, read
-// whole, so nothing changes for it, and no signal ends it.
-TEST_F(CacheFixture, ACacheFileCutShortWhileItsImagesAreHeldChangesNothing) {
+// A run holds the images it took from the cache (mapped) while another run
+// writes new ones: the new file takes the old one's name, and the first
+// run's images stay as they were. The program never cuts a cache file short
+// or writes one in place (which would end a run holding it with a bus
+// error): the test above shows a run never sees such a file.
+TEST_F(CacheFixture, ImagesHeldWhileTheCacheIsWrittenAnewStayAsTheyWere) {
     Load();
-    const auto outcome = taksor::testing::RunInChild([&] {
-        CacheUse use;
-        const auto loaded = LoadFolder(data, cache, &use);
-        if (use != kReadBoth) return 2;
-        for (const fs::path& file : CacheFiles()) fs::resize_file(file, 16);
-        const auto converted = ConvertFolder(data);
-        for (std::size_t i = 0; i < loaded.size(); ++i)
-            if (Bytes(loaded[i].images.positions) != Bytes(converted[i].images.positions) ||
-                Bytes(loaded[i].images.key) != Bytes(converted[i].images.key))
-                return 3;
-        return 0;
-    });
-    EXPECT_TRUE(outcome.finished);
-    EXPECT_EQ(outcome.signal, 0);
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(Load(), (CacheUse{0, 2, 2, 2, 0}));
+    CacheUse use;
+    const auto held = LoadFolder(data, cache, &use);
+    EXPECT_EQ(use, kReadBoth);
+    EXPECT_EQ(Load(taksor::data::kConverterVersion + 1), kWrote);
+    ExpectSameAsConverted(held);
+    EXPECT_EQ(Load(), kWrote);
 }
 
+#ifndef _WIN32
 // Named pipes where a cache file or a data file should be are never waited
 // on: a pipe in the cache is replaced by the images, a data file that is a
 // pipe is refused with a message.
@@ -480,7 +484,7 @@ TEST_F(CacheFixture, NamedPipesAreNotWaitedOn) {
     auto outcome = taksor::testing::RunInChild([&] {
         CacheUse use;
         LoadFolder(data, cache, &use);
-        return use == kDamaged2008 ? 0 : 2;
+        return use == kRebuilt2008 ? 0 : 2;
     });
     ASSERT_TRUE(outcome.finished) << "waited on the pipe in the cache";
     EXPECT_EQ(outcome.status, 0);

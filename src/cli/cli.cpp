@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace taksor::cli {
@@ -188,12 +189,15 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, L
     return std::nullopt;
 }
 
-// The edition's images: built in, or converted (and checked in full) from
+// The edition's tables: built in, or converted (and checked in full) from
 // the data folder before anything is written. On a fault its message.
 std::optional<std::string> ChooseEdition(const Request& r, Language language,
-                                         std::vector<data::LoadedEdition>& folderEditions, data::EditionSource& source) {
-    source = data::BuiltinSource(r.edition ? r.edition->id : data::DefaultEdition().id);
-    if (!r.dataDir) return std::nullopt;
+                                         std::vector<data::LoadedEdition>& folderEditions,
+                                         std::unique_ptr<data::Edition>& tables) {
+    if (!r.dataDir) {
+        tables = std::make_unique<data::Edition>(data::BuiltinSource(r.edition ? r.edition->id : data::DefaultEdition().id));
+        return std::nullopt;
+    }
     try {
         folderEditions = data::LoadFolder(PathFromUtf8(*r.dataDir), data::UserCacheFolder());
     } catch (const data::SourceError& e) {
@@ -208,7 +212,13 @@ std::optional<std::string> ChooseEdition(const Request& r, Language language,
                        {*r.dataDir, r.edition->name, r.edition->positionsFile, r.edition->keyFile,
                         data::EditionIds(held)});
     }
-    source = found->Source();
+    // Kept images the tables refuse are made anew from the files.
+    try {
+        tables = data::FillTables(folderEditions, static_cast<std::size_t>(found - folderEditions.begin()),
+                                  PathFromUtf8(*r.dataDir), data::UserCacheFolder());
+    } catch (const data::SourceError& e) {
+        return e.what();
+    }
     return std::nullopt;
 }
 
@@ -258,15 +268,14 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         return 0;
     }
     std::vector<data::LoadedEdition> folderEditions;
-    data::EditionSource source;
-    if (const auto fault = ChooseEdition(request, language, folderEditions, source)) {
+    std::unique_ptr<data::Edition> edition;
+    if (const auto fault = ChooseEdition(request, language, folderEditions, edition)) {
         err << "taksor: " << *fault << '\n';
         return 1;
     }
-    data::Edition edition(source);
-    edition.positions.Open();
-    edition.key.Open();
-    return WriteOutput(request, edition, out, err, language);
+    edition->positions.Open();
+    edition->key.Open();
+    return WriteOutput(request, *edition, out, err, language);
 }
 
 } // namespace taksor::cli

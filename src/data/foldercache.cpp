@@ -1,9 +1,11 @@
 #include "foldercache.h"
 
 #include "common/hash64.h"
+#include "common/mappedfile.h"
 #include "common/wholefile.h"
 #include "data/image.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -152,40 +154,49 @@ std::vector<unsigned char> CacheHeader(const EditionInfo& edition, std::uint32_t
 }
 
 // The hash of the file's whole contents, or nothing when it cannot be read.
-// The file is read, not mapped: a file cut short while mapped would end the
-// program at the first read past its new end.
+// The file is mapped rather than copied: the hash then costs no more than
+// reading the bytes once.
 std::optional<std::uint64_t> HashOfFile(const std::string& utf8Path) {
-    FileBytes bytes;
-    if (ReadRegularFile(fs::path(std::u8string(utf8Path.begin(), utf8Path.end())), bytes)) return std::nullopt;
-    return Hash64(bytes.Bytes());
+    const auto file = MappedFile::Open(fs::path(std::u8string(utf8Path.begin(), utf8Path.end())));
+    if (!file) return std::nullopt;
+    return Hash64(file->Bytes());
+}
+
+// Runs the task on a thread of its own where one can be had, else when its
+// result is asked for.
+template <class Task>
+std::future<bool> Beside(Task task) {
+    try {
+        return std::async(std::launch::async, task);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, task);
+    }
 }
 
 // What a look at the cache file found.
 enum class Kept {
     None,     // no file, or not for these files as they are now
     Damaged,  // a file not whole: cut short, longer, or bytes changed
-    Refused,  // whole, but images the tables cannot be filled from
     Images,   // the images, whole, for the files as they are now
 };
 
-// The images are tried as the program's tables will take them: a file that
-// passes its hashes but holds images they refuse (an older program's bug, or
-// a forged file) is made anew rather than trusted for ever.
-void CheckImagesLoad(const EditionSource& source) {
-    const Edition edition(source);
-}
-
 // Looks at the cache file; with Kept::Images, the images are in `loaded`.
-// The cache file is read into memory whole, not mapped: the images are then
-// the very bytes whose hashes were checked, whatever another program does to
-// the file meanwhile (a file cut short while mapped would end the program
-// with a bus error at the first read past its new end).
+//
+// The file is mapped, not copied (a copy would cost a large folder's start
+// about half as much again). A mapped file cut short in place by another
+// program would end this run at the first read past its new end (a bus
+// error), and one rewritten in place would change the images under it; the
+// program itself never does either: every cache file is written as a new
+// file that takes the old one's name, which leaves a running program's
+// mapping of the old file as it was. Only a user's own tool writing into the
+// cache folder could, and the next run then finds the file damaged and makes
+// it anew. On Windows a mapped file cannot be cut short at all.
 Kept ReadCached(const fs::path& cacheFile, const EditionFiles& files, std::uint32_t converterVersion,
-                const ImageCheck& check, std::optional<LoadedEdition>& loaded) {
+                std::optional<LoadedEdition>& loaded) {
     std::array<std::optional<SourceKey>, 2> now = {StatSource(files.positions), StatSource(files.key)};
     if (!now[0] || !now[1]) return Kept::None;
-    auto file = std::make_shared<FileBytes>();
-    if (const FileError e = ReadRegularFile(cacheFile, *file)) return e.notRegular ? Kept::Damaged : Kept::None;
+    std::shared_ptr<const MappedFile> file = MappedFile::Open(cacheFile);
+    if (!file) return Kept::None;
     const auto bytes = file->Bytes();
     // Whether the file is whole is told before whether it is for these
     // files: a file being written by another program (which it never is in
@@ -217,23 +228,12 @@ Kept ReadCached(const fs::path& cacheFile, const EditionFiles& files, std::uint3
     // where one can be had: the two take about as long.
     const auto positions = bytes.subspan(start, static_cast<std::size_t>(positionsSize));
     const auto key = bytes.subspan(start + positions.size());
-    auto imagesWhole = [=] { return Hash64(positions) == positionsHash && Hash64(key) == keyHash; };
-    std::future<bool> imagesChecked;
-    try {
-        imagesChecked = std::async(std::launch::async, imagesWhole);
-    } catch (const std::system_error&) {
-        imagesChecked = std::async(std::launch::deferred, imagesWhole);
-    }
+    std::future<bool> imagesChecked = Beside([=] { return Hash64(positions) == positionsHash && Hash64(key) == keyHash; });
     bool sourcesSame = true;
     for (std::size_t i = 0; i < 2 && sourcesSame; ++i) sourcesSame = HashOfFile(kept[i].path) == kept[i].hash;
     if (!imagesChecked.get()) return Kept::Damaged;
     if (!sourcesSame) return Kept::None;
-    try {
-        check({files.info, {positions, key}});
-    } catch (const ImageError&) {
-        return Kept::Refused;
-    }
-    loaded = LoadedEdition{files.info, {positions, key}, std::move(file)};
+    loaded = LoadedEdition{files.info, {positions, key}, std::move(file), true};
     return Kept::Images;
 }
 
@@ -282,8 +282,7 @@ fs::path CacheFileFor(const fs::path& cacheFolder, const EditionFiles& files) {
 }
 
 std::vector<LoadedEdition> LoadFolder(const fs::path& folder, const fs::path& cacheFolder, CacheUse* use,
-                                      std::uint32_t converterVersion, const ImageCheck& imageCheck) {
-    const ImageCheck& check = imageCheck ? imageCheck : CheckImagesLoad;
+                                      std::uint32_t converterVersion, const Refused& refused) {
     CacheUse counts;
     struct Pending {
         fs::path cacheFile;
@@ -294,17 +293,19 @@ std::vector<LoadedEdition> LoadFolder(const fs::path& folder, const fs::path& ca
     std::vector<LoadedEdition> editions;
     for (const EditionFiles& files : FolderEditionFiles(folder)) {
         const fs::path cacheFile = cacheFolder.empty() ? fs::path() : CacheFileFor(cacheFolder, files);
-        Kept kept = Kept::None;
-        if (!cacheFile.empty()) {
+        const bool wasRefused =
+            std::find(refused.editions.begin(), refused.editions.end(), files.info) != refused.editions.end();
+        if (wasRefused) {
+            ++counts.refused;
+        } else if (!cacheFile.empty()) {
             std::optional<LoadedEdition> cached;
-            kept = ReadCached(cacheFile, files, converterVersion, check, cached);
+            const Kept kept = ReadCached(cacheFile, files, converterVersion, cached);
             if (kept == Kept::Images) {
                 editions.push_back(std::move(*cached));
                 ++counts.read;
                 continue;
             }
             if (kept == Kept::Damaged) ++counts.damaged;
-            if (kept == Kept::Refused) ++counts.refused;
         }
         // Converted as ConvertFiles does; each file's key is taken as it is
         // read, its time before its contents, so that a file changed
@@ -318,9 +319,10 @@ std::vector<LoadedEdition> LoadFolder(const fs::path& folder, const fs::path& ca
         // Made anew in place of images the tables refused: the new ones are
         // tried too, and if they fail as well the message says where the
         // first came from.
-        if (kept == Kept::Refused) {
+        if (wasRefused) {
             try {
-                check({files.info, images->View()});
+                if (refused.check) refused.check({files.info, images->View()});
+                else const Edition tables({files.info, images->View()});
             } catch (const ImageError& e) {
                 throw SourceError(std::string(e.what()) + " (in the images converted from " + ShownPath(files.positions) +
                                   " after those kept in the cache file " + ShownPath(cacheFile) +
@@ -338,6 +340,27 @@ std::vector<LoadedEdition> LoadFolder(const fs::path& folder, const fs::path& ca
         if (WriteCacheFile(p.cacheFile, p.header, *p.images)) ++counts.written;
     if (use) *use = counts;
     return editions;
+}
+
+std::unique_ptr<Edition> FillTables(std::vector<LoadedEdition>& editions, std::size_t index, const fs::path& folder,
+                                    const fs::path& cacheFolder, CacheUse* use, const ImageCheck& check) {
+    auto fill = [&check](const EditionSource& source) {
+        if (check) check(source);
+        return std::make_unique<Edition>(source);
+    };
+    const LoadedEdition& loaded = editions.at(index);
+    if (!loaded.fromCache) return fill(loaded.Source());
+    try {
+        return fill(loaded.Source());
+    } catch (const ImageError&) {
+        // Kept images that pass their hashes but not the tables: made anew
+        // from the files, once, in the cache too.
+    }
+    Refused refused{{loaded.info}, check};
+    CacheUse again;
+    editions = LoadFolder(folder, cacheFolder, &again, kConverterVersion, refused);
+    if (use) *use = again;
+    return fill(editions.at(index).Source());
 }
 
 } // namespace taksor::data

@@ -21,6 +21,7 @@ struct LoadedEdition {
     const EditionInfo* info;
     EditionImages images;
     std::shared_ptr<const void> storage; // holds the bytes the images point to
+    bool fromCache = false;              // the images kept in the cache, not converted now
     EditionSource Source() const { return {info, images}; }
 };
 
@@ -30,7 +31,7 @@ struct CacheUse {
     int converted = 0; // editions converted from their files
     int written = 0;   // images written to the cache
     int damaged = 0;   // cache files found not whole (cut short, changed), made anew
-    int refused = 0;   // cache files whole but with images the tables refuse, made anew
+    int refused = 0;   // kept images the tables refused, made anew (FillTables)
     bool operator==(const CacheUse&) const = default;
 };
 
@@ -46,15 +47,31 @@ std::filesystem::path UserCacheFolder();
 // folder converted without a fault. The converter's version is part of each
 // image's key (tests give another to stand for an older program).
 //
-// Kept images are taken only when the tables can be filled from them (the
-// check, which throws ImageError: by default the tables filled as the
-// program fills them; tests give another). Images refused are converted
-// anew from the files; if the check refuses those too, SourceError names
-// the cache file.
-using ImageCheck = std::function<void(const EditionSource&)>;
+// Editions whose kept images the tables refused (`refused`, as FillTables
+// gives them) are converted from their files whatever the cache holds, and
+// the new images tried by the check (by default the tables filled from
+// them); when it refuses those too, SourceError names the cache file.
+using ImageCheck = std::function<void(const EditionSource&)>; // throws ImageError
+struct Refused {
+    std::vector<const EditionInfo*> editions;
+    ImageCheck check;
+};
 std::vector<LoadedEdition> LoadFolder(const std::filesystem::path& folder, const std::filesystem::path& cacheFolder,
                                       CacheUse* use = nullptr, std::uint32_t converterVersion = kConverterVersion,
-                                      const ImageCheck& check = {});
+                                      const Refused& refused = {});
+
+// The tables of editions[index], filled from its images. When the tables
+// refuse images that came from the cache (they passed its hashes: an older
+// program's fault, or a forged file), the folder is loaded again with that
+// edition converted from its files, once (editions and the cache file are
+// replaced), and the tables filled from the new images; if those are
+// refused as well, SourceError gives the tables' message and names the
+// cache file. Images converted in this run and refused throw ImageError as
+// the tables do. The check (tests) runs before each filling; `use` gets the
+// second load's counts, when there is one.
+std::unique_ptr<Edition> FillTables(std::vector<LoadedEdition>& editions, std::size_t index,
+                                    const std::filesystem::path& folder, const std::filesystem::path& cacheFolder,
+                                    CacheUse* use = nullptr, const ImageCheck& check = {});
 
 // The file in cacheFolder that keeps the images of that edition of the folder.
 std::filesystem::path CacheFileFor(const std::filesystem::path& cacheFolder, const EditionFiles& files);
