@@ -155,15 +155,18 @@ TEST(SaveToFile, AWriteThatFailsHalfWayKeepsTheFileItWouldReplace) {
 // one can be made, so that a fault here could never replace the system's.
 TEST(SaveToFile, ADeviceIsWrittenToDirectlyAndItsErrorTold) {
     ScratchFolder s("taksor-save-");
-    fs::path full = s.dir / "full";
+    // Where no node can be made (no right to), none of the system's can be
+    // replaced either.
+    fs::path full = s.dir / "full", null = s.dir / "null";
     if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) full = "/dev/full";
-    if (!fs::is_character_file(full)) GTEST_SKIP() << "no /dev/full here";
+    if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) null = "/dev/null";
+    if (!fs::is_character_file(full) || !fs::is_character_file(null)) GTEST_SKIP() << "no /dev/full here";
     EXPECT_EQ(SaveMessage(full, "x\r\n"), "Stream write error \"" + full.string() + "\". No space left on device");
     EXPECT_TRUE(fs::is_character_file(full));
-    EXPECT_EQ(SaveMessage("/dev/null", TableText(100000)), "saved");
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    if (full.parent_path() == s.dir) {
-        EXPECT_EQ(FilesIn(s.dir), 1u);
+    EXPECT_EQ(SaveMessage(null, TableText(100000)), "saved");
+    EXPECT_TRUE(fs::is_character_file(null));
+    if (full.parent_path() == s.dir && null.parent_path() == s.dir) {
+        EXPECT_EQ(FilesIn(s.dir), 2u);
     }
 }
 
