@@ -170,6 +170,33 @@ TEST(SaveToFile, ADeviceIsWrittenToDirectlyAndItsErrorTold) {
     }
 }
 
+// A folder the user may not write, with a file in it the user may: no new
+// file can be made beside it, so the file is written in place, as a save
+// always did. Run as a user without the administrator's rights (root
+// writes any folder).
+TEST(SaveToFile, AFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
+    ScratchFolder s("taksor-save-");
+    const fs::path folder = s.dir / "locked", file = folder / "wyniki.txt";
+    fs::create_directories(folder);
+    WriteBytes(file, "old\r\n");
+    fs::permissions(file, fs::perms::all);
+    fs::permissions(s.dir, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const auto outcome = taksor::testing::RunInChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+        const std::string message = SaveMessage(file, "new\r\n");
+        if (message == "saved") return 0;
+        std::fprintf(stderr, "message: %s\n", message.c_str());
+        return 3;
+    });
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(ReadBytes(file), "new\r\n");
+    EXPECT_EQ(FilesIn(folder), 1u);
+}
+
 // A named pipe with no program reading it is refused at once rather than
 // waited on, and stays a pipe.
 TEST(SaveToFile, ANamedPipeWithNoReaderIsRefusedAtOnce) {

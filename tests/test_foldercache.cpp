@@ -191,6 +191,19 @@ TEST_F(CacheFixture, DamagedCacheFilesAreRebuilt) {
     }
 }
 
+// A file not whole is told as damaged before it is told to be for another
+// converter: a run finds a file another program is writing (were it
+// written in place) damaged, whatever that program's version.
+TEST_F(CacheFixture, ACacheFileNotWholeIsDamagedWhateverItsVersion) {
+    const std::uint32_t version = taksor::data::kConverterVersion;
+    EXPECT_EQ(Load(version + 1), kWrote);
+    const fs::path file = CacheFileOf2008();
+    std::string bytes = ReadBytes(file);
+    bytes.resize(bytes.size() - 10);
+    WriteBytes(file, bytes);
+    EXPECT_EQ(Load(version), (CacheUse{0, 2, 2, 1, 0}));
+}
+
 TEST_F(CacheFixture, ACacheOfAnotherConverterVersionIsRebuilt) {
     const std::uint32_t version = taksor::data::kConverterVersion;
     EXPECT_EQ(Load(version + 1), kWrote);
