@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 struct Outcome {
@@ -283,6 +287,23 @@ TEST(CommandLine, BadDataFolderNamesFileAndLineAndShowsNothing) {
     const Outcome noFolder = Taksor({"--search", "x", "--data"});
     EXPECT_EQ(noFolder.status, 2);
 }
+
+#ifndef _WIN32
+// A named pipe where a data file should be is refused with a message at
+// once; nothing waits for a program to write into it.
+TEST(CommandLine, ANamedPipeInTheDataFolderIsRefusedAtOnce) {
+    DataFolder data(kVt1, kVt2);
+    QTemporaryDir cache;
+    const QString file = data.File("pkwiu2008-2004.tsv");
+    QFile::remove(file);
+    ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    const Outcome r = Taksor({"--data", data.Path(), "--search", "a"}, {}, {{"XDG_CACHE_HOME", cache.path()}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, ("taksor: " + file + ": not a regular file (a named pipe or a device); the data must be plain "
+                                          "files\n").toUtf8());
+    EXPECT_TRUE(r.out.isEmpty());
+}
+#endif
 
 TEST(CommandLine, EachWordAndCodesTypedWithoutDots) {
     const Outcome phrase = Taksor({"--search", "pszenna mąka", "--table"});

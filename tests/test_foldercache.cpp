@@ -6,20 +6,32 @@
 
 #include "common/hash64.h"
 #include "data/convert.h"
+#include "data/edition.h"
+#include "data/table.h"
+#include "childprocess.h"
 #include "scratchfiles.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 using taksor::data::CacheUse;
 using taksor::data::ConvertFolder;
 using taksor::data::LoadFolder;
+using taksor::data::EditionSource;
+using taksor::data::ImageError;
 using taksor::data::SourceError;
 using taksor::testing::ReadBytes;
 using taksor::testing::ScratchFolder;
@@ -27,7 +39,8 @@ using taksor::testing::WriteBytes;
 
 namespace taksor::data {
 void PrintTo(const CacheUse& u, std::ostream* os) {
-    *os << "{read " << u.read << ", converted " << u.converted << ", written " << u.written << "}";
+    *os << "{read " << u.read << ", converted " << u.converted << ", written " << u.written << ", damaged "
+        << u.damaged << ", refused " << u.refused << "}";
 }
 } // namespace taksor::data
 
@@ -78,11 +91,18 @@ struct CacheFixture : ::testing::Test {
     fs::path CacheFileOf2008() const {
         return taksor::data::CacheFileFor(cache, taksor::data::FolderEditionFiles(data).front());
     }
+    // The size of the 2008 cache file's header: what comes before the images.
+    std::size_t HeaderSizeOf2008() const {
+        const auto images = ConvertFolder(data).front().images;
+        return fs::file_size(CacheFileOf2008()) - images.positions.size() - images.key.size();
+    }
 };
 
 constexpr CacheUse kWrote{0, 2, 2};
 constexpr CacheUse kReadBoth{2, 0, 0};
 constexpr CacheUse kRebuilt2008{1, 1, 1};
+constexpr CacheUse kDamaged2008{1, 1, 1, 1, 0};
+constexpr CacheUse kRefused2008{1, 1, 1, 0, 1};
 
 } // namespace
 
@@ -146,6 +166,7 @@ TEST_F(CacheFixture, DamagedCacheFilesAreRebuilt) {
     struct Case {
         const char* what;
         void (*damage)(std::string&);
+        CacheUse use = kDamaged2008;
     };
     const Case cases[] = {
         {"empty", [](std::string& b) { b.clear(); }},
@@ -153,7 +174,7 @@ TEST_F(CacheFixture, DamagedCacheFilesAreRebuilt) {
         {"cut in the images", [](std::string& b) { b.resize(b.size() - 3); }},
         {"one byte more", [](std::string& b) { b.push_back('x'); }},
         {"a byte of the key image changed", [](std::string& b) { b.back() ^= 1; }},
-        {"a byte of the header changed", [](std::string& b) { b[12] ^= 1; }},
+        {"a byte of the header changed", [](std::string& b) { b[12] ^= 1; }, kRebuilt2008}, // another converter's
         {"a byte of the positions image changed", [](std::string& b) { b[b.size() * 2 / 3] ^= 0x40; }},
         {"not a cache file", [](std::string& b) { b = "symbol\tdesc\n"; }},
     };
@@ -165,9 +186,22 @@ TEST_F(CacheFixture, DamagedCacheFilesAreRebuilt) {
         ASSERT_GT(bytes.size(), 100u);
         c.damage(bytes);
         WriteBytes(file, bytes);
-        EXPECT_EQ(Load(), kRebuilt2008);
+        EXPECT_EQ(Load(), c.use);
         EXPECT_EQ(Load(), kReadBoth);
     }
+}
+
+// A file not whole is told as damaged before it is told to be for another
+// converter: a run finds a file another program is writing (were it
+// written in place) damaged, whatever that program's version.
+TEST_F(CacheFixture, ACacheFileNotWholeIsDamagedWhateverItsVersion) {
+    const std::uint32_t version = taksor::data::kConverterVersion;
+    EXPECT_EQ(Load(version + 1), kWrote);
+    const fs::path file = CacheFileOf2008();
+    std::string bytes = ReadBytes(file);
+    bytes.resize(bytes.size() - 10);
+    WriteBytes(file, bytes);
+    EXPECT_EQ(Load(version), (CacheUse{0, 2, 2, 1, 0}));
 }
 
 TEST_F(CacheFixture, ACacheOfAnotherConverterVersionIsRebuilt) {
@@ -280,5 +314,210 @@ TEST(UserCacheFolder, FollowsTheEnvironment) {
         EXPECT_EQ(taksor::data::UserCacheFolder(), c.folder) << (c.xdg ? c.xdg : "(unset)");
     }
     for (int i = 0; i < 2; ++i) saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
+}
+#endif
+
+// Every byte of a cache file's header is compared with what it must be (its
+// fields with the values they stand for, the zeros that fill it to a
+// multiple of 8 with zeros): a change to any one of them makes the images
+// anew. This is why the header carries no hash of its own.
+TEST_F(CacheFixture, AChangeToAnyByteOfTheHeaderMakesTheImagesAnew) {
+    Load();
+    const std::size_t header = HeaderSizeOf2008();
+    ASSERT_GT(header, 100u);
+    ASSERT_EQ(header % 8, 0u);
+    for (std::size_t at = 0; at < header; ++at) {
+        SCOPED_TRACE("byte " + std::to_string(at));
+        const fs::path file = CacheFileOf2008();
+        std::string bytes = ReadBytes(file);
+        bytes[at] ^= 0x04;
+        WriteBytes(file, bytes);
+        const CacheUse use = Load();
+        EXPECT_EQ(use.read, 1);
+        EXPECT_EQ(use.converted, 1);
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(Load(), kReadBoth);
+}
+
+// A cache file that passes its hashes but whose positions image the tables
+// refuse (here forged: the image's layout version changed, and its hash in
+// the header made to match): filling the tables makes the images anew from
+// the files at once and without a message, and the next run reads the new
+// file.
+TEST_F(CacheFixture, ImagesTheTablesRefuseAreMadeAnewOnce) {
+    Load();
+    const fs::path file = CacheFileOf2008();
+    std::string bytes = ReadBytes(file);
+    const auto images = ConvertFolder(data).front().images;
+    const std::size_t start = HeaderSizeOf2008();
+    // The header's size and hash of the positions image, found by value.
+    std::string field(16, '\0');
+    const std::uint64_t size = images.positions.size(), hash = taksor::Hash64(images.positions);
+    std::memcpy(field.data(), &size, 8); // little-endian machines only, as the test data
+    std::memcpy(field.data() + 8, &hash, 8);
+    const std::size_t at = bytes.find(field);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_LT(at, start);
+    bytes[start] = '\x77'; // the image's layout version
+    std::vector<unsigned char> forged(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                                      bytes.begin() + static_cast<std::ptrdiff_t>(start + size));
+    const std::uint64_t forgedHash = taksor::Hash64(forged.data(), forged.size());
+    std::memcpy(bytes.data() + at + 8, &forgedHash, 8);
+    WriteBytes(file, bytes);
+
+    CacheUse use;
+    auto loaded = LoadFolder(data, cache, &use);
+    EXPECT_EQ(use, kReadBoth); // its hashes pass
+    ASSERT_TRUE(loaded[0].fromCache);
+    EXPECT_THROW(taksor::data::Edition{loaded[0].Source()}, ImageError);
+    const auto tables = taksor::data::FillTables(loaded, 0, data, cache, &use);
+    EXPECT_EQ(use, kRefused2008);
+    EXPECT_EQ(tables->positions.RowCount(), 5u);
+    EXPECT_FALSE(loaded[0].fromCache);
+    ExpectSameAsConverted(loaded);
+    EXPECT_EQ(Load(), kReadBoth);
+    EXPECT_NE(ReadBytes(file), bytes);
+}
+
+// When the images made anew are refused too, the message names the cache
+// file the first came from. Images converted in this run and refused are
+// the tables' fault as ever, with their own message.
+TEST_F(CacheFixture, ImagesRefusedAgainAfterTheyWereMadeAnewNameTheCache) {
+    int tried = 0;
+    auto refuse = [&tried](const EditionSource&) {
+        ++tried;
+        throw ImageError("vt1: damaged image at byte offset 6: test");
+    };
+    CacheUse use;
+    auto converted = LoadFolder(data, cache, &use);
+    EXPECT_EQ(use, kWrote);
+    EXPECT_THROW(taksor::data::FillTables(converted, 0, data, cache, &use, refuse), ImageError);
+    EXPECT_EQ(tried, 1);
+    auto loaded = LoadFolder(data, cache, &use);
+    EXPECT_EQ(use, kReadBoth);
+    try {
+        taksor::data::FillTables(loaded, 0, data, cache, &use, refuse);
+        ADD_FAILURE() << "no error";
+    } catch (const SourceError& e) {
+        EXPECT_EQ(std::string(e.what()), "vt1: damaged image at byte offset 6: test (in the images converted from " +
+                                             (data / "pkwiu2008.tsv").string() +
+                                             " after those kept in the cache file " + CacheFileOf2008().string() +
+                                             " were refused as well)");
+    }
+    EXPECT_EQ(tried, 3); // the images converted, those kept, those made anew
+    // Refused only as kept: made anew without a message.
+    loaded = LoadFolder(data, cache, &use);
+    bool refusedOnce = false;
+    auto once = [&refusedOnce](const EditionSource&) {
+        if (!refusedOnce) {
+            refusedOnce = true;
+            throw ImageError("refused");
+        }
+    };
+    EXPECT_NO_THROW(taksor::data::FillTables(loaded, 0, data, cache, &use, once));
+    EXPECT_EQ(use, kRefused2008);
+    EXPECT_EQ(Load(), kReadBoth);
+}
+
+// Two runs at once, each of which finds the other's images (another
+// converter version) and writes its own over them: neither ever reads a
+// cache file that is not whole (a file written in place would be seen half
+// written), and each gets the images the converter makes.
+TEST_F(CacheFixture, RunsReadingWhileOthersWriteNeverSeeAHalfFile) {
+    // A larger folder, whose images take many writes.
+    std::string positions = "symbol\tdesc\n";
+    for (int a = 1; a <= 30; ++a) {
+        char s[16];
+        std::snprintf(s, sizeof s, "%02d", a);
+        positions += std::string(s) + "\tSekcja " + s + " " + std::string(60, 'x') + "\n";
+        for (int b = 1; b <= 6; ++b) {
+            const std::string l2 = std::string(s) + "." + std::to_string(b);
+            positions += l2 + "\tDzia\xC5\x82 " + l2 + " " + std::string(80, 'y') + "\n";
+            for (int c = 1; c <= 6; ++c) {
+                const std::string l3 = l2 + std::to_string(c);
+                positions += l3 + "\tGrupa " + l3 + " " + std::string(100, 'z') + "\n";
+            }
+        }
+    }
+    WriteBytes(data / "pkwiu2008.tsv", positions);
+    WriteBytes(data / "pkwiu2008-2004.tsv", "n8\tn4\n01.1\t01.11\n");
+    const auto converted = ConvertFolder(data);
+    const std::uint32_t version = taksor::data::kConverterVersion;
+    constexpr int kRounds = 60;
+    std::atomic<int> damaged{0}, differ{0}, faults{0};
+    auto run = [&](std::uint32_t converterVersion) {
+        for (int r = 0; r < kRounds; ++r) {
+            try {
+                CacheUse use;
+                const auto loaded = LoadFolder(data, cache, &use, converterVersion);
+                damaged += use.damaged;
+                for (std::size_t i = 0; i < loaded.size(); ++i)
+                    if (Bytes(loaded[i].images.positions) != Bytes(converted[i].images.positions) ||
+                        Bytes(loaded[i].images.key) != Bytes(converted[i].images.key))
+                        ++differ;
+            } catch (const std::exception&) {
+                ++faults;
+            }
+        }
+    };
+    std::thread other(run, version + 1);
+    run(version);
+    other.join();
+    EXPECT_EQ(damaged.load(), 0);
+    EXPECT_EQ(differ.load(), 0);
+    EXPECT_EQ(faults.load(), 0);
+    EXPECT_EQ(CacheFiles().size(), 2u); // no new file left behind
+}
+
+// A run holds the images it took from the cache (mapped) while another run
+// writes new ones: the new file takes the old one's name, and the first
+// run's images stay as they were. The program never cuts a cache file short
+// or writes one in place (which would end a run holding it with a bus
+// error): the test above shows a run never sees such a file.
+TEST_F(CacheFixture, ImagesHeldWhileTheCacheIsWrittenAnewStayAsTheyWere) {
+    Load();
+    CacheUse use;
+    const auto held = LoadFolder(data, cache, &use);
+    EXPECT_EQ(use, kReadBoth);
+    EXPECT_EQ(Load(taksor::data::kConverterVersion + 1), kWrote);
+    ExpectSameAsConverted(held);
+    EXPECT_EQ(Load(), kWrote);
+}
+
+#ifndef _WIN32
+// Named pipes where a cache file or a data file should be are never waited
+// on: a pipe in the cache is replaced by the images, a data file that is a
+// pipe is refused with a message.
+TEST_F(CacheFixture, NamedPipesAreNotWaitedOn) {
+    Load();
+    const fs::path entry = CacheFileOf2008();
+    fs::remove(entry);
+    ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+    auto outcome = taksor::testing::RunInChild([&] {
+        CacheUse use;
+        LoadFolder(data, cache, &use);
+        return use == kRebuilt2008 ? 0 : 2;
+    });
+    ASSERT_TRUE(outcome.finished) << "waited on the pipe in the cache";
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(fs::is_regular_file(entry));
+    EXPECT_EQ(Load(), kReadBoth);
+
+    const fs::path source = data / "pkwiu2015.tsv";
+    fs::remove(source);
+    ASSERT_EQ(mkfifo(source.c_str(), 0600), 0);
+    outcome = taksor::testing::RunInChild([&] {
+        try {
+            LoadFolder(data, cache);
+        } catch (const SourceError& e) {
+            return std::string(e.what()) == source.string() + ": not a regular file (a named pipe or a device); "
+                                                              "the data must be plain files" ? 0 : 3;
+        }
+        return 2;
+    });
+    ASSERT_TRUE(outcome.finished) << "waited on the pipe in the data folder";
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(fs::is_fifo(source));
 }
 #endif

@@ -425,6 +425,8 @@ TEST_F(SearchTest, EachWordFindsDescriptionsHoldingEveryWordInAnyOrder) {
         {"PSZENNA mąk_", false, 0, 2},
         {"pszen* mąka", false, 0, 2},
         {"pszenna maka", true, 0, 2},
+        {"pszenna mąka", true, 0, 2},          // every word folded, not the first only
+        {"mąka pszenna", true, 2, 2},
         {"pszenna maka", false, 0, 0},         // Polish letters as the other option says
         {"mąka żytnia", false, 0, 0},          // no description holds "żytnia"
         {"pszenica", false, 5, 5},             // one word: as without the option

@@ -1,5 +1,6 @@
 // INI files and the window placement memory, on real files in a scratch
 // folder and a form that records what is done to it.
+#include "childprocess.h"
 #include "scratchfiles.h"
 #include "settings/formstates.h"
 #include "settings/inifile.h"
@@ -10,6 +11,13 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace taksor::settings;
 using taksor::FileEncoding;
@@ -246,6 +254,88 @@ TEST(IniFile, SymbolicLinkIsWrittenThroughToItsTarget) {
     fs::permissions(target, fs::perms::owner_all);
 }
 
+// Windows of one folder closing at the same moment: each saves the whole
+// file, and whichever comes last, the file is one window's file whole,
+// never a mix of two, and no window is told it could not write.
+TEST(IniFile, WritersAtOnceLeaveOneWritersFileWhole) {
+    Scratch s;
+    const fs::path file = s.dir / "taksor.ini";
+    constexpr int kWriters = 4, kRounds = 40;
+    // Each writer's value differs in length and letter, so that any mix of
+    // two files shows.
+    auto value = [](int writer, int round) {
+        return std::to_string(writer) + "-" + std::to_string(round) + ":" +
+               std::string(20000 + 7919 * writer, static_cast<char>('a' + writer));
+    };
+    auto valid = [&](const std::string& bytes) {
+        for (int w = 0; w < kWriters; ++w)
+            for (int r = 0; r < kRounds; ++r)
+                if (bytes == "[Main]\r\nLast=" + value(w, r) + "\r\n") return true;
+        return false;
+    };
+    std::vector<std::string> faults[kWriters];
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            for (int r = 0; r < kRounds; ++r) {
+                IniFile ini(file);
+                ini.WriteText("Main", "Last", value(w, r));
+                try {
+                    ini.Save();
+                } catch (const IniError& e) {
+                    faults[w].push_back(e.what());
+                }
+            }
+        });
+    for (auto& t : writers) t.join();
+    for (int w = 0; w < kWriters; ++w) EXPECT_EQ(faults[w], std::vector<std::string>()) << "writer " << w;
+    EXPECT_TRUE(valid(ReadBytes(file))) << ReadBytes(file).size() << " bytes";
+    // No new file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir), fs::directory_iterator()), 1);
+}
+
+// A file of the name an earlier version wrote through, left behind as
+// something that cannot be written (a folder), takes no part in a save.
+TEST(IniFile, ALeftoverTemporaryNameNeverBlocksASave) {
+    Scratch s;
+    const fs::path file = s.dir / "taksor.ini";
+    fs::create_directories(s.dir / "taksor.ini.tmp" / "inside");
+    WriteBytes(file, "[Main]\r\nLast=old\r\n");
+    for (const char* text : {"first", "second"}) {
+        IniFile ini(file);
+        ini.WriteText("Main", "Last", text);
+        ini.Save();
+        EXPECT_EQ(ReadBytes(file), std::string("[Main]\r\nLast=") + text + "\r\n");
+    }
+    EXPECT_TRUE(fs::is_directory(s.dir / "taksor.ini.tmp" / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir), fs::directory_iterator()), 2);
+}
+
+#ifndef _WIN32
+// A named pipe where the settings file should be: the window starts with
+// the defaults and its close is refused, neither waiting for a writer or a
+// reader that never comes.
+TEST(IniFile, ANamedPipeIsNeitherWaitedOnNorReplaced) {
+    Scratch s;
+    const fs::path file = s.dir / "taksor.ini";
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    const auto outcome = taksor::testing::RunInChild([&] {
+        IniFile ini(file);
+        if (ini.ReadText("Main", "Last", "default") != "default") return 2;
+        ini.WriteText("Main", "Last", "x");
+        try {
+            ini.Save();
+            return 3;
+        } catch (const IniError& e) {
+            return std::string(e.what()) == "Unable to write to " + file.string() ? 0 : 4;
+        }
+    });
+    ASSERT_TRUE(outcome.finished) << "waited on the pipe";
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(fs::is_fifo(file));
+}
+#endif
+
 // ---- window placement ----
 
 namespace {
@@ -435,6 +525,12 @@ TEST(Placement, UnwritableProgramFolderMovesTheFilesToTheUserFolder) {
     const fs::path missing = s.dir / "no-such-folder" / "taksor";
     EXPECT_EQ(EffectiveProgramPath(missing, s.dir / "user"), s.dir / "user" / "taksor");
     EXPECT_TRUE(fs::is_directory(s.dir / "user"));
+    // Whatever is left of an earlier look (a folder of the name it tried)
+    // does not make the folder unwritable, and the look leaves nothing.
+    fs::remove_all(s.dir / "user");
+    fs::create_directories(s.dir / ".taksor-write-test" / "inside");
+    EXPECT_EQ(EffectiveProgramPath(s.dir / "taksor", s.dir / "user"), s.dir / "taksor");
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir), fs::directory_iterator()), 1);
 }
 
 TEST(Placement, InstalledProgramUsesTheUserFolderEvenWhereItsFolderIsWritable) {

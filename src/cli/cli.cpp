@@ -241,15 +241,25 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, L
 std::optional<std::string> ChooseEdition(const Request& r, Language language,
                                          std::vector<data::LoadedEdition>& folderEditions,
                                          std::unique_ptr<editions::ClassificationData>& held) {
+    std::vector<std::unique_ptr<data::Edition>> tables;
     if (r.dataDir) {
         try {
             folderEditions = data::LoadFolder(PathFromUtf8(*r.dataDir), data::UserCacheFolder());
+            // The tables of the edition to be shown are filled here: kept
+            // images the tables refuse are then made anew from the files.
+            const auto found = std::find_if(folderEditions.begin(), folderEditions.end(),
+                                            [&](const data::LoadedEdition& e) { return !r.edition || e.info == r.edition; });
+            if (found != folderEditions.end()) {
+                const auto index = static_cast<std::size_t>(found - folderEditions.begin());
+                tables.resize(index + 1);
+                tables[index] = data::FillTables(folderEditions, index, PathFromUtf8(*r.dataDir), data::UserCacheFolder());
+            }
         } catch (const data::SourceError& e) {
             return e.what();
         }
     }
     const std::vector<data::EditionSource> sources = editions::ProgramEditions(folderEditions);
-    held = std::make_unique<editions::ClassificationData>(sources, std::vector<std::unique_ptr<data::Edition>>());
+    held = std::make_unique<editions::ClassificationData>(sources, std::move(tables));
     const std::string_view id = r.edition ? std::string_view(r.edition->id)
                                 : r.dataDir ? std::string_view(sources.front().info->id)
                                             : std::string_view(data::DefaultEdition().id);

@@ -1,6 +1,7 @@
 #include "convert.h"
 
 #include "common/cp1250.h"
+#include "common/wholefile.h"
 #include "data/edition.h"
 #include "data/image.h"
 
@@ -281,20 +282,13 @@ std::string ReadSourceFile(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw SourceError(name + ": a folder, not a file");
     if (!std::filesystem::exists(path, ec)) throw SourceError(name + ": no such file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SourceError(name + ": cannot open the file (" + std::strerror(errno) + ")");
-    // Read in one piece where the size is known (a regular file), else in
-    // chunks (a pipe).
+    // Only a regular file is read: a named pipe would hold the start for
+    // ever waiting for a writer, and is refused without being waited on.
     std::string text;
-    const auto size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
-    if (!ec && size > 0) {
-        text.resize(size);
-        in.read(text.data(), static_cast<std::streamsize>(size));
-        text.resize(static_cast<std::size_t>(in.gcount()));
+    if (const FileError e = ReadRegularFile(path, text)) {
+        if (e.notRegular) throw SourceError(name + ": not a regular file (a named pipe or a device); the data must be plain files");
+        throw SourceError(name + ": cannot open the file (" + e.Text() + ")");
     }
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw SourceError(name + ": cannot read the file");
     return text;
 }
 

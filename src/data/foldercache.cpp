@@ -2,8 +2,10 @@
 
 #include "common/hash64.h"
 #include "common/mappedfile.h"
+#include "common/wholefile.h"
 #include "data/image.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -11,17 +13,9 @@
 #include <fstream>
 #include <future>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
-
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace taksor::data {
 namespace {
@@ -35,10 +29,13 @@ namespace fs = std::filesystem;
 //   per source file (the positions', then the key's): u32 path length, the
 //   path (UTF-8), u64 size, i64 modification time, u64 hash of the contents,
 //   u64 size and u64 hash of the positions image, the same of the key image,
-//   zeros to a multiple of 8 bytes, u64 hash of all the header before it.
-// The file is exactly as long as its header and the two images.
+//   zeros to a multiple of 8 bytes.
+// The file is exactly as long as its header and the two images. The header
+// needs no hash of its own: each of its fields is compared with the value it
+// must have, the zeros included, so that a damaged byte anywhere in it makes
+// the file be made anew.
 constexpr std::string_view kMagic = "TAKSORC\n";
-constexpr std::uint32_t kCacheLayout = 1;
+constexpr std::uint32_t kCacheLayout = 2;
 
 // What identifies a source file's contents.
 struct SourceKey {
@@ -87,7 +84,6 @@ public:
     void Raw(std::string_view s) { bytes_.insert(bytes_.end(), s.begin(), s.end()); }
     std::vector<unsigned char> Finish() && {
         while (bytes_.size() % 8) bytes_.push_back(0);
-        U64(Hash64(bytes_.data(), bytes_.size()));
         return std::move(bytes_);
     }
 
@@ -113,7 +109,11 @@ public:
         return s;
     }
     std::string_view Text() { return Raw(U32()); }
-    void Align8() { Raw((8 - at_ % 8) % 8); }
+    // The zeros to a multiple of 8 bytes; anything else there fails.
+    void Align8() {
+        for (char c : Raw((8 - at_ % 8) % 8))
+            if (c != 0) ok_ = false;
+    }
 
 private:
     bool Have(std::size_t n) {
@@ -162,19 +162,50 @@ std::optional<std::uint64_t> HashOfFile(const std::string& utf8Path) {
     return Hash64(file->Bytes());
 }
 
-// The images kept for these files, when the cache holds them whole and for
-// the files as they are now; otherwise nothing.
-std::optional<LoadedEdition> ReadCached(const fs::path& cacheFile, const EditionFiles& files,
-                                        std::uint32_t converterVersion) {
+// Runs the task on a thread of its own where one can be had, else when its
+// result is asked for.
+template <class Task>
+std::future<bool> Beside(Task task) {
+    try {
+        return std::async(std::launch::async, task);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, task);
+    }
+}
+
+// What a look at the cache file found.
+enum class Kept {
+    None,     // no file, or not for these files as they are now
+    Damaged,  // a file not whole: cut short, longer, or bytes changed
+    Images,   // the images, whole, for the files as they are now
+};
+
+// Looks at the cache file; with Kept::Images, the images are in `loaded`.
+//
+// The file is mapped, not copied (a copy would cost a large folder's start
+// about half as much again). A mapped file cut short in place by another
+// program would end this run at the first read past its new end (a bus
+// error), and one rewritten in place would change the images under it; the
+// program itself never does either: every cache file is written as a new
+// file that takes the old one's name, which leaves a running program's
+// mapping of the old file as it was. Only a user's own tool writing into the
+// cache folder could, and the next run then finds the file damaged and makes
+// it anew. On Windows a mapped file cannot be cut short at all.
+Kept ReadCached(const fs::path& cacheFile, const EditionFiles& files, std::uint32_t converterVersion,
+                std::optional<LoadedEdition>& loaded) {
     std::array<std::optional<SourceKey>, 2> now = {StatSource(files.positions), StatSource(files.key)};
-    if (!now[0] || !now[1]) return std::nullopt;
+    if (!now[0] || !now[1]) return Kept::None;
     std::shared_ptr<const MappedFile> file = MappedFile::Open(cacheFile);
-    if (!file) return std::nullopt;
+    if (!file) return Kept::None;
     const auto bytes = file->Bytes();
+    // Whether the file is whole is told before whether it is for these
+    // files: a file being written by another program (which it never is in
+    // place) would show here as damaged.
     HeaderReader r(bytes);
-    if (r.Raw(kMagic.size()) != kMagic || r.U32() != kCacheLayout || r.U32() != converterVersion ||
-        r.U32() != kImageVersion || r.Text() != files.info->id)
-        return std::nullopt;
+    if (r.Raw(kMagic.size()) != kMagic) return Kept::Damaged;
+    if (r.U32() != kCacheLayout) return r.ok() ? Kept::None : Kept::Damaged;
+    const std::uint32_t keptConverter = r.U32(), keptImage = r.U32();
+    const std::string_view keptId = r.Text();
     std::array<SourceKey, 2> kept;
     for (SourceKey& s : kept) {
         s.path = std::string(r.Text());
@@ -185,72 +216,45 @@ std::optional<LoadedEdition> ReadCached(const fs::path& cacheFile, const Edition
     const std::uint64_t positionsSize = r.U64(), positionsHash = r.U64();
     const std::uint64_t keySize = r.U64(), keyHash = r.U64();
     r.Align8();
-    const std::size_t hashed = r.Offset();
-    const std::uint64_t headerHash = r.U64();
-    if (!r.ok() || headerHash != Hash64(bytes.data(), hashed)) return std::nullopt;
+    if (!r.ok()) return Kept::Damaged;
     const std::size_t start = r.Offset();
-    if (positionsSize > bytes.size() - start || keySize != bytes.size() - start - positionsSize) return std::nullopt;
+    if (positionsSize > bytes.size() - start || keySize != bytes.size() - start - positionsSize) return Kept::Damaged;
+    if (keptConverter != converterVersion || keptImage != kImageVersion || keptId != files.info->id) return Kept::None;
     // The files: the cheap checks first, then their contents.
     for (std::size_t i = 0; i < 2; ++i)
         if (kept[i].path != now[i]->path || kept[i].size != now[i]->size || kept[i].modified != now[i]->modified)
-            return std::nullopt;
+            return Kept::None;
     // The kept images are hashed beside the files, on a thread of their own
     // where one can be had: the two take about as long.
     const auto positions = bytes.subspan(start, static_cast<std::size_t>(positionsSize));
     const auto key = bytes.subspan(start + positions.size());
-    auto imagesWhole = [=] { return Hash64(positions) == positionsHash && Hash64(key) == keyHash; };
-    std::future<bool> imagesChecked;
-    try {
-        imagesChecked = std::async(std::launch::async, imagesWhole);
-    } catch (const std::system_error&) {
-        imagesChecked = std::async(std::launch::deferred, imagesWhole);
-    }
+    std::future<bool> imagesChecked = Beside([=] { return Hash64(positions) == positionsHash && Hash64(key) == keyHash; });
     bool sourcesSame = true;
     for (std::size_t i = 0; i < 2 && sourcesSame; ++i) sourcesSame = HashOfFile(kept[i].path) == kept[i].hash;
-    if (!imagesChecked.get() || !sourcesSame) return std::nullopt;
-    return LoadedEdition{files.info, {positions, key}, std::move(file)};
+    if (!imagesChecked.get()) return Kept::Damaged;
+    if (!sourcesSame) return Kept::None;
+    loaded = LoadedEdition{files.info, {positions, key}, std::move(file), true};
+    return Kept::Images;
 }
 
 // Writes the file whole or not at all: into a file of its own first, which
 // then takes the cache file's name in one step, so that a program reading
-// the cache at the same time sees the old file or the new one. Any failure
-// leaves no cache.
+// the cache at the same time sees the old file or the new one. Whatever
+// stands under the cache file's name (a pipe, say) is replaced. Any failure
+// leaves no cache. Not synced to the disk: a file lost to a power cut is
+// told by its hashes and made anew.
 bool WriteCacheFile(const fs::path& cacheFile, const std::vector<unsigned char>& header, const Images& images) {
     std::error_code ec;
     fs::create_directories(cacheFile.parent_path(), ec);
     if (!fs::is_directory(cacheFile.parent_path(), ec)) return false;
-    // A name no other program writes at the same time: its process and a
-    // random number.
-#ifdef _WIN32
-    const unsigned long process = GetCurrentProcessId();
-#else
-    const unsigned long process = static_cast<unsigned long>(getpid());
-#endif
-    std::random_device random;
-    char unique[48];
-    std::snprintf(unique, sizeof unique, ".%lu-%08x.tmp", process, static_cast<unsigned>(random()));
-    fs::path temporary = cacheFile;
-    temporary += unique;
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        for (const auto* part : {&header, &images.positions, &images.key})
-            out.write(reinterpret_cast<const char*>(part->data()), static_cast<std::streamsize>(part->size()));
-        out.close();
-        written = !out.fail();
-    }
-#ifdef _WIN32
-    // A cache file mapped by a running program cannot be replaced: it stays.
-    if (written) written = MoveFileExW(temporary.c_str(), cacheFile.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-    if (written) {
-        fs::rename(temporary, cacheFile, ec);
-        written = !ec;
-    }
-#endif
-    if (!written) fs::remove(temporary, ec);
-    return written;
+    FileReplacement::Options options;
+    options.durable = false;
+    options.replaceSpecialFiles = true;
+    FileReplacement out;
+    if (out.Begin(cacheFile, options)) return false;
+    for (const auto* part : {&header, &images.positions, &images.key})
+        if (out.Write({reinterpret_cast<const char*>(part->data()), part->size()})) return false;
+    return !out.Finish();
 }
 
 } // namespace
@@ -278,7 +282,7 @@ fs::path CacheFileFor(const fs::path& cacheFolder, const EditionFiles& files) {
 }
 
 std::vector<LoadedEdition> LoadFolder(const fs::path& folder, const fs::path& cacheFolder, CacheUse* use,
-                                      std::uint32_t converterVersion) {
+                                      std::uint32_t converterVersion, const Refused& refused) {
     CacheUse counts;
     struct Pending {
         fs::path cacheFile;
@@ -289,12 +293,19 @@ std::vector<LoadedEdition> LoadFolder(const fs::path& folder, const fs::path& ca
     std::vector<LoadedEdition> editions;
     for (const EditionFiles& files : FolderEditionFiles(folder)) {
         const fs::path cacheFile = cacheFolder.empty() ? fs::path() : CacheFileFor(cacheFolder, files);
-        if (!cacheFile.empty()) {
-            if (auto cached = ReadCached(cacheFile, files, converterVersion)) {
+        const bool wasRefused =
+            std::find(refused.editions.begin(), refused.editions.end(), files.info) != refused.editions.end();
+        if (wasRefused) {
+            ++counts.refused;
+        } else if (!cacheFile.empty()) {
+            std::optional<LoadedEdition> cached;
+            const Kept kept = ReadCached(cacheFile, files, converterVersion, cached);
+            if (kept == Kept::Images) {
                 editions.push_back(std::move(*cached));
                 ++counts.read;
                 continue;
             }
+            if (kept == Kept::Damaged) ++counts.damaged;
         }
         // Converted as ConvertFiles does; each file's key is taken as it is
         // read, its time before its contents, so that a file changed
@@ -305,6 +316,19 @@ std::vector<LoadedEdition> LoadFolder(const fs::path& folder, const fs::path& ca
         auto images = std::make_shared<const Images>(
             ConvertSources(positionsTsv, ShownPath(files.positions), keyTsv, ShownPath(files.key), *files.info));
         ++counts.converted;
+        // Made anew in place of images the tables refused: the new ones are
+        // tried too, and if they fail as well the message says where the
+        // first came from.
+        if (wasRefused) {
+            try {
+                if (refused.check) refused.check({files.info, images->View()});
+                else const Edition tables({files.info, images->View()});
+            } catch (const ImageError& e) {
+                throw SourceError(std::string(e.what()) + " (in the images converted from " + ShownPath(files.positions) +
+                                  " after those kept in the cache file " + ShownPath(cacheFile) +
+                                  " were refused as well)");
+            }
+        }
         editions.push_back({files.info, images->View(), images});
         if (cacheFile.empty() || !keys[0] || !keys[1]) continue;
         keys[0]->hash = Hash64(positionsTsv);
@@ -316,6 +340,27 @@ std::vector<LoadedEdition> LoadFolder(const fs::path& folder, const fs::path& ca
         if (WriteCacheFile(p.cacheFile, p.header, *p.images)) ++counts.written;
     if (use) *use = counts;
     return editions;
+}
+
+std::unique_ptr<Edition> FillTables(std::vector<LoadedEdition>& editions, std::size_t index, const fs::path& folder,
+                                    const fs::path& cacheFolder, CacheUse* use, const ImageCheck& check) {
+    auto fill = [&check](const EditionSource& source) {
+        if (check) check(source);
+        return std::make_unique<Edition>(source);
+    };
+    const LoadedEdition& loaded = editions.at(index);
+    if (!loaded.fromCache) return fill(loaded.Source());
+    try {
+        return fill(loaded.Source());
+    } catch (const ImageError&) {
+        // Kept images that pass their hashes but not the tables: made anew
+        // from the files, once, in the cache too.
+    }
+    Refused refused{{loaded.info}, check};
+    CacheUse again;
+    editions = LoadFolder(folder, cacheFolder, &again, kConverterVersion, refused);
+    if (use) *use = again;
+    return fill(editions.at(index).Source());
 }
 
 } // namespace taksor::data

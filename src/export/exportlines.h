@@ -29,13 +29,16 @@ struct ExportServices {
 // Returns the folder to remember: the given one, or after a completed save
 // the folder of the saved file with its final separator. An empty text
 // leaves the clipboard as it was. Throws std::runtime_error with
-// "Cannot create file "%s". %s" or "Stream write error". After a completed
+// "Cannot create file "%s". %s" or "Stream write error "%s". %s" (the full
+// file name and the system's description of the cause). After a completed
 // save, savedFile (when given) receives the file's full name.
 QString ExportLines(const std::string& text, const QString& folder, bool toClipboard, const ExportServices& services,
                     QString* savedFile = nullptr);
 
 // Writes a code page 1250 text to the file in the given encoding,
-// replacing it, a part of at most partSize bytes of the text at a time,
+// replacing it only once the whole text is written (a failed write leaves
+// the file as it was, and no new file), a part of at most partSize bytes of
+// the text at a time,
 // betweenParts (if any) called after each part but the last; throws as
 // ExportLines does.
 void WriteTextFile(const QString& fileName, std::string_view cp1250Text, FileEncoding encoding,

@@ -1,25 +1,15 @@
 #include "formstates.h"
 
 #include "common/casefold.h"
+#include "common/wholefile.h"
 
-#include <fstream>
 #include <system_error>
 
 namespace taksor::settings {
 namespace {
 
 bool FolderWritable(const std::filesystem::path& folder) {
-    // Probing with a file of our own is the only answer that also holds
-    // for ACLs, read-only mounts and the like.
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return false;
-    const auto probe = folder / ".taksor-write-test";
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-    }
-    std::filesystem::remove(probe, ec);
-    return true;
+    return FolderTakesNewFiles(folder);
 }
 
 } // namespace

@@ -2,33 +2,13 @@
 
 #include "data/pattern.h"
 
-#include <atomic>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#include "common/wholefile.h"
 
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
+#include <atomic>
+#include <system_error>
 
 namespace taksor::settings {
 namespace {
-
-// Puts a freshly written file in the place of the old one in one step.
-// Windows renames over an existing file only when told to replace it.
-bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-#ifdef _WIN32
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    return !ec;
-#endif
-}
 
 // Blanks as the system's profile functions skip them, the end-of-file
 // mark (Ctrl+Z) of old DOS editors included.
@@ -210,10 +190,11 @@ std::size_t IniFile::FilesWritten() {
 
 IniDocument& IniFile::Document() const {
     if (!document_) {
-        std::ifstream in(fileName_, std::ios::binary);
-        std::ostringstream s;
-        if (in) s << in.rdbuf();
-        document_.emplace(s.str());
+        // Read only when a regular file: a named pipe of that name would
+        // hold the window's start for ever.
+        std::string bytes;
+        if (ReadRegularFile(fileName_, bytes)) bytes.clear();
+        document_.emplace(bytes);
     }
     return *document_;
 }
@@ -258,24 +239,6 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
     WriteText(section, key, value ? "1" : "0");
 }
 
-namespace {
-
-// The file a name stands for: a symbolic link is followed to its target
-// (also a target that does not exist yet), so that the link itself stays.
-std::filesystem::path FollowLinks(const std::filesystem::path& name) {
-    std::filesystem::path file = name;
-    std::error_code ec;
-    // Enough for any sensible chain; a loop is left to the write to refuse.
-    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(file, ec); ++hops) {
-        const std::filesystem::path target = std::filesystem::read_symlink(file, ec);
-        if (ec) break;
-        file = target.is_absolute() ? target : file.parent_path() / target;
-    }
-    return file;
-}
-
-} // namespace
-
 void IniFile::Save() {
     if (!unsaved_) return;
     // The file's name with the system's own separator throughout.
@@ -283,38 +246,19 @@ void IniFile::Save() {
     const IniError refused("Unable to write to " + std::string(name.begin(), name.end()));
     const std::filesystem::path file = FollowLinks(fileName_);
     std::error_code ec;
-    const bool existed = std::filesystem::exists(file, ec);
-    if (existed) {
+    if (std::filesystem::is_regular_file(file, ec)) {
         // A read-only file refuses the write, also where its folder would
         // let a replacement be renamed over it (and for an administrator,
         // whom the system itself would let write).
         const auto perms = std::filesystem::status(file, ec).permissions();
         if (ec || (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none) throw refused;
-        std::ofstream probe(file, std::ios::binary | std::ios::app);
-        if (!probe) throw refused;
     }
-    const std::string bytes = Document().Bytes();
-
-    // Write a sibling file and rename it over the old one, so that a failed
-    // write never leaves a half-written settings file behind. Both are the
-    // link's target when the name is a symbolic link.
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw refused;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(tmp, ec);
-            throw refused;
-        }
-    }
-    if (!MoveOver(tmp, file)) {
-        std::filesystem::remove(tmp, ec);
-        throw refused;
-    }
+    // A new file of a name of its own, renamed over the old one, so that a
+    // failed write never leaves a half-written settings file behind, and of
+    // two windows closing at once the last one's file stands whole. Both are
+    // the link's target when the name is a symbolic link.
+    FileReplacement out;
+    if (out.Begin(fileName_) || out.Write(Document().Bytes()) || out.Finish()) throw refused;
     ++filesWritten;
     unsaved_ = false;
 }

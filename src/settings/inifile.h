@@ -85,6 +85,9 @@ public:
     bool Unsaved() const { return unsaved_; }
     // Writes the file once when something was written, as a new file
     // renamed over the old one (through symbolic links to their target).
+    // The new file's name is one of its own for each write: of two
+    // programs saving the same file at once, the last one's file stands
+    // whole. A name that stands for a device is written to directly.
     // Throws IniError and leaves the file as it was when it cannot be
     // written; the writes stay in memory for another try.
     void Save();
