@@ -5,7 +5,8 @@
 #   (cd build-win && cpack -G ZIP)                 taksor-<version>-windows-x64.zip
 #   (cd build-win && cpack -G NSIS)                taksor-<version>-windows-x64-setup.exe
 #
-# Everything lies in one folder: taksor.exe, taksor_gui.dll, Qt's DLLs and
+# Everything lies in one folder: taksor.exe (the window), taksor.com (its
+# console twin, what cmd.exe runs for "taksor"), taksor_gui.dll, Qt's DLLs and
 # the C++ runtime's beside them, Qt's plug-ins in platforms/, styles/ and
 # imageformats/ (Qt looks for plug-ins in the program's folder too), Qt's
 # Polish texts in translations/, and qt.conf, which tells Qt that this
@@ -45,6 +46,8 @@ function(taksor_version_resource target file description filetype extra)
 endfunction()
 set(_program_rc "1 ICON \"${TAKSOR_ICO}\"\n1 24 \"${CMAKE_BINARY_DIR}/generated/taksor.exe.manifest\"")
 taksor_version_resource(taksor taksor.exe "Taksor – wyszukiwarka kodów PKWiU" VFT_APP "${_program_rc}")
+taksor_version_resource(taksor_console taksor.com "Taksor – wiersz poleceń" VFT_APP "${_program_rc}")
+install(TARGETS taksor_console RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 if(TARGET taksor_gui)
   taksor_version_resource(taksor_gui taksor_gui.dll "Taksor – okno programu" VFT_DLL "")
 endif()
@@ -111,7 +114,7 @@ install(FILES "${CMAKE_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_BINDIR}
 install(FILES "${CMAKE_SOURCE_DIR}/data/README.md" DESTINATION "${CMAKE_INSTALL_BINDIR}" RENAME DATA-README.txt)
 
 # Everything installed loses its symbols (libstdc++-6.dll: 24 MB to 2 MB).
-set(_stripped taksor.exe taksor_gui.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
+set(_stripped taksor.exe taksor.com taksor_gui.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
     platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qjpeg.dll)
 foreach(_f ${_runtime_dlls})
   get_filename_component(_n "${_f}" NAME)
