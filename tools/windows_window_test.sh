@@ -93,6 +93,12 @@ if [ "${1:-}" = --on-display ]; then
   close
   grep -q $'^Last=rower\r$' "$ini" || fail "the search text was lost at the restart"
   echo "  restarted at the same place ($after) with the same search"
+  # "taksor" typed in cmd.exe without options runs the console twin, which
+  # starts the window and returns.
+  start --in "$folder" wine cmd /c taksor
+  shot from-cmd
+  close
+  echo "  \"taksor\" in cmd.exe opens the window"
 
   # The installer, silently, for every user (Program Files, HKLM) and for
   # the current user alone (no administrator rights needed: the user's
