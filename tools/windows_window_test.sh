@@ -98,6 +98,7 @@ if [ "${1:-}" = --on-display ]; then
   start --in "$folder" wine cmd /c taksor
   shot from-cmd
   close
+  for _ in $(seq 300); do xdotool search --onlyvisible --name "^$TAKSOR_TITLE\$" >/dev/null 2>&1 || break; sleep 0.1; done
   echo "  \"taksor\" in cmd.exe opens the window"
 
   # The installer, silently, for every user (Program Files, HKLM) and for
