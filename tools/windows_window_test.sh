@@ -29,7 +29,7 @@ root=$PWD
 build=$root/build-win-qt
 shots=$build/shots
 
-for tool in x86_64-w64-mingw32-g++-posix wine wineboot wineserver makensis xvfb-run openbox xdotool wmctrl import iconv unzip; do
+for tool in x86_64-w64-mingw32-g++-posix wine wineboot wineserver winepath makensis xvfb-run openbox xdotool wmctrl import iconv unzip script perl; do
   command -v "$tool" >/dev/null || { echo "windows_window_test: $tool not found (tools/build.sh installs it)" >&2; exit 1; }
 done
 
@@ -173,7 +173,7 @@ if [ ! -f "$kit/lib/cmake/Qt6/Qt6Config.cmake" ]; then
     mkdir -p "$root/build-win-kit"
     tar -xJf "$shared" -C "$root/build-win-kit"
   else
-    echo "== building Qt for Windows (no shared kit at $shared; about 35 minutes)"
+    echo "== building Qt for Windows (no shared kit at $shared; about 10 minutes on 4 processors)"
     tools/build_qt_windows_kit.sh --prefix "$kit"
   fi
 fi
