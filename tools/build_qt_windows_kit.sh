@@ -13,8 +13,9 @@
 #   --prefix DIR  the kit folder (default: build-win-kit/kit)
 #   --work DIR    scratch folder for the source and Qt's build tree
 #                 (default: build-win-kit/work; about 1.5 GB)
-#   --jobs N      compiler jobs (default: the machine's processors), each
-#                 under `nice -n 10`
+#   --jobs N      compiler jobs (default: CMAKE_BUILD_PARALLEL_LEVEL from the
+#                 environment, else the machine's processors), each under
+#                 `nice -n 10`
 #   --no-apt      install no Debian packages (they must be there already)
 #   --check       check the tools and the patches, print the configure line,
 #                 build nothing
@@ -25,7 +26,7 @@
 # makes deb-src entries for them), read through apt lists of the work
 # folder's own, so that the machine's apt setup is left as it was.
 # From scratch this takes about 33 minutes on a quiet 2-core machine
-# (configure 1, build 32; 58 minutes of processor time), about 9 with 4
+# (configure 1, build 32; 58 minutes of processor time), about 6 with 6
 # jobs. The kit is about 103 MB (18 MB as .tar.xz).
 # tools/windows_window_test.sh uses an existing kit instead when it finds one
 # (../shared/qt6-windows/qt-6.4.2-windows-x64-mingw-kit.tar.xz).
@@ -34,7 +35,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 PREFIX=$root/build-win-kit/kit
 WORK=$root/build-win-kit/work
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 DO_APT=1
 CHECK=0
 FETCH_ONLY=0
