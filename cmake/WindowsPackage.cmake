@@ -5,7 +5,8 @@
 #   (cd build-win && cpack -G ZIP)                 taksor-<version>-windows-x64.zip
 #   (cd build-win && cpack -G NSIS)                taksor-<version>-windows-x64-setup.exe
 #
-# Everything lies in one folder: taksor.exe, taksor_gui.dll, Qt's DLLs and
+# Everything lies in one folder: taksor.exe (the window), taksor.com (its
+# console twin, what cmd.exe runs for "taksor"), taksor_gui.dll, Qt's DLLs and
 # the C++ runtime's beside them, Qt's plug-ins in platforms/, styles/ and
 # imageformats/ (Qt looks for plug-ins in the program's folder too), Qt's
 # Polish texts in translations/, and qt.conf, which tells Qt that this
@@ -20,11 +21,36 @@ if(MINGW)
   target_link_options(taksor PRIVATE -static)
 endif()
 
-# The program's icon, for Explorer, the Start menu and the installer.
+# The version resource of the program and of the window's library (Explorer's
+# details, Task Manager's description), with the program's icon (Explorer,
+# the Start menu, the installer) and its manifest (per-monitor DPI
+# awareness, the common controls of today, no administrator rights).
 set(TAKSOR_ICO "${CMAKE_SOURCE_DIR}/resources/icons/taksor.ico")
-file(WRITE "${CMAKE_BINARY_DIR}/generated/taksor_icon.rc.in" "1 ICON \"@TAKSOR_ICO@\"\n")
-configure_file("${CMAKE_BINARY_DIR}/generated/taksor_icon.rc.in" "${CMAKE_BINARY_DIR}/generated/taksor_icon.rc" @ONLY)
-target_sources(taksor PRIVATE "${CMAKE_BINARY_DIR}/generated/taksor_icon.rc")
+string(REPLACE "." ";" _v "${PROJECT_VERSION}.0.0.0")
+list(SUBLIST _v 0 4 _v)
+list(JOIN _v "," TAKSOR_RC_VERSION_COMMAS)
+list(JOIN _v "." TAKSOR_RC_VERSION_DOTS)
+configure_file("${CMAKE_SOURCE_DIR}/packaging/windows/taksor.exe.manifest"
+               "${CMAKE_BINARY_DIR}/generated/taksor.exe.manifest" @ONLY)
+function(taksor_version_resource target file description filetype extra)
+  set(TAKSOR_RC_FILE "${file}")
+  get_filename_component(TAKSOR_RC_NAME "${file}" NAME_WE)
+  set(TAKSOR_RC_DESCRIPTION "${description}")
+  set(TAKSOR_RC_FILETYPE "${filetype}")
+  set(TAKSOR_RC_EXTRA "${extra}")
+  set(_rc "${CMAKE_BINARY_DIR}/generated/${target}_version.rc")
+  configure_file("${CMAKE_SOURCE_DIR}/packaging/windows/version.rc.in" "${_rc}" @ONLY)
+  target_sources(${target} PRIVATE "${_rc}")
+  set_property(SOURCE "${_rc}" APPEND PROPERTY OBJECT_DEPENDS
+               "${TAKSOR_ICO}" "${CMAKE_BINARY_DIR}/generated/taksor.exe.manifest")
+endfunction()
+set(_program_rc "1 ICON \"${TAKSOR_ICO}\"\n1 24 \"${CMAKE_BINARY_DIR}/generated/taksor.exe.manifest\"")
+taksor_version_resource(taksor taksor.exe "Taksor – wyszukiwarka kodów PKWiU" VFT_APP "${_program_rc}")
+taksor_version_resource(taksor_console taksor.com "Taksor – wiersz poleceń" VFT_APP "${_program_rc}")
+install(TARGETS taksor_console RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+if(TARGET taksor_gui)
+  taksor_version_resource(taksor_gui taksor_gui.dll "Taksor – okno programu" VFT_DLL "")
+endif()
 
 if(NOT TARGET taksor_gui)
   return()
@@ -88,7 +114,7 @@ install(FILES "${CMAKE_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_BINDIR}
 install(FILES "${CMAKE_SOURCE_DIR}/data/README.md" DESTINATION "${CMAKE_INSTALL_BINDIR}" RENAME DATA-README.txt)
 
 # Everything installed loses its symbols (libstdc++-6.dll: 24 MB to 2 MB).
-set(_stripped taksor.exe taksor_gui.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
+set(_stripped taksor.exe taksor.com taksor_gui.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll
     platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qjpeg.dll)
 foreach(_f ${_runtime_dlls})
   get_filename_component(_n "${_f}" NAME)
@@ -114,11 +140,21 @@ set(CPACK_PACKAGE_FILE_NAME "taksor-${PROJECT_VERSION}-windows-x64")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_GENERATOR ZIP NSIS)
 
-# The installer: Program Files\Taksor, a Start-menu entry, an uninstaller
-# in the system's list of programs, the marker of an installed program.
+# The installer: Program Files\Taksor (for every user) or
+# %LOCALAPPDATA%\Programs\Taksor (for one, without administrator rights), a
+# Start-menu entry, an uninstaller in the system's list of programs, the
+# marker of an installed program.
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Taksor")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Taksor")
 set(CPACK_PACKAGE_EXECUTABLES "taksor" "Taksor")
+# The program lies at the top of the installed folder, not in bin\\.
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN "taksor.exe")
+set(CPACK_TAKSOR_VERSION_QUAD "${TAKSOR_RC_VERSION_DOTS}")
+# Our own installer script (packaging/windows/NSIS.template.in): in Polish,
+# per user or per machine, a desktop shortcut as a choice.
+list(PREPEND CMAKE_MODULE_PATH "${CMAKE_SOURCE_DIR}/packaging/windows")
+set(CPACK_MODULE_PATH "${CMAKE_MODULE_PATH}")
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_SOURCE_DIR}/LICENSE")
 # A 64-bit installer (NSIS's amd64 stubs), as the program it installs.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")

@@ -36,6 +36,12 @@ if(NOT TAKSOR_WITH_WINDOW)
   set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 endif()
 
+# A Qt for Windows runs its build tools (moc, rcc, uic) from the build
+# machine's Qt: Debian's, under /usr (qt6-base-dev-tools).
+if(NOT DEFINED QT_HOST_PATH)
+  set(QT_HOST_PATH /usr CACHE PATH "The build machine's Qt, whose moc, rcc and uic a Qt for Windows uses")
+endif()
+
 if(NOT DEFINED TAKSOR_WITH_WINDOW)
   set(TAKSOR_WITH_WINDOW OFF CACHE BOOL "Build the window (needs Qt 6 for Windows)")
 endif()

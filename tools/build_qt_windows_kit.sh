@@ -8,19 +8,26 @@
 # the GIF, ICO and JPEG image plug-ins; the MinGW runtime DLLs; and a CMake
 # toolchain file, KIT/mingw-w64-x86_64-posix.cmake.
 #
-#   tools/build_qt_windows_kit.sh --prefix DIR [--work DIR] [--jobs N] [--no-apt] [--check]
+#   tools/build_qt_windows_kit.sh --prefix DIR [--work DIR] [--jobs N] [--no-apt] [--check] [--fetch-only]
 #
 #   --prefix DIR  the kit folder (default: build-win-kit/kit)
 #   --work DIR    scratch folder for the source and Qt's build tree
 #                 (default: build-win-kit/work; about 1.5 GB)
-#   --jobs N      compiler jobs (default 2), each under `nice -n 10`
+#   --jobs N      compiler jobs (default: CMAKE_BUILD_PARALLEL_LEVEL from the
+#                 environment, else the machine's processors), each under
+#                 `nice -n 10`
 #   --no-apt      install no Debian packages (they must be there already)
 #   --check       check the tools and the patches, print the configure line,
 #                 build nothing
+#   --fetch-only  fetch, unpack and patch the source (WORK/src), build nothing
 #
-# From scratch on a quiet 2-core machine this takes about 33 minutes
-# (configure 1, build 32; 58 minutes of processor time), about 44 when other
-# builds share the machine. The kit is about 103 MB (18 MB as .tar.xz).
+# The source package comes from the archives this machine installs its
+# packages from (its own apt sources, a mirror too: tools/apt_deb_src.sh
+# makes deb-src entries for them), read through apt lists of the work
+# folder's own, so that the machine's apt setup is left as it was.
+# From scratch this takes about 33 minutes on a quiet 2-core machine
+# (configure 1, build 32; 58 minutes of processor time), about 6 with 6
+# jobs. The kit is about 103 MB (18 MB as .tar.xz).
 # tools/windows_window_test.sh uses an existing kit instead when it finds one
 # (../shared/qt6-windows/qt-6.4.2-windows-x64-mingw-kit.tar.xz).
 set -euo pipefail
@@ -28,9 +35,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 PREFIX=$root/build-win-kit/kit
 WORK=$root/build-win-kit/work
-JOBS=2
+JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 DO_APT=1
 CHECK=0
+FETCH_ONLY=0
 NICE=${NICE:-10}
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -39,7 +47,8 @@ while [ $# -gt 0 ]; do
     --jobs) JOBS=$2; shift 2 ;;
     --no-apt) DO_APT=0; shift ;;
     --check) CHECK=1; shift ;;
-    -h|--help) sed -n '2,26p' "$0"; exit 0 ;;
+    --fetch-only) FETCH_ONLY=1; shift ;;
+    -h|--help) sed -n '2,32p' "$0"; exit 0 ;;
     *) echo "build_qt_windows_kit: unknown argument: $1" >&2; exit 2 ;;
   esac
 done
@@ -121,25 +130,23 @@ PREFIX=$(cd "$PREFIX" && pwd)
 # checksums of the package's .dsc (and its signature where the keyring is
 # there), unpacks them and applies Debian's patches.
 if [ ! -d "$SOURCE" ]; then
-  SRC_LIST=/etc/apt/sources.list.d/taksor-qt6-base-src.sources
-  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-  trap '$sudo rm -f "$SRC_LIST"' EXIT
-  # deb-src for the same suites as the installed packages come from.
-  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
-    "Suites: $codename $codename-updates" 'Components: main' \
-    'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' | $sudo tee "$SRC_LIST" >/dev/null
-  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian-security' \
-    "Suites: $codename-security" 'Components: main' \
-    'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' | $sudo tee -a "$SRC_LIST" >/dev/null
-  $sudo apt-get update -qq
+  # deb-src entries for the machine's own archives, in apt lists of the
+  # work folder's own (the machine's sources and lists stay as they are).
+  APT_WORK=$WORK/src/apt
+  rm -rf "$APT_WORK"
+  mkdir -p "$APT_WORK/lists/partial" "$APT_WORK/cache/archives/partial"
+  "$root/tools/apt_deb_src.sh" "$APT_WORK/sources"
+  apt_own=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$APT_WORK/sources"
+           -o Dir::State::Lists="$APT_WORK/lists" -o Dir::Cache="$APT_WORK/cache"
+           -o APT::Sandbox::User="$(id -un)")
+  log "reading the source indexes"
+  apt-get "${apt_own[@]}" update -qq
   want=qt6-base
   [ -n "$HOST_QT_VERSION" ] && want="qt6-base=${HOST_QT_VERSION%+b[0-9]*}"
   log "fetching and unpacking $want"
   rm -rf "$WORK/src/fetch"
   mkdir -p "$WORK/src/fetch"
-  (cd "$WORK/src/fetch" && apt-get source "$want")
-  $sudo rm -f "$SRC_LIST"
-  $sudo apt-get update -qq || true
+  (cd "$WORK/src/fetch" && apt-get "${apt_own[@]}" source "$want")
   unpacked=$(find "$WORK/src/fetch" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
   [ -f "$unpacked/CMakeLists.txt" ] || { echo "build_qt_windows_kit: no source tree after apt-get source" >&2; exit 1; }
   # Our two fixes (tools/qt-windows-patches):
@@ -155,6 +162,11 @@ if [ ! -d "$SOURCE" ]; then
     log "applied $p"
   done
   mv "$unpacked" "$SOURCE"
+  rm -rf "$WORK/src/fetch" "$APT_WORK"
+fi
+if [ "$FETCH_ONLY" = 1 ]; then
+  log "source ready in $SOURCE; nothing built (--fetch-only)"
+  exit 0
 fi
 
 # --- 4. toolchain files ---------------------------------------------------

@@ -9,14 +9,18 @@
 #      the install folder (build-win-qt/install), the portable zip and the
 #      installer (build-win-qt/package).
 #   3. Under Wine: the unit tests and the window tests (offscreen), through
-#      ctest.
+#      ctest; "taksor" typed in cmd.exe runs the console twin taksor.com
+#      (tests/windows/console_test.sh).
 #   4. On Xvfb with Openbox, driven by xdotool, the program unpacked from the
 #      zip: it opens, searches ("rower"), shows the result count, locates a
 #      result in the tree, closes through the window manager, writes
 #      taksor.ini beside taksor.exe (code page 1250, CR LF), and restarts at
-#      the same place. Then the installer, silently: the installed program
-#      keeps its settings in the user's folder; the uninstaller removes every
-#      file it installed. Screenshots in build-win-qt/shots/.
+#      the same place. Then the installer, silently, for every user and for
+#      the current user alone: every file installed, the Start-menu entry
+#      and the desktop shortcut start the program (its window appears), the
+#      installed program keeps its settings in the user's folder; the
+#      uninstaller leaves no file, no shortcut and no registry key.
+#      Screenshots in build-win-qt/shots/.
 # Wine runs in a prefix of its own under build-win-qt/.
 #   tools/windows_window_test.sh
 set -euo pipefail
@@ -24,38 +28,27 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/build-win-qt
 shots=$build/shots
-TITLE='Taksor - wyszukiwarka v1.0'
 
-for tool in x86_64-w64-mingw32-g++-posix wine wineboot wineserver makensis xvfb-run openbox xdotool wmctrl import iconv unzip; do
+for tool in x86_64-w64-mingw32-g++-posix wine wineboot wineserver winepath makensis xvfb-run openbox xdotool wmctrl import iconv unzip script perl; do
   command -v "$tool" >/dev/null || { echo "windows_window_test: $tool not found (tools/build.sh installs it)" >&2; exit 1; }
 done
 
 # ---- on the virtual display (tools/on_xvfb.sh runs this part) ----
 if [ "${1:-}" = --on-display ]; then
   folder=$2 installer=$3
-  fail() { echo "FAIL: $*" >&2; import -window root "$shots/failure.png" 2>/dev/null || true; exit 1; }
-  app=
-  start() { # program
-    (cd "$(dirname "$1")" && exec wine "$1" >>"$build/wine-gui.log" 2>&1) &
-    app=$!
-    WID=$(tools/wait_for_window.sh "^$TITLE\$" 120) || true
-    [ -n "$WID" ] || fail "the window of $1 did not appear"
-    sleep 2 # the first paint
+  SHOTS=$shots APP_LOG=$build/wine-gui.log WINDOW_WAIT=120 CLOSE_WAIT=30
+  source tools/display_test_lib.sh
+  # The program from a folder: started there by Wine, as Explorer does.
+  start_program() { start --in "$(dirname "$1")" wine "$1"; }
+  drive_c=$WINEPREFIX/drive_c
+  wine_user=$(cd "$drive_c/users" && for u in *; do [ "$u" != Public ] && [ -d "$u/AppData" ] && echo "$u"; done | head -n1)
+  # The registry's keys (not their values): the server writes the registry
+  # to its files when it ends (it is told to, nothing is running then).
+  registry_keys() {
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    grep -h '^\[' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | sed 's/\] [0-9]*$/]/' | sort
   }
-  close() {
-    wmctrl -ic "$WID"
-    for _ in $(seq 300); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$app" 2>/dev/null && fail "the window did not close"
-    wait "$app" || fail "the program ended with status $?"
-    app=
-  }
-  place() { xdotool getwindowgeometry "$WID" | awk '/Position/ {p=$2} /Geometry/ {g=$2} END {print p, g}'; }
-  shot() { import -window root "$shots/$1.png"; }
-  crop() { convert "$shots/$1.png" -crop "$2" +repage "$3"; }
-  differ() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
-  client() { xwininfo -id "$WID" | awk -F: '/Absolute upper-left X/ {x=$2+0} /Absolute upper-left Y/ {y=$2+0}
-      /^ *Width/ {w=$2+0} /^ *Height/ {h=$2+0} END {print x, y, w, h}'; }
-
   wineserver -p 120 >/dev/null 2>&1 || true
 
   echo "== the program from the zip"
@@ -63,7 +56,8 @@ if [ "${1:-}" = --on-display ]; then
   # must keep as it is.
   printf '[Notatki]\r\nTekst=Za\xbf\xf3\xb3\xe6\r\n[FormMain]\r\nTop=100\r\nLeft=100\r\nWidth=672\r\nHeight=343\r\nState=normal\r\n' \
     >"$folder/taksor.ini"
-  start "$folder/taksor.exe"
+  start_program "$folder/taksor.exe"
+  sleep 1.5 # the rest of the first paint under Wine
   read -r cx cy cw ch <<<"$(client)"
   status="$((cw - 20))x31+$cx+$((cy + ch - 31))"
   shot start
@@ -83,7 +77,7 @@ if [ "${1:-}" = --on-display ]; then
   shot located
   crop located "$tree" "$build/tree-after.png"
   [ "$(differ "$build/tree-before.png" "$build/tree-after.png")" != 0 ] || fail "the tree did not open at the result"
-  before=$(place)
+  before=$(outer)
   close
   ini=$folder/taksor.ini
   [ -f "$ini" ] || fail "no taksor.ini beside taksor.exe"
@@ -92,48 +86,79 @@ if [ "${1:-}" = --on-display ]; then
   [ "$(grep -c $'\r$' "$ini")" = "$(wc -l <"$ini")" ] || fail "not every line of taksor.ini ends in CR LF"
   iconv -f CP1250 -t UTF-8 "$ini" >/dev/null || fail "taksor.ini is not code page 1250"
   echo "  closed; taksor.ini beside taksor.exe: $(wc -l <"$ini") lines, CR LF, code page 1250"
-  start "$folder/taksor.exe"
-  after=$(place)
+  start_program "$folder/taksor.exe"
+  after=$(outer)
   shot restarted
   [ "$before" = "$after" ] || fail "the restart came back at $after, not at $before"
   close
   grep -q $'^Last=rower\r$' "$ini" || fail "the search text was lost at the restart"
   echo "  restarted at the same place ($after) with the same search"
-
-  echo "== the installer"
-  timeout 300 wine "$installer" /S >>"$build/wine-gui.log" 2>&1 || fail "the installer failed"
-  drive_c=$WINEPREFIX/drive_c
-  dir="$drive_c/Program Files/Taksor"
-  [ -f "$dir/taksor.exe" ] && [ -f "$dir/taksor.installed" ] || fail "nothing installed in $dir"
-  # Every file of the zip is installed.
-  (cd "$folder" && find . -type f ! -name taksor.ini | sort) >"$build/zip-files.txt"
-  (cd "$dir" && find . -type f | sort) >"$build/installed-files.txt"
-  missing=$(comm -23 "$build/zip-files.txt" "$build/installed-files.txt")
-  [ -z "$missing" ] || fail "not installed: $missing"
-  link=$(find "$drive_c" -path '*Start Menu*' -iname 'Taksor.lnk' | head -n1)
-  [ -n "$link" ] || fail "no Start-menu entry"
-  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Taksor' 2>/dev/null | grep -q UninstallString ||
-    fail "no uninstaller in the system's list of programs"
-  echo "  installed: $(wc -l <"$build/installed-files.txt") files in C:\\Program Files\\Taksor; Start menu: ${link#"$drive_c"/}"
-  start "$dir/taksor.exe"
-  shot installed
+  # "taksor" typed in cmd.exe without options runs the console twin, which
+  # starts the window and returns.
+  start --in "$folder" wine cmd /c taksor
+  shot from-cmd
   close
-  [ ! -e "$dir/taksor.ini" ] || fail "the installed program wrote its settings into Program Files"
-  user_ini=$(find "$drive_c/users" -path '*AppData/Local/Taksor/taksor.ini' | head -n1)
-  [ -n "$user_ini" ] || fail "no settings in %LOCALAPPDATA%\\Taksor"
-  echo "  the installed program keeps its settings in ${user_ini#"$drive_c"/}"
-  # The uninstaller runs a copy of itself from the temporary folder and
-  # returns at once: wait for it to remove itself.
-  timeout 300 wine "$dir/Uninstall.exe" /S >>"$build/wine-gui.log" 2>&1 || fail "the uninstaller failed"
-  for _ in $(seq 600); do [ -e "$dir/Uninstall.exe" ] || break; sleep 0.2; done
-  sleep 1
-  left=$(cd "$drive_c/Program Files" && find Taksor -type f 2>/dev/null || true)
-  [ -z "$left" ] || fail "left after uninstalling: $left"
-  [ -z "$(find "$drive_c" -path '*Start Menu*' -iname 'Taksor.lnk')" ] || fail "the Start-menu entry is left"
-  if wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Taksor' >/dev/null 2>&1; then
-    fail "the uninstaller is still listed"
-  fi
-  echo "  uninstalled: no file left in C:\\Program Files\\Taksor, no Start-menu entry, not listed"
+  for _ in $(seq 300); do xdotool search --onlyvisible --name "^$TAKSOR_TITLE\$" >/dev/null 2>&1 || break; sleep 0.1; done
+  echo "  \"taksor\" in cmd.exe opens the window"
+
+  # The installer, silently, for every user (Program Files, HKLM) and for
+  # the current user alone (no administrator rights needed: the user's
+  # programs folder, HKCU). Each time: every file of the zip is installed,
+  # the Start-menu entry and the desktop shortcut start the program, whose
+  # settings go to the user's folder; the uninstaller leaves no file, no
+  # shortcut and no registry key behind.
+  (cd "$folder" && find . -type f ! -name taksor.ini | sort) >"$build/zip-files.txt"
+  keys_before=$build/registry-before.txt
+  registry_keys >"$keys_before"
+  for mode in AllUsers CurrentUser; do
+    if [ $mode = AllUsers ]; then
+      dir="$drive_c/Program Files/Taksor" hive=HKLM
+      menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs" desktop="$drive_c/users/Public/Desktop"
+    else
+      dir="$drive_c/users/$wine_user/AppData/Local/Programs/Taksor" hive=HKCU
+      menu="$drive_c/users/$wine_user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs" desktop="$drive_c/users/$wine_user/Desktop"
+    fi
+    echo "== the installer, /S /$mode"
+    timeout 300 wine "$installer" /S /$mode >>"$build/wine-gui.log" 2>&1 || fail "the installer failed"
+    [ -f "$dir/taksor.exe" ] && [ -f "$dir/taksor.com" ] && [ -f "$dir/taksor.installed" ] || fail "nothing installed in $dir"
+    if [ $mode = AllUsers ]; then
+      # Installed again over itself: the earlier installation goes first
+      # (the question "Taksor jest już zainstalowany…" answered yes).
+      timeout 300 wine "$installer" /S /$mode >>"$build/wine-gui.log" 2>&1 || fail "the installer failed over an installation"
+      [ -f "$dir/taksor.exe" ] || fail "nothing left installed after installing again"
+    fi
+    (cd "$dir" && find . -type f | sort) >"$build/installed-files.txt"
+    missing=$(comm -23 "$build/zip-files.txt" "$build/installed-files.txt")
+    [ -z "$missing" ] || fail "not installed: $missing"
+    wine reg query "$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Taksor" 2>/dev/null | grep -q UninstallString ||
+      fail "no uninstaller in the system's list of programs ($hive)"
+    [ -f "$menu/Taksor.lnk" ] || fail "no Start-menu entry in $menu"
+    [ -f "$desktop/Taksor.lnk" ] || fail "no desktop shortcut in $desktop"
+    echo "  installed: $(wc -l <"$build/installed-files.txt") files in ${dir#"$drive_c"/}; listed in $hive; Start menu and desktop shortcuts"
+    # The Start-menu entry, as a click on it starts it (and for the
+    # current user the desktop shortcut).
+    link="$menu/Taksor.lnk"
+    [ $mode = CurrentUser ] && link="$desktop/Taksor.lnk"
+    rm -f "$drive_c/users/$wine_user/AppData/Local/Taksor/taksor.ini"
+    start wine start /wait "$(winepath -w "$link")"
+    shot "installed-$mode"
+    close
+    echo "  $(basename "$(dirname "$link")")/Taksor.lnk starts the program: its window appeared and closed"
+    [ ! -e "$dir/taksor.ini" ] || fail "the installed program wrote its settings into its own folder"
+    [ -f "$drive_c/users/$wine_user/AppData/Local/Taksor/taksor.ini" ] || fail "no settings in %LOCALAPPDATA%\\Taksor"
+    # The uninstaller runs a copy of itself from the temporary folder and
+    # returns at once: wait for it to remove itself.
+    timeout 300 wine "$dir/Uninstall.exe" /S >>"$build/wine-gui.log" 2>&1 || fail "the uninstaller failed"
+    for _ in $(seq 600); do [ -e "$dir/Uninstall.exe" ] || break; sleep 0.2; done
+    sleep 1
+    [ ! -e "$dir" ] || fail "left after uninstalling: $(cd "$dir" && find . | head)"
+    [ ! -e "$menu/Taksor.lnk" ] || fail "the Start-menu entry is left"
+    [ ! -e "$desktop/Taksor.lnk" ] || fail "the desktop shortcut is left"
+    registry_keys >"$build/registry-after.txt"
+    left=$(comm -13 "$keys_before" "$build/registry-after.txt")
+    [ -z "$left" ] || fail "registry keys left after uninstalling: $left"
+    echo "  uninstalled: no file, no shortcut, no registry key left"
+  done
   wineserver -k || true
   exit 0
 fi
@@ -148,7 +173,7 @@ if [ ! -f "$kit/lib/cmake/Qt6/Qt6Config.cmake" ]; then
     mkdir -p "$root/build-win-kit"
     tar -xJf "$shared" -C "$root/build-win-kit"
   else
-    echo "== building Qt for Windows (no shared kit at $shared; about 35 minutes)"
+    echo "== building Qt for Windows (no shared kit at $shared; about 10 minutes on 4 processors)"
     tools/build_qt_windows_kit.sh --prefix "$kit"
   fi
 fi
@@ -167,11 +192,11 @@ data_args=()
 # The image maker of a native build (as tools/windows_test.sh uses): quicker
 # than running the Windows one under Wine.
 host=build
-if [ ! -x "$host/tools/mkimages" ]; then
+if [ ! -x "$host/tools/mkimages" ] || [ ! -x "$host/src/taksor" ]; then
   host=build-host
   cmake -S . -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAKSOR_WITH_WINDOW=OFF -DTAKSOR_BUILD_TESTS=OFF \
     "${data_args[@]}" >/dev/null
-  cmake --build "$host" --target mkimages
+  cmake --build "$host" --target mkimages taksor
 fi
 
 # Wine: a prefix of its own, no prompts to install Mono or Gecko, no debug
@@ -187,6 +212,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== setting up the Wine prefix (the first start takes a while)"
   timeout 900 wineboot --init >/dev/null 2>&1 || { echo "windows_window_test: wineboot failed" >&2; exit 1; }
 fi
+# The user's Desktop, Documents... are links to the Linux home folder in a
+# new prefix: made folders of the prefix's own, so that the installer's
+# desktop shortcut stays inside it.
+for d in "$WINEPREFIX"/drive_c/users/*/*; do
+  if [ -L "$d" ]; then rm "$d" && mkdir "$d"; fi
+done
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
 echo "== cross build for Windows with the window (build-win-qt)"
@@ -204,7 +235,7 @@ cmake --install "$build" --prefix "$build/install" >/dev/null
 zip=$(ls "$build"/package/taksor-*-windows-x64.zip)
 installer=$(ls "$build"/package/taksor-*-windows-x64-setup.exe)
 echo "  $(basename "$zip"): $(du -k "$zip" | cut -f1) KB; $(basename "$installer"): $(du -k "$installer" | cut -f1) KB"
-for f in taksor.exe taksor_gui.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
+for f in taksor.exe taksor.com taksor_gui.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
          styles/qwindowsvistastyle.dll imageformats/qjpeg.dll translations/qtbase_pl.qm qt.conf \
          libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
   [ -f "$build/install/$f" ] || { echo "FAIL: $f not installed" >&2; exit 1; }
@@ -216,6 +247,9 @@ fi
 echo "== the tests under Wine"
 timeout 300 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 ctest --test-dir "$build" --output-on-failure --timeout 300 -LE desktop
+
+echo "== \"taksor\" in cmd.exe: the console twin beside the window program"
+bash tests/windows/console_test.sh "$root/$host/src/taksor" "$build/install" "$build/console"
 
 echo "== the program, the zip and the installer on Xvfb under Openbox"
 wineserver -k >/dev/null 2>&1 || true

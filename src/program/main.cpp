@@ -2,6 +2,7 @@
 // the window. The command line needs neither a display nor the GUI
 // toolkit; the window's code is loaded only when the window opens.
 #include "cli/cli.h"
+#include "program/windowsconsole.h"
 #include "data/builtin.h"
 #include "data/convert.h"
 #include "data/foldercache.h"
@@ -60,9 +61,6 @@ bool HasStdHandle(DWORD which) {
     return h && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
 }
 
-UINT consoleCodePage = 0;
-void RestoreConsoleCodePage() { SetConsoleOutputCP(consoleCodePage); }
-
 void PrepareConsole() {
     // A windowed program started from a console has no output of its own:
     // it writes to that console. Output the caller redirected (to a file
@@ -72,13 +70,46 @@ void PrepareConsole() {
         if (!out) std::freopen("CONOUT$", "w", stdout);
         if (!err) std::freopen("CONOUT$", "w", stderr);
     }
-    _setmode(_fileno(stdout), _O_BINARY); // LF line ends, not CR LF
+    // Files and pipes get UTF-8 with LF line ends (not CR LF); a console
+    // gets the same text as UTF-16 (WriteConsoleW), which it shows right
+    // whatever its code page.
+    _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    // UTF-8 for this run only: the console keeps its own code page after.
-    consoleCodePage = GetConsoleOutputCP();
-    if (consoleCodePage && consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
-        std::atexit(RestoreConsoleCodePage);
+    taksor::app::WriteAsConsoleText(std::cout, _fileno(stdout));
+    taksor::app::WriteAsConsoleText(std::cerr, _fileno(stderr));
 }
+
+#ifdef TAKSOR_CONSOLE_TWIN
+// taksor.com, the console twin of the windowed taksor.exe: a console
+// program, so that cmd.exe waits for it and sets %ERRORLEVEL%, and the one
+// cmd.exe runs for "taksor" (.COM comes before .EXE in PATHEXT). It answers
+// the command line itself; the window it leaves to taksor.exe beside it,
+// started with the same arguments, and returns at once, as the window
+// program started from a console does.
+int StartWindowProgram() {
+    wchar_t path[32768];
+    const DWORD len = GetModuleFileNameW(nullptr, path, 32768);
+    std::wstring exe(path, len);
+    exe = exe.substr(0, exe.find_last_of(L"\\/") + 1) + L"taksor.exe";
+    // The arguments as they were typed: the command line after the first word.
+    const wchar_t* rest = GetCommandLineW();
+    bool quoted = false;
+    for (; *rest && (quoted || (*rest != L' ' && *rest != L'\t')); ++rest)
+        if (*rest == L'"') quoted = !quoted;
+    std::wstring line = L"\"" + exe + L"\"" + rest;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
+                        &si, &pi)) {
+        std::cerr << "taksor: cannot start " << Utf8(exe.c_str()) << '\n';
+        return 1;
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return 0;
+}
+#endif
 
 #ifndef TAKSOR_NO_WINDOW
 
@@ -158,6 +189,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+#ifdef TAKSOR_CONSOLE_TWIN
+    PrepareConsole();
+    return StartWindowProgram();
+#endif
 
     // A data folder is read and checked in full before the window opens: bad
     // data gives a message and no window with half a table.

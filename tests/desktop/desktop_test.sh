@@ -12,14 +12,10 @@ set -euo pipefail
 
 CASE=$1
 TOOLS=$(cd "$(dirname "$0")/../../tools" && pwd)
-TITLE='Taksor - wyszukiwarka v1.0'
-
-fail() {
-  cat "$WORK/out.txt" >&2 2>/dev/null || true
-  echo "FAIL [$CASE]: $*" >&2
-  [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/$CASE-failure.png" 2>/dev/null || true
-  exit 1
-}
+# start, close, client, outer, maximized, settle, shot, crop, differ, fail
+# and the window's title (TAKSOR_TITLE).
+FAIL_TAG=$CASE SHOT_PREFIX=$CASE-
+source "$TOOLS/display_test_lib.sh"
 
 if [ -z "${TAKSOR_DESKTOP_INSIDE:-}" ]; then
   PROGRAM_DIR=$(cd "$2" && pwd)
@@ -40,59 +36,15 @@ fi
 # ---- inside the display, under its window manager ----
 
 cd "$WORK"
+APP_LOG=$WORK/out.txt APP_COMMAND=(./taksor)
 export LC_ALL=C.UTF-8
 export QT_QPA_PLATFORM=xcb
 
-APP=
 cleanup() {
   [ -n "$APP" ] && kill "$APP" 2>/dev/null || true
 }
 trap cleanup EXIT
 wmctrl -m >/dev/null 2>&1 || fail "no window manager"
-
-WID=
-# Outer bounds as "left top width height": the client's place and size
-# from the X server, the frame from the window manager.
-outer() {
-  local x y w h ext l r t b
-  eval "$(xwininfo -id "$WID" | awk -F: '
-    /Absolute upper-left X/ {print "x=" $2+0} /Absolute upper-left Y/ {print "y=" $2+0}
-    /^ *Width/ {print "w=" $2+0} /^ *Height/ {print "h=" $2+0}')"
-  ext=$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
-  IFS=, read -r l r t b <<<"${ext:-0,0,0,0}"
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
-client() { xwininfo -id "$WID" | awk -F: '/Absolute upper-left X/ {x=$2+0} /Absolute upper-left Y/ {y=$2+0}
-    /^ *Width/ {w=$2+0} /^ *Height/ {h=$2+0} END {print x, y, w, h}'; }
-maximized() { xprop -id "$WID" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
-
-# Waits until the window's bounds hold still.
-settle() {
-  local last="" now same=0
-  for _ in $(seq 60); do
-    now="$(outer) $(maximized && echo max || echo normal)"
-    if [ "$now" = "$last" ]; then same=$((same + 1)); [ $same -ge 3 ] && return 0; else same=0; fi
-    last=$now
-    sleep 0.2
-  done
-  fail "the window does not settle"
-}
-
-start() {
-  ./taksor >"$WORK/out.txt" 2>&1 &
-  APP=$!
-  WID=$("$TOOLS/wait_for_window.sh" "^$TITLE\$" 30) || fail "no window"
-  settle
-  sleep 0.3
-}
-
-close() {
-  wmctrl -c "$TITLE" || fail "cannot close"
-  for _ in $(seq 100); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$APP" 2>/dev/null && fail "the program did not end on close"
-  wait "$APP" || fail "the program ended with an error: $(cat "$WORK/out.txt")"
-  APP=
-}
 
 # A key of the [FormMain] section; "Bounds" gives "Left Top Width Height".
 ini() {
@@ -102,12 +54,6 @@ ini() {
 saved_bounds() { echo "$(ini FormMain Left) $(ini FormMain Top) $(ini FormMain Width) $(ini FormMain Height)"; }
 
 expect_eq() { [ "$1" = "$2" ] || fail "$3: expected '$2', got '$1'"; }
-
-shot() { import -window root "$SHOTS/$CASE-$1.png"; }
-# Crop of a screenshot: shot name, "WxH+X+Y", output file.
-crop() { convert "$SHOTS/$CASE-$1.png" -crop "$2" +repage "$3"; }
-# Number of differing pixels of two images of one size.
-differ() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
 # Presses and drags the left button from one screen point to another.
 drag() {
@@ -363,7 +309,7 @@ share)
   # restart.
   write_ini '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal'
   start
-  wmctrl -r "$TITLE" -b add,maximized_vert,maximized_horz
+  wmctrl -ir "$WID" -b add,maximized_vert,maximized_horz
   settle
   maximized || fail "not maximized"
   read -r cx cy cw ch <<<"$(client)"

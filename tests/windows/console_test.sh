@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# "taksor" typed in cmd.exe, under Wine: cmd.exe runs the console twin
+# taksor.com (before taksor.exe), waits for it and sets %ERRORLEVEL%; on the
+# console the report shows its Polish letters (written as UTF-16 with
+# WriteConsoleW), and sent to a file or a pipe it is the Linux program's
+# UTF-8, byte for byte.
+#   console_test.sh LINUX-PROGRAM FOLDER-WITH-TAKSOR.COM-AND-TAKSOR.EXE WORK-FOLDER
+# The console is Wine's on a pseudo-terminal (script), whose text this reads.
+set -euo pipefail
+linux=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") programs=$(cd "$2" && pwd) out=$3
+wine_run="$(cd "$(dirname "$0")/../.." && pwd)/tools/wine.sh"
+rm -rf "$out"
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+cp "$programs/taksor.com" "$programs/taksor.exe" "$out/"
+cd "$out"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+export LC_ALL=C.UTF-8
+
+# What a terminal shows, from what Wine's console wrote to it: cursor moves
+# to the right as blanks, no other control sequences, no CR.
+screen() { perl -pe 's/\e\[(\d*)C/" " x ($1 || 1)/ge; s/\e\[[0-9;?]*[A-Za-z]//g; s/\r//g; s/ +$//' "$1"; }
+
+"$linux" --search mąka >linux.out 2>linux.err || fail "the Linux program failed"
+"$linux" --bogus >/dev/null 2>linux-bogus.err && fail "the Linux program took --bogus"
+
+# 1. On a console: cmd.exe waits for each run and sees its exit status.
+timeout 300 script -qec "stty cols 250 rows 50; '$wine_run' cmd /v:on /c 'taksor --search mąka & echo status=!ERRORLEVEL! & taksor --bogus & echo status=!ERRORLEVEL!'" \
+  /dev/null >console.raw 2>&1 </dev/null || true
+screen console.raw >console.txt
+{ cat linux.out linux.err; echo "status=0"; cat linux-bogus.err; echo "status=2"; } >console.expected
+# Wine's console ends the text with a blank line of its own at most.
+sed -i -e '/^$/{$d}' console.txt
+if ! diff console.expected console.txt >console.diff; then
+  head -n 20 console.diff >&2
+  fail "the console does not show the report, its status line and the exit status in turn"
+fi
+echo "console: $(wc -l <console.txt) lines as the Linux program prints them, Polish letters included; %ERRORLEVEL% 0 and 2"
+
+# 2. To a file, through cmd.exe's redirection: UTF-8, LF, byte for byte.
+timeout 300 "$wine_run" cmd /c 'taksor --search mąka >report.txt 2>status.txt' </dev/null >/dev/null 2>&1 || true
+cmp -s linux.out report.txt || fail "the report written to a file differs from the Linux program's"
+cmp -s linux.err status.txt || fail "the status line written to a file differs from the Linux program's"
+echo "file: $(wc -c <report.txt) bytes, the same as the Linux program's"
+
+# 3. Through a pipe.
+timeout 300 "$wine_run" cmd /c 'taksor --search mąka' </dev/null 2>/dev/null | cat >pipe.out || true
+cmp -s linux.out pipe.out || fail "the report through a pipe differs from the Linux program's"
+echo "pipe: the same bytes as the Linux program's"
