@@ -98,11 +98,11 @@ TEST(ClassTree, InitRunsOnceBeforeTheRecordIsFilledAndFreeRunsForEveryNode) {
     {
         views::ClassTree tree;
         int inits = 0;
-        tree.OnInitNode = [&](Node, views::TTreeNodeData& r) {
+        tree.OnInitNode = [&](Node, views::TreeNodeData& r) {
             ++inits;
             EXPECT_EQ(r.row, -1);
         };
-        tree.OnFreeNode = [&](Node, views::TTreeNodeData&) { ++freed; };
+        tree.OnFreeNode = [&](Node, views::TreeNodeData&) { ++freed; };
         views::FillTree(rows.t, tree);
         tree.InitNode(0); // already initialised: no second event
         EXPECT_EQ(inits, 2);
