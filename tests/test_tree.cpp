@@ -97,11 +97,11 @@ TEST(ClassTree, InitRunsOnceBeforeTheRecordIsFilledAndFreeRunsForEveryNode) {
     {
         tree::ClassTree tree;
         int inits = 0;
-        tree.OnInitNode = [&](Node, tree::TTreeNodeData& r) {
+        tree.OnInitNode = [&](Node, tree::TreeNodeData& r) {
             ++inits;
             EXPECT_EQ(r.row, -1);
         };
-        tree.OnFreeNode = [&](Node, tree::TTreeNodeData&) { ++freed; };
+        tree.OnFreeNode = [&](Node, tree::TreeNodeData&) { ++freed; };
         tree::FillTree(rows.t, tree);
         tree.InitNode(0); // already initialised: no second event
         EXPECT_EQ(inits, 2);

@@ -95,9 +95,9 @@ protected:
     Node TreeNode(const char* symbol) const { return tree::FindNodeBySymbol(w->Tree().Nodes(), symbol); }
     void Search(const QString& text) {
         w->Search().SetText(text);
-        Find<QPushButton>("bSearch")->click();
+        Find<QPushButton>("SearchButton")->click();
     }
-    QComboBox* Box() const { return Find<QComboBox>("cbSearch"); }
+    QComboBox* Box() const { return Find<QComboBox>("SearchBox"); }
     void SetOption(bool search::SearchOptions::*option, bool on) {
         search::SearchOptions options = w->Options().Search();
         options.*option = on;
@@ -160,7 +160,7 @@ TEST_F(DailyUseTest, ARightClickOnATableRowMakesItTheOneTheMenuCopies) {
     for (const Case& c : cases) {
         Search("01.11.1");
         if (c.clickedFirst >= 0) QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, rowCentre(c.clickedFirst));
-        QMenu* menu = RightClick(Table(), "PopupTable", rowCentre(c.rightClicked));
+        QMenu* menu = RightClick(Table(), "TableMenu", rowCentre(c.rightClicked));
         ASSERT_TRUE(menu) << c.what;
         EXPECT_EQ(Table()->FocusedNode(), c.rightClicked) << c.what;
         EXPECT_TRUE(Table()->selectionModel()->isRowSelected(c.rightClicked, {})) << c.what;
@@ -178,7 +178,7 @@ TEST_F(DailyUseTest, ARightClickBesideTheRowsLeavesTheFocusedRowAsItIs) {
     const QPoint below(40, Table()->viewport()->height() - 5);
     ASSERT_FALSE(Table()->indexAt(below).isValid());
     // Nothing focused: the items stay off.
-    QMenu* menu = RightClick(Table(), "PopupTable", below);
+    QMenu* menu = RightClick(Table(), "TableMenu", below);
     ASSERT_TRUE(menu);
     EXPECT_EQ(Table()->FocusedNode(), kNoNode);
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
@@ -186,7 +186,7 @@ TEST_F(DailyUseTest, ARightClickBesideTheRowsLeavesTheFocusedRowAsItIs) {
     // A row focused: it stays the one copied.
     QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {},
                       Table()->visualRect(Table()->Model()->index(1, 0, {})).center());
-    menu = RightClick(Table(), "PopupTable", below);
+    menu = RightClick(Table(), "TableMenu", below);
     ASSERT_TRUE(menu);
     EXPECT_EQ(Table()->FocusedNode(), 1);
     ClickItem(menu, "Kopiuj kod");
@@ -217,7 +217,7 @@ TEST_F(DailyUseTest, ARightClickOnATreeNodeMakesItTheOneTheMenuCopies) {
         const QPoint at(std::clamp(r.left() + 40, 5, TreeView()->viewport()->width() - 5), r.center().y());
         ASSERT_EQ(views::NodeView::NodeOf(TreeView()->indexAt(at)), n)
             << c.node << " " << at.x() << "," << at.y() << " " << r.x() << "," << r.y() << " " << r.width();
-        QMenu* menu = RightClick(TreeView(), "PopupNode", at);
+        QMenu* menu = RightClick(TreeView(), "TreeNodeMenu", at);
         ASSERT_TRUE(menu) << c.node;
         EXPECT_EQ(TreeView()->FocusedNode(), n) << c.node;
         EXPECT_TRUE(TreeView()->Selected(n)) << c.node;
@@ -297,7 +297,7 @@ TEST_F(DailyUseTest, TheTableIsSavedAsCsvForASpreadsheet) {
 
 TEST_F(DailyUseTest, ExpandingTheWholeTreeStaysAtTheSelectedNodeOrAtTheTop) {
     Show();
-    auto* expand = Find<QPushButton>("bExpand");
+    auto* expand = Find<QPushButton>("ExpandTreeButton");
     const auto shown = [this](Node n) {
         const QRect r = TreeView()->visualRect(TreeView()->IndexOf(n));
         return r.isValid() && r.top() >= 0 && r.bottom() < TreeView()->viewport()->height();
@@ -308,7 +308,7 @@ TEST_F(DailyUseTest, ExpandingTheWholeTreeStaysAtTheSelectedNodeOrAtTheTop) {
     EXPECT_EQ(TreeView()->verticalScrollBar()->value(), 0);
     EXPECT_TRUE(shown(TreeNode("01")));
     // A node located, then the whole tree opened: the node stays in view.
-    Find<QPushButton>("bCollapse")->click();
+    Find<QPushButton>("CollapseTreeButton")->click();
     for (const char* code : {"01.11.11.0", "45.20.11.0", "96.09.19.0"}) {
         w->LocateSymbol(code);
         QApplication::processEvents();
@@ -426,8 +426,8 @@ TEST_F(DailyUseTest, TheSearchBarMarksTheOptionsThatChangeEverySearch) {
 
 TEST_F(DailyUseTest, TheAboutPanelHasALoweredOuterAndARaisedInnerBevel) {
     Show();
-    Find<QToolButton>("bAbout")->click();
-    auto* panel = Find<QFrame>("PanelAbout");
+    Find<QToolButton>("AboutButton")->click();
+    auto* panel = Find<QFrame>("AboutPanel");
     ASSERT_TRUE(panel->isVisible());
     const QImage shot = panel->grab().toImage();
     const QPalette& pal = panel->palette();
@@ -462,7 +462,7 @@ TEST_F(DailyUseTest, CtrlPlusMinusAndZeroScaleTheTextsReadAndTheFileKeepsThem) {
     Show();
     Search("pszenica");
     const auto size = [](QWidget* widget) { return widget->font().pixelSize(); };
-    auto* report = Find<QWidget>("mResults");
+    auto* report = Find<QWidget>("Report");
     const int table = size(Table()), tree = size(TreeView()), text = size(report);
     const int rows = Table()->verticalHeader()->defaultSectionSize();
     EXPECT_EQ(table, 12);
@@ -482,7 +482,7 @@ TEST_F(DailyUseTest, CtrlPlusMinusAndZeroScaleTheTextsReadAndTheFileKeepsThem) {
     EXPECT_EQ(size(report), qRound(text * 1.5));
     EXPECT_EQ(Table()->verticalHeader()->defaultSectionSize(), 30);
     // Other controls keep their sizes.
-    EXPECT_EQ(size(Find<QComboBox>("cbSearch")), 37);
+    EXPECT_EQ(size(Find<QComboBox>("SearchBox")), 37);
     press(Qt::Key_Minus);
     EXPECT_EQ(w->TextScale(), 125);
     w->close();

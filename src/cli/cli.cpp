@@ -267,7 +267,8 @@ std::optional<std::string> ChooseEdition(const Request& r, Language language,
     std::vector<const data::EditionInfo*> offered;
     for (const auto& e : sources) offered.push_back(e.info);
     if (!r.dataDir)
-        return Message(language, "no edition \"%1\"; the editions are %2", {std::string(id), data::EditionIds(offered)});
+        return Message(language, "no edition \"%1\"; the editions are %2",
+                       {std::string(id), data::EditionIds(offered)});
     return Message(language, "%1 holds no %2 (%3 and %4); it holds %5",
                    {*r.dataDir, r.edition->name, r.edition->positionsFile, r.edition->keyFile,
                     data::EditionIds(offered)});

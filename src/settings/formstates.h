@@ -14,7 +14,14 @@ namespace taksor::settings {
 enum class WindowState { Normal, Minimized, Maximized };
 
 // Border styles, as numbered by the placement rules.
-enum BorderStyle { kNoBorder = 0, kSingleBorder = 1, kSizeableBorder = 2, kDialogBorder = 3, kToolWindowBorder = 4, kSizeableToolWindowBorder = 5 };
+enum BorderStyle {
+    kNoBorder = 0,
+    kSingleBorder = 1,
+    kSizeableBorder = 2,
+    kDialogBorder = 3,
+    kToolWindowBorder = 4,
+    kSizeableToolWindowBorder = 5
+};
 
 // What the placement memory needs of one form; the window adapts to it.
 class Form {

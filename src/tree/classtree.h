@@ -17,7 +17,7 @@ namespace taksor::tree {
 // table: the texts, the id and the parent's id are read from the table when
 // asked for. The table must outlive the tree (or its next fill), and its
 // rows must not change meanwhile.
-class ClassTree : public TreeStore<TTreeNodeData> {
+class ClassTree : public TreeStore<TreeNodeData> {
 public:
     // The table the nodes' rows belong to, null before the first fill.
     const data::Table* Source() const { return table_; }
@@ -32,7 +32,7 @@ public:
     // Exchanges the nodes, their records and their table with another tree
     // (not the hooks).
     void Swap(ClassTree& other) noexcept {
-        TreeStore<TTreeNodeData>::Swap(other);
+        TreeStore<TreeNodeData>::Swap(other);
         std::swap(table_, other.table_);
         std::swap(idField_, other.idField_);
         std::swap(parentField_, other.parentField_);

@@ -330,10 +330,11 @@ void MainWindow::RunSearch() {
 }
 
 void MainWindow::ShowSearch(const QString& text, std::function<void(const search::SearchResult&)> then) {
-    pages_->ShowSearch(*data_, text, options_->Search(), guard_, [this, then = std::move(then)](const search::SearchResult& result) {
-        status_->Set(result.message, StatusMode::Replace);
-        if (then) then(result);
-    });
+    pages_->ShowSearch(*data_, text, options_->Search(), guard_,
+                       [this, then = std::move(then)](const search::SearchResult& result) {
+                           status_->Set(result.message, StatusMode::Replace);
+                           if (then) then(result);
+                       });
 }
 
 void MainWindow::BuildTree() {

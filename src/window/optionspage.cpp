@@ -69,8 +69,9 @@ OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
     }
     // Under the check boxes: the encoding of saved files.
     column->addSpacing(kBeforeEncoding - kBoxSpacing);
-    column->addWidget(ColumnLine(new QLabel(QString::fromUtf8("Kodowanie zapisywanych plików:")), "SaveEncodingLabel"), 0,
-                      Qt::AlignLeft);
+    auto* encodingLabel = ColumnLine(new QLabel(QString::fromUtf8("Kodowanie zapisywanych plików:")),
+                                     "SaveEncodingLabel");
+    column->addWidget(encodingLabel, 0, Qt::AlignLeft);
     column->addSpacing(kBeforeChoice - kBoxSpacing);
     auto* choice = new QHBoxLayout;
     choice->setContentsMargins(kChoiceIndent, 0, 0, 0);

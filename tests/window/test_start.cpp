@@ -167,8 +167,9 @@ TEST_F(WindowTest, TabReachesEveryButtonInOrderAndTheirKeysWork) {
         order << FocusName(Box());
         if (order.back() == "SearchBox") break;
     }
-    EXPECT_EQ(order, (QStringList{"SearchButton", "PageTab0", "PageTab1", "PageTab2", "ResultsExportButton", "ResultsTable", "CollapseTreeButton",
-                                  "ExpandTreeButton", "TreeExportButton", "AboutButton", "ClassificationTree", "SearchBox"}));
+    EXPECT_EQ(order, (QStringList{"SearchButton", "PageTab0", "PageTab1", "PageTab2", "ResultsExportButton",
+                                  "ResultsTable", "CollapseTreeButton", "ExpandTreeButton", "TreeExportButton",
+                                  "AboutButton", "ClassificationTree", "SearchBox"}));
     // The options page in sight: Tab goes through its check boxes instead
     // of the table.
     w->Results().ShowPage(ResultPages::OptionsPage);
@@ -178,7 +179,8 @@ TEST_F(WindowTest, TabReachesEveryButtonInOrderAndTheirKeysWork) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         options << FocusName(Box());
     }
-    EXPECT_EQ(options, (QStringList{"ResultsExportButton", "CollapseOthersBox", "IgnoreDiacriticsBox", "EachWordBox", "CollapseTreeButton"}));
+    EXPECT_EQ(options, (QStringList{"ResultsExportButton", "CollapseOthersBox", "IgnoreDiacriticsBox", "EachWordBox",
+                                    "CollapseTreeButton"}));
 
     // Space or Enter on a focused tab shows its page and runs no search;
     // the focused tab carries a mark.

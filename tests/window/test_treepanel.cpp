@@ -156,3 +156,41 @@ TEST_F(EditionTest, ABackgroundTreeStopsForAnEditionSwitchAndForTheWindowsEnd) {
         w.reset();
     }
 }
+
+// The panel lays its buttons and the edition switch out in one row: with
+// any number of editions the switch follows the "i" button, wholly inside
+// the panel, whose least width grows by a button for each edition.
+TEST(TreePanel, TheButtonRowHoldsAnyNumberOfEditionsAndSetsThePanelsLeastWidth) {
+    const char* const years[] = {"2008", "2015", "2025", "2035"};
+    std::vector<data::EditionInfo> infos;
+    for (const char* year : years) {
+        data::EditionInfo info{};
+        info.id = info.codeCaption = year;
+        info.name = "PKWiU";
+        infos.push_back(info);
+    }
+    int leastBefore = 0;
+    for (std::size_t count = 2; count <= infos.size(); ++count) {
+        window::ClassificationTreePanel panel(nullptr, QIcon(), window::ErrorGuard([](const QString&) {}));
+        auto* editions = new window::EditionSwitch(&panel);
+        std::vector<const data::EditionInfo*> held;
+        for (std::size_t i = 0; i < count; ++i) held.push_back(&infos[i]);
+        editions->SetEditions(held);
+        panel.AddToButtonRow(editions, 8);
+        const int least = panel.minimumSizeHint().width();
+        if (leastBefore > 0) {
+            EXPECT_EQ(least, leastBefore + 40) << count;
+        }
+        leastBefore = least;
+        panel.resize(least, 300);
+        panel.show();
+        QApplication::processEvents();
+        const QRect about = panel.findChild<QWidget*>("AboutButton")->geometry();
+        const QRect row(editions->pos(), editions->size());
+        EXPECT_EQ(row.left(), about.right() + 1 + 8) << count;
+        EXPECT_EQ(row.top(), about.top()) << count;
+        EXPECT_EQ(row.width(), 40 * static_cast<int>(count)) << count;
+        EXPECT_LE(row.right(), panel.width() - 1) << count;
+        EXPECT_LE(row.bottom(), panel.View().geometry().top()) << count;
+    }
+}
