@@ -92,22 +92,60 @@ private:
 
 // Prints the one output the command line asked for, the report or the
 // table rows (the same text as the window's table export), as the search
-// hands it over.
+// hands it over. In an edition read by headings each row ends with its
+// pair's note, a column of its own ("zakres").
 class PrintSink : public search::SearchSink {
 public:
-    PrintSink(const data::EditionInfo& edition, LineWriter& writer, bool table)
-        : table_(table), report_(edition, [&writer](const std::string& l) { writer.Line(l); }),
-          rows_([&writer](const std::string& l) { writer.Line(l); }) {}
+    PrintSink(const data::Edition& edition, LineWriter& writer, bool table)
+        : table_(table), notes_(edition.Info().byHeadings), edition_(edition), reader_(edition), writer_(writer),
+          report_(edition.Info(), [this](const std::string& l) { Out(l); }),
+          rows_([this](const std::string& l) { Out(l); }) {
+        if (notes_) {
+            keyCode_ = edition.key.FieldIndex(edition.Info().keyCodeField);
+            if (edition.Info().keyNoteField) keyNote_ = edition.key.FieldIndex(edition.Info().keyNoteField);
+        }
+    }
     void BeginBlock(int block) override {
-        if (!table_) report_.BeginBlock(block);
+        if (!table_) {
+            heading_ = true;
+            report_.BeginBlock(block);
+            heading_ = false;
+        }
     }
     void AddResultRow(const std::string& code, const std::string& previousCode, const std::string& desc) override {
         if (table_) rows_.Row(code, previousCode, desc);
         else report_.Row(code, previousCode, desc);
     }
+    bool WantsTexts() const override { return !notes_; }
+    void AddFoundRow(int block, std::size_t row) override {
+        const search::FoundRows::Texts t = reader_.TextsAt(block, row);
+        // The pair the row shows: the key's row itself, or for a position
+        // the first pair of its code.
+        int pair = block == 1 ? static_cast<int>(row) : edition_.key.LookupRow(keyCode_, t.code);
+        const std::string_view stored =
+            pair >= 0 && keyNote_ >= 0 ? edition_.key.TextAt(keyNote_, static_cast<std::size_t>(pair)) : std::string_view();
+        note_.assign(data::PairNote(stored, t.previousCode));
+        AddResultRow(std::string(t.code), std::string(t.previousCode), std::string(t.desc));
+        note_.clear();
+    }
 
 private:
-    bool table_;
+    void Out(const std::string& line) {
+        if (!notes_ || line.empty()) return writer_.Line(line);
+        if (heading_) {
+            // The report's header names the column; its rule stays.
+            if (line.find_first_not_of('-') == std::string::npos) return writer_.Line(line);
+            return writer_.Line(line + " | zakres");
+        }
+        writer_.Line(table_ ? line + "\t" + note_ : note_.empty() ? line : line + " | " + note_);
+    }
+
+    bool table_, notes_, heading_ = false;
+    const data::Edition& edition_;
+    search::FoundRows reader_;
+    LineWriter& writer_;
+    int keyCode_ = -1, keyNote_ = -1;
+    std::string note_;
     exporting::ReportPrinter report_;
     exporting::TablePrinter rows_;
 };
@@ -224,7 +262,7 @@ int WriteOutput(const Request& r, data::Edition& edition, std::ostream& out, std
             writer.Finish();
             return 0;
         }
-        PrintSink sink(edition.Info(), writer, r.table);
+        PrintSink sink(edition, writer, r.table);
         // Characters outside code page 1250 match nothing.
         const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(r.text));
         search::SearchOptions options;

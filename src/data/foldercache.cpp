@@ -303,7 +303,7 @@ std::vector<LoadedEdition> LoadFolder(const fs::path& folder, const fs::path& ca
         const std::string positionsTsv = ReadSourceFile(files.positions);
         const std::string keyTsv = ReadSourceFile(files.key);
         auto images = std::make_shared<const Images>(
-            ConvertSources(positionsTsv, ShownPath(files.positions), keyTsv, ShownPath(files.key), *files.info));
+            ConvertEditionSources(*files.info, files.positions, positionsTsv, files.key, keyTsv));
         ++counts.converted;
         editions.push_back({files.info, images->View(), images});
         if (cacheFile.empty() || !keys[0] || !keys[1]) continue;
