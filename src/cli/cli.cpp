@@ -218,7 +218,9 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, L
                                       std::pair{r.eachWord, "--each-word"}})
         if (given && !r.search) return say("%1 goes with --search", {name});
     r.edition = r.editionId ? data::FindEdition(*r.editionId) : nullptr;
-    if (r.editionId && !r.edition) {
+    // A data folder may describe editions of its own: an id not built in
+    // is looked for there.
+    if (r.editionId && !r.edition && !r.dataDir) {
         std::vector<const data::EditionInfo*> known;
         for (const data::EditionInfo& e : data::KnownEditions()) known.push_back(&e);
         return say("no edition \"%1\"; the editions are %2", {*r.editionId, data::EditionIds(known)});
@@ -237,11 +239,19 @@ std::optional<std::string> ChooseEdition(const Request& r, Language language,
     } catch (const data::SourceError& e) {
         return e.what();
     }
-    const auto found = std::find_if(folderEditions.begin(), folderEditions.end(),
-                                    [&](const data::LoadedEdition& e) { return !r.edition || e.info == r.edition; });
+    const auto found = std::find_if(folderEditions.begin(), folderEditions.end(), [&](const data::LoadedEdition& e) {
+        return !r.editionId || *r.editionId == e.info->id || *r.editionId == e.info->fullId;
+    });
     if (found == folderEditions.end()) {
         std::vector<const data::EditionInfo*> held;
         for (const auto& e : folderEditions) held.push_back(e.info);
+        if (!r.edition) {
+            std::vector<const data::EditionInfo*> known;
+            for (const data::EditionInfo& e : data::KnownEditions()) known.push_back(&e);
+            for (const data::EditionInfo* e : held)
+                if (std::find(known.begin(), known.end(), e) == known.end()) known.push_back(e);
+            return Message(language, "no edition \"%1\"; the editions are %2", {*r.editionId, data::EditionIds(known)});
+        }
         return Message(language, "%1 holds no %2 (%3 and %4); it holds %5",
                        {*r.dataDir, r.edition->name, r.edition->positionsFile, r.edition->keyFile,
                         data::EditionIds(held)});
