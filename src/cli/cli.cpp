@@ -232,8 +232,10 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, L
 // the data folder before anything is written. On a fault its message.
 std::optional<std::string> ChooseEdition(const Request& r, Language language,
                                          std::vector<data::LoadedEdition>& folderEditions, data::EditionSource& source) {
-    source = data::BuiltinSource(r.edition ? r.edition->id : data::DefaultEdition().id);
-    if (!r.dataDir) return std::nullopt;
+    if (!r.dataDir) {
+        source = data::BuiltinSource(r.edition ? r.edition->id : data::DefaultEdition().id);
+        return std::nullopt;
+    }
     try {
         folderEditions = data::LoadFolder(PathFromUtf8(*r.dataDir), data::UserCacheFolder());
     } catch (const data::SourceError& e) {
