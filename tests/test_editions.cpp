@@ -91,6 +91,10 @@ TEST(Manifest, TheBuiltInEditionsAndTheirIds) {
         EXPECT_EQ(known[i].keyNoteField != nullptr, c.notes) << c.id;
         EXPECT_EQ(FindEdition(c.id), &known[i]);
         EXPECT_EQ(FindEdition(c.fullId), &known[i]);
+        // Its own text describes it alone, as the window is handed it.
+        const auto again = ParseManifest(known[i].manifestText, "again.ini", ManifestNames());
+        ASSERT_EQ(again.size(), 1u) << c.id;
+        EXPECT_EQ(again[0].id, c.fullId);
     }
     EXPECT_EQ(&DefaultEdition(), &known[0]);
     // The key's origin and the about panel's line, as they were.

@@ -57,8 +57,9 @@ std::vector<EditionDescription> ParseManifest(std::string_view text, const std::
             if ((c < 32 && c != '\t') || c == 127)
                 Fail(file, number, "byte " + std::to_string(i + 1) + ": a control character");
         }
-        if (!sections.empty()) sections.back().text.append(raw).append(1, '\n');
         const std::string_view line = Trim(raw);
+        if (!sections.empty() && (line.empty() || line.front() != '['))
+            sections.back().text.append(raw).append(1, '\n');
         if (line.empty() || line.front() == '#') continue;
         if (line.front() == '[') {
             if (line.back() != ']') Fail(file, number, "a section's line must end with \"]\"");
