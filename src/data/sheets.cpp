@@ -12,6 +12,9 @@
 #ifdef TAKSOR_HAVE_FREEXL
 #include <freexl.h>
 #endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #ifdef TAKSOR_HAVE_XLSX
 #include <expat.h>
 #include <unzip.h>
@@ -57,6 +60,22 @@ std::string NumberText(double v) {
     return text;
 }
 
+// The path as the C libraries open it: on Windows a narrow name in the
+// system's code page cannot hold every character, so the short form of
+// the path (ASCII where the volume keeps short names) is taken.
+[[maybe_unused]] std::string NarrowPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::wstring wide = path.wstring();
+    const DWORD n = GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (n > 0) {
+        std::wstring shortPath(n, L'\0');
+        const DWORD m = GetShortPathNameW(wide.c_str(), shortPath.data(), n);
+        if (m > 0 && m < n) return std::filesystem::path(shortPath.substr(0, m)).string();
+    }
+#endif
+    return path.string();
+}
+
 void AddRow(Sheet& sheet, std::vector<std::string>&& row, std::size_t number, std::size_t& cells) {
     cells += std::max<std::size_t>(row.size(), 1);
     if (cells > kMaxSheetCells) throw SourceError("more than " + std::to_string(kMaxSheetCells) + " cells");
@@ -69,7 +88,7 @@ void AddRow(Sheet& sheet, std::vector<std::string>&& row, std::size_t number, st
 Workbook ReadXls(const std::filesystem::path& path, const std::string& file) {
     Workbook book{file, {}};
     const void* handle = nullptr;
-    const std::string native = path.string();
+    const std::string native = NarrowPath(path);
     int rc = freexl_open(native.c_str(), &handle);
     std::unique_ptr<const void, void (*)(const void*)> closer(handle, [](const void* h) {
         if (h) freexl_close(h);
@@ -323,7 +342,7 @@ struct SheetCells {
 
 Workbook ReadXlsx(const std::filesystem::path& path, const std::string& file) {
     Workbook book{file, {}};
-    const std::string native = path.string();
+    const std::string native = NarrowPath(path);
     std::unique_ptr<void, int (*)(unzFile)> zip(unzOpen64(native.c_str()), unzClose);
     if (!zip) Fail(file, "not a readable Excel workbook (.xlsx)");
     const auto workbook = ReadEntry(zip.get(), "xl/workbook.xml", file);
