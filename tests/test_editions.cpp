@@ -269,6 +269,15 @@ TEST(OfficeFiles, FaultsNameTheFileTheSheetAndTheRow) {
         EXPECT_NE(fault.find("KluczePKD_2007_2025.xlsx"), std::string::npos) << fault;
     }
     if (ReadsXls()) {
+        // A directory entry whose name's length is larger than its field,
+        // which FreeXL would read past.
+        fault = FolderFault(folderWith("KluczePKD_2007_2025.xls",
+                                       ReadBytes(kFixtures / "damaged" / "long-directory-name.xls"),
+                                       "KluczePKD_2025_2007.csv"));
+        EXPECT_NE(fault.find("KluczePKD_2007_2025.xls: a damaged Excel 97-2003 workbook (a name in its directory is "
+                             "longer than its field)"),
+                  std::string::npos)
+            << fault;
         const std::string xls = ReadBytes(kFixtures / "office-xls" / "KluczePKD_2007_2025.xls");
         fault = FolderFault(folderWith("KluczePKD_2007_2025.xls", xls.substr(0, 4096), "KluczePKD_2025_2007.csv"));
         EXPECT_NE(fault.find("KluczePKD_2007_2025.xls"), std::string::npos) << fault;

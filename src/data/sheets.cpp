@@ -4,7 +4,9 @@
 #include "data/convert.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -53,7 +55,7 @@ bool ValidUtf8(std::string_view s) {
 // A number as a spreadsheet shows it: integers without ".0".
 std::string NumberText(double v) {
     char text[64];
-    if (v == static_cast<double>(static_cast<long long>(v)) && v > -1e15 && v < 1e15)
+    if (std::isfinite(v) && v > -1e15 && v < 1e15 && v == static_cast<double>(static_cast<long long>(v)))
         std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v));
     else
         std::snprintf(text, sizeof text, "%.15g", v);
@@ -82,6 +84,29 @@ void AddRow(Sheet& sheet, std::vector<std::string>&& row, std::size_t number, st
     for (std::string& c : row) CleanCell(c);
     sheet.rows.push_back(std::move(row));
     sheet.numbers.push_back(number);
+}
+
+// FreeXL 1.0.6 trusts the name lengths of the compound file's first
+// directory sector, the one it reads, and reads that many bytes from a
+// 64-byte field (past its own buffer, for a damaged file): such a file is
+// refused here before FreeXL sees it. The header gives the sector size
+// (2 to the power at byte 30: 512 or 4096) and the directory's first sector
+// (byte 48); each 128-byte entry there has its name's length at byte 64.
+[[maybe_unused]] void CheckCompoundFile(std::string_view bytes, const std::string& file) {
+    auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    if (bytes.size() < 512) Fail(file, "a damaged Excel 97-2003 workbook (shorter than its header)");
+    const unsigned shift = u16(30);
+    if (shift != 9 && shift != 12) Fail(file, "a damaged Excel 97-2003 workbook (sector size)");
+    const std::size_t sectorSize = std::size_t(1) << shift;
+    const std::uint64_t directory = u16(48) | static_cast<std::uint64_t>(u16(50)) << 16;
+    const std::uint64_t start = (directory + 1) * sectorSize;
+    if (start + sectorSize > bytes.size()) Fail(file, "a damaged Excel 97-2003 workbook (its directory is missing)");
+    for (std::size_t entry = 0; entry < sectorSize / 128; ++entry)
+        if (u16(static_cast<std::size_t>(start) + entry * 128 + 64) > 64)
+            Fail(file, "a damaged Excel 97-2003 workbook (a name in its directory is longer than its field)");
 }
 
 #ifdef TAKSOR_HAVE_FREEXL
@@ -467,6 +492,7 @@ Workbook ReadDelimited(std::string_view bytes, const std::string& file) {
 Workbook ReadWorkbook(const std::filesystem::path& path, std::string_view bytes, const std::string& file) {
     if (bytes.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
 #ifdef TAKSOR_HAVE_FREEXL
+        CheckCompoundFile(bytes, file);
         return ReadXls(path, file);
 #else
         Fail(file, "an Excel 97-2003 workbook (.xls), which this build cannot read; save it as CSV");

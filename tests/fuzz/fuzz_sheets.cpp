@@ -8,17 +8,15 @@
 // file, or gives tables that load, with every parent before its child, every
 // symbol of a shape, and every pair's code a symbol.
 //
-// .xls inputs are read only with TAKSOR_FUZZ_XLS=1 in the environment: FreeXL
-// 1.0.6 (Debian's) reads beyond a buffer of its own on damaged workbooks
-// (found here: a read past a stack buffer in its convert_to_utf8, from
-// get_workbook_stream), which no check on this side can prevent.
+// (Found here: FreeXL 1.0.6 read past a 64-byte field of its own for a
+// directory entry whose name length is larger; the reader now refuses such
+// a file before FreeXL sees it.)
 #include "data/builtin.h"
 #include "data/convert.h"
 #include "data/sheets.h"
 #include "fuzz_check.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -40,8 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const bool asFile = (data[0] & 1) != 0;
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    static const bool xls = std::getenv("TAKSOR_FUZZ_XLS") && *std::getenv("TAKSOR_FUZZ_XLS") == '1';
-    if (asFile && !xls && bytes.rfind("\xD0\xCF\x11\xE0", 0) == 0) return 0;
     data::Workbook book;
     try {
         if (asFile) {

@@ -22,6 +22,7 @@ out="$build/fuzz"
 mkdir -p "$out/findings"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp
 failed=()
 for t in "${targets[@]}"; do
   mkdir -p "$out/corpus/$t"
