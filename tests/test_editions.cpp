@@ -335,6 +335,10 @@ TEST(FolderEditions, AFolderAddsAnEditionOfItsOwn) {
     // The position, then the row found through the key (its 2008 code).
     EXPECT_EQ(r.out, "01.11.11\t\tPszenica durum\t\n01.11.11.0\t01.11.11.0\tPszenica durum\t\n"
                      "01.11.11.0\t01.11.11.0\tPszenica durum\t\n");
+    // The built-in editions stay beside one the folder adds.
+    EXPECT_EQ(Taksor({"--data", (kFixtures / "pkwiu-office").string(), "--edition", "2015", "--search", "01.11.11"}).out,
+              Taksor({"--edition", "2015", "--search", "01.11.11"}).out);
+    EXPECT_TRUE(OnlyAddedEditions(editions));
     const Outcome unknown = Taksor({"--data", (kFixtures / "pkwiu-office").string(), "--edition", "pkwiu2098", "--tree"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "taksor: no edition \"pkwiu2098\"; the editions are pkwiu2008, pkwiu2015, pkd2007, "

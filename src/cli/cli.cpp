@@ -244,6 +244,14 @@ std::optional<std::string> ChooseEdition(const Request& r, Language language,
     const auto found = std::find_if(folderEditions.begin(), folderEditions.end(), [&](const data::LoadedEdition& e) {
         return !r.editionId || *r.editionId == e.info->id || *r.editionId == e.info->fullId;
     });
+    // A folder that only adds editions leaves the built-in ones offered.
+    if (found == folderEditions.end() && r.edition && data::OnlyAddedEditions(folderEditions)) {
+        for (const data::EditionInfo& e : data::KnownEditions())
+            if (&e == r.edition) {
+                source = data::BuiltinSource(e.id);
+                return std::nullopt;
+            }
+    }
     if (found == folderEditions.end()) {
         std::vector<const data::EditionInfo*> held;
         for (const auto& e : folderEditions) held.push_back(e.info);

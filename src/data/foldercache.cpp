@@ -269,6 +269,14 @@ fs::path UserCacheFolder() {
 #endif
 }
 
+bool OnlyAddedEditions(const std::vector<LoadedEdition>& editions) {
+    if (editions.empty()) return false;
+    for (const LoadedEdition& e : editions)
+        for (const EditionInfo& builtin : KnownEditions())
+            if (std::string_view(builtin.id) == e.info->id) return false;
+    return true;
+}
+
 fs::path CacheFileFor(const fs::path& cacheFolder, const EditionFiles& files) {
     const std::string paths = Utf8(AbsolutePath(files.positions)) + '\n' + Utf8(AbsolutePath(files.key));
     char name[64];

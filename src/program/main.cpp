@@ -185,10 +185,12 @@ int main(int argc, char** argv) {
                   << taksor::cli::Message(taksor::cli::SystemLanguage(), "cannot open the window: %1", {error}) << '\n';
         return 1;
     }
-    // The editions of the data folder, else the built-in ones.
+    // The editions of the data folder, else the built-in ones; a folder that
+    // only adds editions of its own (editions.ini) adds them to the built-in ones.
     std::vector<taksor::data::EditionSource> sources;
     for (const auto& e : folderEditions) sources.push_back(e.Source());
-    if (sources.empty()) sources = taksor::data::BuiltinEditions();
+    if (sources.empty() || taksor::data::OnlyAddedEditions(folderEditions))
+        for (const auto& e : taksor::data::BuiltinEditions()) sources.push_back(e);
     std::vector<TaksorEditionData> editions;
     for (const auto& e : sources)
         editions.push_back({e.info->id, e.info->name, e.info->previousName, e.info->codeCaption,
