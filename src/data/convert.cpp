@@ -383,19 +383,64 @@ Images ConvertWorkbooks(const Workbook& positionsBook, const Workbook& keyBook, 
     Images images;
     std::set<std::string> symbols;
     {
-        const Columns c = FindColumns(positionsBook, {edition.symbolColumn, edition.nameColumn, edition.levelColumn},
-                                      "positions");
-        const Sheet& sheet = *c.sheet;
+        // The positions as the sheet gives them: one a row (symbol, name,
+        // level), or a row's codes spread over columns of their own, one
+        // per level, with the row's name (the office's structure files).
+        struct Entry { std::string symbol, name, level, where; };
+        std::vector<Entry> entries;
+        std::optional<Columns> c;
+        try {
+            c = FindColumns(positionsBook, {edition.symbolColumn, edition.nameColumn, edition.levelColumn}, "positions");
+        } catch (const SourceError&) {
+            if (!edition.levelColumns) throw;
+        }
+        if (c) {
+            const Sheet& sheet = *c->sheet;
+            for (std::size_t r = c->headingRow + 1; r < sheet.rows.size(); ++r) {
+                if (RowEmpty(sheet.rows[r])) continue;
+                entries.push_back({Cell1250(positionsBook, sheet, r, c->index[0], "symbol", 32),
+                                   Cell1250(positionsBook, sheet, r, c->index[1], "name", 8192),
+                                   c->index[2] >= 0 ? CellOf(sheet, r, c->index[2]) : std::string("-"),
+                                   positionsBook.Where(sheet, sheet.numbers[r])});
+            }
+        } else {
+            std::vector<const char*> wanted;
+            const std::vector<std::string> levels = ListItems(edition.levelColumns);
+            for (const std::string& l : levels) wanted.push_back(l.c_str());
+            wanted.push_back(edition.nameColumn);
+            const Columns spread = FindColumns(positionsBook, wanted, "positions");
+            const Sheet& sheet = *spread.sheet;
+            const std::string prefix = edition.sectionPrefix ? edition.sectionPrefix : "";
+            for (std::size_t r = spread.headingRow + 1; r < sheet.rows.size(); ++r) {
+                if (RowEmpty(sheet.rows[r])) continue;
+                const std::string where = positionsBook.Where(sheet, sheet.numbers[r]);
+                const int nameColumn = spread.index.back();
+                std::string name = Cell1250(positionsBook, sheet, r, nameColumn, "name", 8192);
+                const std::string first = Cell1250(positionsBook, sheet, r, spread.index[0], "symbol", 64);
+                if (!prefix.empty() && first.rfind(prefix + " ", 0) == 0) {
+                    // A section: its letter after the word, its name in the
+                    // row's first other cell that holds one.
+                    for (std::size_t k = 0; name.empty() && k < sheet.rows[r].size(); ++k)
+                        if (static_cast<int>(k) != spread.index[0])
+                            name = Cell1250(positionsBook, sheet, r, static_cast<int>(k), "name", 8192);
+                    entries.push_back({Trimmed(first.substr(prefix.size() + 1)), name, "-", where});
+                    continue;
+                }
+                for (std::size_t l = 0; l < levels.size(); ++l) {
+                    const std::string symbol = Cell1250(positionsBook, sheet, r, spread.index[l], "symbol", 32);
+                    if (!symbol.empty()) entries.push_back({symbol, name, "-", where});
+                }
+            }
+        }
         ImageWriter w(data::kImageVersion, positionFields);
         std::int32_t chain[16] = {};
         std::int32_t id = 0;
         std::string lastSymbol, lastName;
-        for (std::size_t r = c.headingRow + 1; r < sheet.rows.size(); ++r) {
-            if (RowEmpty(sheet.rows[r])) continue;
-            const std::string where = positionsBook.Where(sheet, sheet.numbers[r]);
-            const std::string symbol = Cell1250(positionsBook, sheet, r, c.index[0], "symbol", 32);
+        for (const Entry& entry : entries) {
+            const std::string& where = entry.where;
+            const std::string& symbol = entry.symbol;
             if (edition.skipSymbol && symbol == edition.skipSymbol) continue;
-            const std::string name = Cell1250(positionsBook, sheet, r, c.index[1], "name", 8192);
+            const std::string& name = entry.name;
             if (symbol.empty()) throw SourceError(where + ": a row without a symbol");
             if (edition.positionsRepeat && symbol == lastSymbol) {
                 if (name != lastName)
@@ -406,8 +451,8 @@ Images ConvertWorkbooks(const Workbook& positionsBook, const Workbook& keyBook, 
             const int level = SymbolShapeLevel(edition.shapes, symbol);
             if (level == 0 || level >= 16)
                 throw SourceError(where + ": the symbol \"" + symbol + "\" has none of the shapes " + edition.shapes);
-            if (c.index[2] >= 0) {
-                const std::string given = CellOf(sheet, r, c.index[2]);
+            if (entry.level != "-") {
+                const std::string& given = entry.level;
                 if (given != std::to_string(level))
                     throw SourceError(where + ": the symbol \"" + symbol + "\" is of level " + std::to_string(level) +
                                       ", not \"" + given + "\"");

@@ -100,6 +100,8 @@ void Make(Stored& s) {
     if (!repeat.empty() && repeat != "yes" && repeat != "no") fail("\"positions repeat\" must be \"yes\" or \"no\"");
     e.positionsRepeat = repeat == "yes";
     e.skipSymbol = Optional(d, "skip symbol");
+    e.levelColumns = Optional(d, "level columns");
+    e.sectionPrefix = Optional(d, "section prefix");
     e.manifestText = d.text.c_str();
     // Every id and caption in ASCII: they name files and buttons.
     for (const char* t : {e.id, e.name, e.previousName, e.codeCaption, e.previousCaption})
@@ -146,8 +148,8 @@ const std::vector<std::string>& ManifestNames() {
     static const std::vector<std::string> names = {
         "alias", "name", "classification", "year", "key to", "key to name", "code caption", "key caption",
         "format", "shapes", "positions", "level column", "symbol column", "name column", "positions repeat",
-        "skip symbol", "key", "key code column", "key previous column", "key note column", "positions table",
-        "key table", "key origin", "key notice", "source"};
+        "skip symbol", "level columns", "section prefix", "key", "key code column", "key previous column",
+        "key note column", "positions table", "key table", "key origin", "key notice", "source"};
     return names;
 }
 

@@ -48,6 +48,8 @@ struct EditionInfo {
     const char* keyCodeColumn = "";
     const char* keyPreviousColumn = "";
     const char* keyNoteColumn = nullptr;
+    const char* levelColumns = nullptr;  // or the headings of the levels' columns, one per level after the sections
+    const char* sectionPrefix = nullptr; // the word before a section's letter there ("SEKCJA")
     bool positionsRepeat = false; // the positions' file repeats a position on consecutive rows (a key's side)
     const char* skipSymbol = nullptr; // a symbol that marks a row of notes, not a position or pair ("*")
     const char* manifestText = "";    // the edition's section of the manifest, as written
