@@ -52,6 +52,10 @@ TEST(BuiltinTables, EditionsAndTheirRowCounts) {
     const struct { const char* id; int positions, key, sections; const char* keyFields[2]; } cases[] = {
         {"2008", 8591, 4181, 88, {"n8", "n4"}},
         {"2015", 8759, 3349, 88, {"n15", "n08"}},
+        // PKD: the sections (letters) stand above the divisions; a PKD 2007
+        // key leaves out the two PKD 2025 classes with no PKD 2007 code.
+        {"pkd2007", 1652, 2669, 21, {"code", "previous"}},
+        {"pkd2025", 1775, 2671, 22, {"code", "previous"}},
     };
     const auto editions = BuiltinEditions();
     ASSERT_EQ(editions.size(), std::size(cases));

@@ -167,7 +167,7 @@ TEST(CommandLine, MessagesFollowTheLanguageOfTheSystem) {
                                "--data DIR", "--help", "--version"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     EXPECT_EQ(Taksor({"--edition", "2010", "--tree"}, {}, polish).err,
-              "taksor: nie ma wydania „2010”; wydania to 2008, 2015\n"
+              "taksor: nie ma wydania „2010”; wydania to pkwiu2008, pkwiu2015, pkd2007, pkd2025\n"
               "Polecenie „taksor --help” wyświetli więcej informacji.\n");
 }
 
@@ -370,8 +370,8 @@ TEST(CommandLine, EditionChoosesTheTablesAndTheCaptions) {
 
 TEST(CommandLine, WrongEditionsAreUsageErrors) {
     const std::vector<std::pair<QStringList, QByteArray>> cases = {
-        {{"--edition", "2010", "--search", "x"}, "taksor: no edition \"2010\"; the editions are 2008, 2015\n"},
-        {{"--tree", "--edition", ""}, "taksor: no edition \"\"; the editions are 2008, 2015\n"},
+        {{"--edition", "2010", "--search", "x"}, "taksor: no edition \"2010\"; the editions are pkwiu2008, pkwiu2015, pkd2007, pkd2025\n"},
+        {{"--tree", "--edition", ""}, "taksor: no edition \"\"; the editions are pkwiu2008, pkwiu2015, pkd2007, pkd2025\n"},
         {{"--tree", "--edition"}, "taksor: --edition needs an ID\n"},
         {{"--tree", "--edition", "2008", "--edition", "2015"}, "taksor: --edition given twice\n"},
         {{"--edition", "2015"}, "taksor: give either --search TEXT or --tree\n"},
@@ -417,9 +417,9 @@ TEST(CommandLine, DataFolderOffersTheEditionsItHolds) {
     // what the folder holds.
     const std::vector<std::pair<QStringList, QString>> missing = {
         {{"--data", only2015.Path(), "--edition", "2008", "--tree"},
-         only2015.Path() + " holds no PKWiU 2008 (pkwiu2008.tsv and pkwiu2008-2004.tsv); it holds 2015\n"},
+         only2015.Path() + " holds no PKWiU 2008 (pkwiu2008.tsv and pkwiu2008-2004.tsv); it holds pkwiu2015\n"},
         {{"--data", only2008.Path(), "--edition", "2015", "--search", "01"},
-         only2008.Path() + " holds no PKWiU 2015 (pkwiu2015.tsv and pkwiu2015-2008.tsv); it holds 2008\n"},
+         only2008.Path() + " holds no PKWiU 2015 (pkwiu2015.tsv and pkwiu2015-2008.tsv); it holds pkwiu2008\n"},
     };
     for (const auto& [args, message] : missing) {
         const Outcome r = Taksor(args);

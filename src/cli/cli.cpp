@@ -96,24 +96,59 @@ private:
 
 // Prints the one output the command line asked for, the report or the
 // table rows (the same text as the window's table export), as the search
-// hands it over.
+// hands it over. In an edition read by headings each row ends with its
+// pair's note, a column of its own ("zakres").
 class PrintSink : public search::SearchSink {
 public:
     PrintSink(const data::Edition& edition, LineWriter& writer, bool table)
-        : table_(table), reader_(edition), report_(edition.Info(), [&writer](const std::string& l) { writer.Line(l); }),
-          rows_([&writer](const std::string& l) { writer.Line(l); }) {}
+        : table_(table), notes_(edition.Info().byHeadings), edition_(edition), reader_(edition), writer_(writer),
+          report_(edition.Info(), [this](const std::string& l) { Out(l); }),
+          rows_([this](const std::string& l) { Out(l); }) {
+        if (notes_) {
+            keyCode_ = edition.key.FieldIndex(edition.Info().keyCodeField);
+            if (edition.Info().keyNoteField) keyNote_ = edition.key.FieldIndex(edition.Info().keyNoteField);
+        }
+    }
     void BeginBlock(int block) override {
-        if (!table_) report_.BeginBlock(block);
+        if (!table_) {
+            heading_ = true;
+            report_.BeginBlock(block);
+            heading_ = false;
+        }
     }
     void AddRow(int block, std::size_t row) override {
         const data::ResultRow cells = reader_.RowAt(block, row);
+        if (notes_) {
+            // The pair the row shows: the key's row itself, or for a
+            // position the first pair of its code.
+            const int pair = block == 1 ? static_cast<int>(row) : edition_.key.LookupRow(keyCode_, cells[data::Column::Code]);
+            const std::string_view stored = pair >= 0 && keyNote_ >= 0
+                                                ? edition_.key.TextAt(keyNote_, static_cast<std::size_t>(pair))
+                                                : std::string_view();
+            note_.assign(data::PairNote(stored, cells[data::Column::PreviousCode]));
+        }
         if (table_) rows_.Row(cells);
         else report_.Row(cells);
+        note_.clear();
     }
 
 private:
-    bool table_;
+    void Out(const std::string& line) {
+        if (!notes_ || line.empty()) return writer_.Line(line);
+        if (heading_) {
+            // The report's header names the column; its rule stays.
+            if (line.find_first_not_of('-') == std::string::npos) return writer_.Line(line);
+            return writer_.Line(line + " | zakres");
+        }
+        writer_.Line(table_ ? line + "\t" + note_ : note_.empty() ? line : line + " | " + note_);
+    }
+
+    bool table_, notes_, heading_ = false;
+    const data::Edition& edition_;
     search::FoundRows reader_;
+    LineWriter& writer_;
+    int keyCode_ = -1, keyNote_ = -1;
+    std::string note_;
     exporting::ReportPrinter report_;
     exporting::TablePrinter rows_;
 };
@@ -226,7 +261,9 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, L
     for (const SearchFlag& f : kSearchFlags)
         if (r.options.*f.option && !r.search) return say("%1 goes with --search", {f.flag});
     r.edition = r.editionId ? data::FindEdition(*r.editionId) : nullptr;
-    if (r.editionId && !r.edition) {
+    // A data folder may describe editions of its own: an id not built in
+    // is looked for there.
+    if (r.editionId && !r.edition && !r.dataDir) {
         std::vector<const data::EditionInfo*> known;
         for (const data::EditionInfo& e : data::KnownEditions()) known.push_back(&e);
         return say("no edition \"%1\"; the editions are %2", {*r.editionId, data::EditionIds(known)});
@@ -241,6 +278,9 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, L
 std::optional<std::string> ChooseEdition(const Request& r, Language language,
                                          std::vector<data::LoadedEdition>& folderEditions,
                                          std::unique_ptr<editions::ClassificationData>& held) {
+    const auto asked = [&](const data::EditionInfo& e) {
+        return !r.editionId || *r.editionId == e.id || *r.editionId == e.fullId;
+    };
     std::vector<std::unique_ptr<data::Edition>> tables;
     if (r.dataDir) {
         try {
@@ -248,7 +288,7 @@ std::optional<std::string> ChooseEdition(const Request& r, Language language,
             // The tables of the edition to be shown are filled here: kept
             // images the tables refuse are then made anew from the files.
             const auto found = std::find_if(folderEditions.begin(), folderEditions.end(),
-                                            [&](const data::LoadedEdition& e) { return !r.edition || e.info == r.edition; });
+                                            [&](const data::LoadedEdition& e) { return asked(*e.info); });
             if (found != folderEditions.end()) {
                 const auto index = static_cast<std::size_t>(found - folderEditions.begin());
                 tables.resize(index + 1);
@@ -260,15 +300,20 @@ std::optional<std::string> ChooseEdition(const Request& r, Language language,
     }
     const std::vector<data::EditionSource> sources = editions::ProgramEditions(folderEditions);
     held = std::make_unique<editions::ClassificationData>(sources, std::move(tables));
-    const std::string_view id = r.edition ? std::string_view(r.edition->id)
+    const std::string_view id = r.editionId ? std::string_view(*r.editionId)
                                 : r.dataDir ? std::string_view(sources.front().info->id)
                                             : std::string_view(data::DefaultEdition().id);
     if (held->Select(id)) return std::nullopt;
     std::vector<const data::EditionInfo*> offered;
     for (const auto& e : sources) offered.push_back(e.info);
-    if (!r.dataDir)
-        return Message(language, "no edition \"%1\"; the editions are %2",
-                       {std::string(id), data::EditionIds(offered)});
+    if (!r.dataDir || !r.edition) {
+        // An id neither built in nor described by the folder.
+        std::vector<const data::EditionInfo*> known;
+        for (const data::EditionInfo& e : data::KnownEditions()) known.push_back(&e);
+        for (const data::EditionInfo* e : offered)
+            if (std::find(known.begin(), known.end(), e) == known.end()) known.push_back(e);
+        return Message(language, "no edition \"%1\"; the editions are %2", {std::string(id), data::EditionIds(known)});
+    }
     return Message(language, "%1 holds no %2 (%3 and %4); it holds %5",
                    {*r.dataDir, r.edition->name, r.edition->positionsFile, r.edition->keyFile,
                     data::EditionIds(offered)});

@@ -93,22 +93,32 @@ struct EditionWords {
     const char* with;       // " with "
     const char* open;       // the quotes around a key file's header
     const char* close;
+    const char* orWord;     // " or "
+    const char* others;     // the line on the other editions' files
 };
 EditionLines MakeEditionLines(const EditionWords& w) {
     EditionLines l;
     for (const data::EditionInfo& e : data::KnownEditions()) {
         const bool first = &e == &data::DefaultEdition();
-        l.editions += std::string("                 ") + e.id + ": " + e.name + w.withKeyTo + e.previousName +
+        const std::string ids = std::string_view(e.id) == e.fullId ? std::string(e.id)
+                                                                   : std::string(e.fullId) + w.orWord + e.id;
+        l.editions += std::string("                 ") + ids + ": " + e.name + w.withKeyTo + e.previousName +
                       (first ? w.isDefault : "") + "\n";
+        // The files read by their headings are told of in data/README.md.
+        if (e.byHeadings) continue;
         l.files += std::string("                   DIR/") + e.positionsFile + w.with + "DIR/" + e.keyFile + "\n";
         l.headers += std::string(l.headers.empty() ? "" : ", ") + w.open + e.keyCodeField + " " + e.keyPreviousField +
                      w.close;
     }
+    l.files += w.others;
     return l;
 }
 
 std::string EnglishUsage() {
-    const auto [editions, files, headers] = MakeEditionLines({" with its key to ", " (the default)", " with ", "\"", "\""});
+    const auto [editions, files, headers] = MakeEditionLines(
+        {" with its key to ", " (the default)", " with ", "\"", "\"", " or ",
+         "                   and the PKD editions' or DIR/editions.ini's files (.xls, .xlsx,\n"
+         "                   CSV or TSV, their columns found by their headings; data/README.md);\n"});
     return "Usage: taksor [--data DIR] [--edition ID] [--search TEXT [--table] [--ignore-diacritics] [--each-word] | --tree | --help | --version]\n"
            "       taksor [OPTION...] TEXT...\n"
            "\n"
@@ -146,7 +156,7 @@ std::string EnglishUsage() {
            "  --data DIR     use the editions whose files DIR holds instead of the built-in\n"
            "                 data, in the window and on the command line alike:\n" +
            files +
-           "                 either edition or both. The files are UTF-8 text with\n"
+           "                 one edition or more. The strict files are UTF-8 text with\n"
            "                 TAB-separated columns and a header line (\"symbol desc\" for a\n"
            "                 classification, " + headers + " for a key), held to the\n"
            "                 same rules as the built-in data; a file that breaks one is\n"
@@ -159,7 +169,10 @@ std::string EnglishUsage() {
 }
 
 std::string PolishUsage() {
-    const auto [editions, files, headers] = MakeEditionLines({" z kluczem do ", " (domyślne)", " z ", "„", "”"});
+    const auto [editions, files, headers] = MakeEditionLines(
+        {" z kluczem do ", " (domyślne)", " z ", "„", "”", " albo ",
+         "                   oraz pliki wydań PKD albo opisanych w DIR/editions.ini (.xls, .xlsx,\n"
+         "                   CSV albo TSV, z kolumnami znalezionymi po nagłówkach; data/README.md);\n"});
     return "Użycie: taksor [--data DIR] [--edition ID] [--search TEKST [--table] [--ignore-diacritics] [--each-word] | --tree | --help | --version]\n"
            "       taksor [OPCJA...] TEKST...\n"
            "\n"
@@ -198,7 +211,7 @@ std::string PolishUsage() {
            "  --data DIR     używa wydań, których pliki zawiera DIR, zamiast danych\n"
            "                 wbudowanych, w oknie i w wierszu poleceń:\n" +
            files +
-           "                 jedno wydanie albo oba. Pliki to tekst UTF-8 z kolumnami\n"
+           "                 jedno wydanie albo więcej. Pliki ścisłe to tekst UTF-8 z kolumnami\n"
            "                 rozdzielonymi tabulatorami i wierszem nagłówka („symbol desc”\n"
            "                 dla klasyfikacji, " + headers + " dla klucza), podlegający\n"
            "                 tym samym regułom co dane wbudowane; plik, który łamie regułę,\n"

@@ -29,6 +29,13 @@ std::vector<EditionSource> BuiltinEditions() {
     return editions;
 }
 
+std::vector<EditionSource> BuiltinEditions(std::string_view classification) {
+    std::vector<EditionSource> editions;
+    for (const EditionSource& e : BuiltinEditions())
+        if (classification == e.info->classification) editions.push_back(e);
+    return editions;
+}
+
 EditionSource BuiltinSource(std::string_view id) {
     for (const EditionSource& e : BuiltinEditions())
         if (id == e.info->id) return e;

@@ -12,6 +12,8 @@ namespace taksor::data {
 
 // Every built-in edition with its images, in the order of KnownEditions().
 std::vector<EditionSource> BuiltinEditions();
+// The built-in editions of one classification ("PKWiU", "PKD").
+std::vector<EditionSource> BuiltinEditions(std::string_view classification);
 
 // One built-in edition with its images; throws std::out_of_range for an id
 // that is not built in.

@@ -4,6 +4,8 @@
 #include "common/wholefile.h"
 #include "data/edition.h"
 #include "data/image.h"
+#include "data/manifest.h"
+#include "data/pattern.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -272,6 +276,266 @@ Images ConvertSources(const std::string& positionsTsv, const std::string& positi
     return images;
 }
 
+
+namespace {
+
+// A heading as compared: upper case (code page 1250), "_" as a blank, runs
+// of blanks as one, none at either end.
+std::string HeadingKey(std::string_view utf8) {
+    std::string text = UpperCase1250(cp1250::FromUtf8(utf8)), key;
+    for (char c : text) {
+        if (c == '_' || c == '\t') c = ' ';
+        if (c == ' ' && (key.empty() || key.back() == ' ')) continue;
+        key += c;
+    }
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    return key;
+}
+
+// A cell without blanks at its ends: control characters, blanks and
+// no-break spaces (U+00A0), which spreadsheets keep after many a name.
+std::string Trimmed(std::string_view s) {
+    for (bool more = true; more;) {
+        more = false;
+        while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1), more = true;
+        while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1), more = true;
+        if (s.substr(0, 2) == "\xC2\xA0") s.remove_prefix(2), more = true;
+        if (s.size() >= 2 && s.substr(s.size() - 2) == "\xC2\xA0") s.remove_suffix(2), more = true;
+    }
+    return std::string(s);
+}
+
+// Where a table's columns stand: the sheet, the row of headings and each
+// column's index (-1 for an optional one not asked for).
+struct Columns {
+    const Sheet* sheet = nullptr;
+    std::size_t headingRow = 0;
+    std::vector<int> index;
+};
+
+// The first sheet and row (of each sheet's first 30) that holds a heading of
+// every column asked for (each a list of alternatives; null for none asked).
+Columns FindColumns(const Workbook& book, const std::vector<const char*>& wanted, const std::string& what) {
+    std::vector<std::vector<std::string>> keys;
+    std::string names;
+    for (const char* w : wanted) {
+        keys.emplace_back();
+        if (!w) continue;
+        for (const std::string& alternative : ListItems(w)) keys.back().push_back(HeadingKey(alternative));
+        names += (names.empty() ? "\"" : ", \"") + std::string(w) + "\"";
+    }
+    for (const Sheet& sheet : book.sheets) {
+        for (std::size_t r = 0; r < sheet.rows.size() && r < 30; ++r) {
+            std::vector<std::string> headings;
+            for (const std::string& cell : sheet.rows[r]) headings.push_back(HeadingKey(cell));
+            Columns found{&sheet, r, {}};
+            bool all = true;
+            for (const auto& alternatives : keys) {
+                int at = -1;
+                for (const std::string& a : alternatives) {
+                    const auto it = std::find(headings.begin(), headings.end(), a);
+                    if (it != headings.end()) {
+                        at = static_cast<int>(it - headings.begin());
+                        break;
+                    }
+                }
+                if (at < 0 && !alternatives.empty()) all = false;
+                found.index.push_back(at);
+            }
+            if (all) return found;
+        }
+    }
+    throw SourceError(book.file + ": no sheet has the headings of the " + what + " (" + names + ")");
+}
+
+std::string CellOf(const Sheet& sheet, std::size_t row, int column) {
+    if (column < 0 || static_cast<std::size_t>(column) >= sheet.rows[row].size()) return {};
+    return Trimmed(sheet.rows[row][static_cast<std::size_t>(column)]);
+}
+
+bool RowEmpty(const std::vector<std::string>& row) {
+    return std::all_of(row.begin(), row.end(), [](const std::string& c) { return Trimmed(c).empty(); });
+}
+
+// A cell's text in code page 1250, checked as the strict files' cells are.
+std::string Cell1250(const Workbook& book, const Sheet& sheet, std::size_t row, int column, const char* what,
+                     std::size_t size) {
+    const std::string where = book.Where(sheet, sheet.numbers[row]);
+    const std::string utf8 = CellOf(sheet, row, column);
+    std::size_t bad = 0;
+    std::string text;
+    if (!cp1250::FromUtf8StrictTo(utf8, text, &bad))
+        throw SourceError(where + ": the " + what + ", byte " + std::to_string(bad + 1) +
+                          ": a character outside code page 1250");
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) < 32 || text[i] == 127)
+            throw SourceError(where + ": the " + what + ", byte " + std::to_string(i + 1) + ": a control character");
+    if (text.size() > size)
+        throw SourceError(where + ": the " + what + " holds " + std::to_string(text.size()) +
+                          " characters, more than its " + std::to_string(size));
+    return text;
+}
+
+} // namespace
+
+Images ConvertWorkbooks(const Workbook& positionsBook, const Workbook& keyBook, const EditionInfo& edition) {
+    const auto positionFields = data::PositionFields();
+    const auto keyFields = data::KeyFields(edition);
+    Images images;
+    std::set<std::string> symbols;
+    {
+        // The positions as the sheet gives them: one a row (symbol, name,
+        // level), or a row's codes spread over columns of their own, one
+        // per level, with the row's name (the office's structure files).
+        struct Entry { std::string symbol, name, level, where; };
+        std::vector<Entry> entries;
+        std::optional<Columns> c;
+        try {
+            c = FindColumns(positionsBook, {edition.symbolColumn, edition.nameColumn, edition.levelColumn}, "positions");
+        } catch (const SourceError&) {
+            if (!edition.levelColumns) throw;
+        }
+        if (c) {
+            const Sheet& sheet = *c->sheet;
+            for (std::size_t r = c->headingRow + 1; r < sheet.rows.size(); ++r) {
+                if (RowEmpty(sheet.rows[r])) continue;
+                entries.push_back({Cell1250(positionsBook, sheet, r, c->index[0], "symbol", 32),
+                                   Cell1250(positionsBook, sheet, r, c->index[1], "name", 8192),
+                                   c->index[2] >= 0 ? CellOf(sheet, r, c->index[2]) : std::string("-"),
+                                   positionsBook.Where(sheet, sheet.numbers[r])});
+            }
+        } else {
+            std::vector<const char*> wanted;
+            const std::vector<std::string> levels = ListItems(edition.levelColumns);
+            for (const std::string& l : levels) wanted.push_back(l.c_str());
+            wanted.push_back(edition.nameColumn);
+            const Columns spread = FindColumns(positionsBook, wanted, "positions");
+            const Sheet& sheet = *spread.sheet;
+            const std::string prefix = edition.sectionPrefix ? edition.sectionPrefix : "";
+            for (std::size_t r = spread.headingRow + 1; r < sheet.rows.size(); ++r) {
+                if (RowEmpty(sheet.rows[r])) continue;
+                const std::string where = positionsBook.Where(sheet, sheet.numbers[r]);
+                const int nameColumn = spread.index.back();
+                std::string name = Cell1250(positionsBook, sheet, r, nameColumn, "name", 8192);
+                const std::string first = Cell1250(positionsBook, sheet, r, spread.index[0], "symbol", 64);
+                if (!prefix.empty() && first.rfind(prefix + " ", 0) == 0) {
+                    // A section: its letter after the word, its name in the
+                    // row's first other cell that holds one.
+                    for (std::size_t k = 0; name.empty() && k < sheet.rows[r].size(); ++k)
+                        if (static_cast<int>(k) != spread.index[0])
+                            name = Cell1250(positionsBook, sheet, r, static_cast<int>(k), "name", 8192);
+                    entries.push_back({Trimmed(first.substr(prefix.size() + 1)), name, "-", where});
+                    continue;
+                }
+                for (std::size_t l = 0; l < levels.size(); ++l) {
+                    const std::string symbol = Cell1250(positionsBook, sheet, r, spread.index[l], "symbol", 32);
+                    if (!symbol.empty()) entries.push_back({symbol, name, "-", where});
+                }
+            }
+        }
+        ImageWriter w(data::kImageVersion, positionFields);
+        std::int32_t chain[16] = {};
+        std::int32_t id = 0;
+        std::string lastSymbol, lastName;
+        for (const Entry& entry : entries) {
+            const std::string& where = entry.where;
+            const std::string& symbol = entry.symbol;
+            if (edition.skipSymbol && symbol == edition.skipSymbol) continue;
+            const std::string& name = entry.name;
+            if (symbol.empty()) throw SourceError(where + ": a row without a symbol");
+            if (edition.positionsRepeat && symbol == lastSymbol) {
+                if (name != lastName)
+                    throw SourceError(where + ": the symbol \"" + symbol + "\" stands again with another name");
+                continue;
+            }
+            if (name.empty()) throw SourceError(where + ": the name of symbol \"" + symbol + "\" is empty");
+            const int level = SymbolShapeLevel(edition.shapes, symbol);
+            if (level == 0 || level >= 16)
+                throw SourceError(where + ": the symbol \"" + symbol + "\" has none of the shapes " + edition.shapes);
+            if (entry.level != "-") {
+                const std::string& given = entry.level;
+                if (given != std::to_string(level))
+                    throw SourceError(where + ": the symbol \"" + symbol + "\" is of level " + std::to_string(level) +
+                                      ", not \"" + given + "\"");
+            }
+            if (!symbols.insert(symbol).second) throw SourceError(where + ": duplicate symbol \"" + symbol + "\"");
+            // The rows stand in the tree's pre-order: the parent is the last
+            // position one level up.
+            std::int32_t parent = 0;
+            if (level > 1) {
+                parent = chain[level - 1];
+                if (parent == 0)
+                    throw SourceError(where + ": the symbol \"" + symbol + "\" comes with no position of level " +
+                                      std::to_string(level - 1) + " before it");
+            }
+            chain[level] = ++id;
+            for (int l = level + 1; l < 16; ++l) chain[l] = 0;
+            w.BeginRecord();
+            w.PutInteger(id);
+            w.PutInteger(parent);
+            w.PutText(symbol);
+            w.PutText(name);
+            w.PutText("");
+            w.EndRecord();
+            lastSymbol = symbol;
+            lastName = name;
+        }
+        if (id == 0) throw SourceError(positionsBook.file + ": the positions' sheet has no rows");
+        images.positions = std::move(w).Finish();
+    }
+    {
+        const Columns c = FindColumns(keyBook, {edition.keyCodeColumn, edition.keyPreviousColumn, edition.keyNoteColumn},
+                                      "key");
+        const Sheet& sheet = *c.sheet;
+        struct Pair { std::string code, previous, note; std::size_t row; };
+        std::vector<Pair> pairs;
+        for (std::size_t r = c.headingRow + 1; r < sheet.rows.size(); ++r) {
+            if (RowEmpty(sheet.rows[r])) continue;
+            const std::string where = keyBook.Where(sheet, sheet.numbers[r]);
+            Pair p{Cell1250(keyBook, sheet, r, c.index[0], "code", keyFields[0].size),
+                   Cell1250(keyBook, sheet, r, c.index[1], "previous code", keyFields[1].size),
+                   edition.keyNoteField ? Cell1250(keyBook, sheet, r, c.index[2], "note", keyFields[2].size) : "",
+                   r};
+            if (edition.skipSymbol && p.previous == edition.skipSymbol) p.previous.clear();
+            // A pair with no code of this edition lists nothing here.
+            if (p.code.empty() || (edition.skipSymbol && p.code == edition.skipSymbol)) continue;
+            if (!symbols.count(p.code))
+                throw SourceError(where + ": the code \"" + p.code + "\" is not a symbol of the classification");
+            pairs.push_back(std::move(p));
+        }
+        // In order of this edition's code, then the previous one's, for
+        // the look-ups; the file's order within.
+        std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+            return std::tie(a.code, a.previous) < std::tie(b.code, b.previous);
+        });
+        ImageWriter w(data::kImageVersion, keyFields);
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const Pair& p = pairs[i];
+            if (i > 0 && p.code == pairs[i - 1].code && p.previous == pairs[i - 1].previous)
+                throw SourceError(keyBook.Where(sheet, sheet.numbers[p.row]) + ": duplicate pair \"" + p.code +
+                                  "\", \"" + p.previous + "\"");
+            w.BeginRecord();
+            w.PutText(p.code);
+            w.PutText(p.previous);
+            if (edition.keyNoteField) w.PutText(p.note);
+            w.EndRecord();
+        }
+        images.key = std::move(w).Finish();
+    }
+    return images;
+}
+
+Images ConvertEditionSources(const EditionInfo& edition, const std::filesystem::path& positions,
+                             const std::string& positionsBytes, const std::filesystem::path& key,
+                             const std::string& keyBytes) {
+    if (!edition.byHeadings)
+        return ConvertSources(positionsBytes, ShownPath(positions), keyBytes, ShownPath(key), edition);
+    const Workbook positionsBook = ReadWorkbook(positions, positionsBytes, ShownPath(positions));
+    // One file may hold both (a key whose one side is the positions).
+    if (positions == key) return ConvertWorkbooks(positionsBook, positionsBook, edition);
+    return ConvertWorkbooks(positionsBook, ReadWorkbook(key, keyBytes, ShownPath(key)), edition);
+}
+
 std::string ShownPath(std::filesystem::path path) {
     const std::u8string name = path.make_preferred().u8string();
     return {name.begin(), name.end()};
@@ -296,24 +560,66 @@ Images ConvertFiles(const std::filesystem::path& positions, const std::filesyste
                     const EditionInfo& edition) {
     const std::string positionsTsv = ReadSourceFile(positions);
     const std::string keyTsv = ReadSourceFile(key);
-    return ConvertSources(positionsTsv, ShownPath(positions), keyTsv, ShownPath(key), edition);
+    return ConvertEditionSources(edition, positions, positionsTsv, key, keyTsv);
 }
+
+namespace {
+
+// The first of the names (";" between) that the folder holds, or nothing.
+std::optional<std::filesystem::path> FirstHeld(const std::filesystem::path& folder, std::string_view names) {
+    std::error_code ec;
+    for (const std::string& name : ListItems(names)) {
+        std::vector<std::string> forms;
+        if (name.size() > 2 && name.substr(name.size() - 2) == ".*") {
+            const std::string stem = name.substr(0, name.size() - 1);
+            for (const char* ext : {"xls", "xlsx", "csv", "tsv", "txt"}) forms.push_back(stem + ext);
+        } else {
+            forms.push_back(name);
+        }
+        for (const std::string& form : forms) {
+            const auto path = folder / std::filesystem::path(std::u8string(form.begin(), form.end()));
+            if (std::filesystem::exists(path, ec)) return path;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 std::vector<EditionFiles> FolderEditionFiles(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
         throw SourceError(ShownPath(folder) + (std::filesystem::exists(folder, ec) ? ": not a folder" : ": no such folder"));
-    std::vector<EditionFiles> editions;
+    // The folder's own editions first; a built-in one it describes anew is
+    // read as it says.
+    std::vector<const EditionInfo*> editions;
+    const auto manifest = folder / kFolderManifest;
+    if (std::filesystem::exists(manifest, ec)) {
+        const std::string text = ReadSourceFile(manifest);
+        try {
+            editions = AddEditions(text, ShownPath(manifest));
+        } catch (const ManifestError& e) {
+            throw SourceError(e.what());
+        }
+    }
+    const std::size_t own = editions.size();
     for (const EditionInfo& edition : KnownEditions()) {
-        auto positions = folder / edition.positionsFile, key = folder / edition.keyFile;
-        if (!std::filesystem::exists(positions, ec) && !std::filesystem::exists(key, ec)) continue;
-        editions.push_back({&edition, std::move(positions), std::move(key)});
+        const bool described = std::any_of(editions.begin(), editions.begin() + static_cast<std::ptrdiff_t>(own),
+                                            [&](const EditionInfo* e) { return std::string_view(e->id) == edition.id; });
+        if (!described) editions.push_back(&edition);
+    }
+    std::vector<EditionFiles> files;
+    for (const EditionInfo* edition : editions) {
+        auto positions = FirstHeld(folder, edition->positionsFiles);
+        auto key = FirstHeld(folder, edition->keyFiles);
+        if (!positions && !key) continue;
+        files.push_back({edition, positions.value_or(folder / edition->positionsFile),
+                         key.value_or(folder / edition->keyFile)});
     }
     // No edition at all: the default edition's files are missing.
-    if (editions.empty())
-        editions.push_back({&DefaultEdition(), folder / DefaultEdition().positionsFile,
-                            folder / DefaultEdition().keyFile});
-    return editions;
+    if (files.empty())
+        files.push_back({&DefaultEdition(), folder / DefaultEdition().positionsFile, folder / DefaultEdition().keyFile});
+    return files;
 }
 
 std::vector<FolderEdition> ConvertFolder(const std::filesystem::path& folder) {

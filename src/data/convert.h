@@ -4,6 +4,7 @@
 #pragma once
 
 #include "edition.h"
+#include "sheets.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +43,13 @@ std::string ShownPath(std::filesystem::path path);
 // SourceError naming the file.
 std::string ReadSourceFile(const std::filesystem::path& path);
 
+// Converts an edition's two files from their contents as read: the strict
+// TSV form, or for an edition read by headings a TSV, CSV or workbook
+// (a workbook is read again from its path).
+Images ConvertEditionSources(const EditionInfo& edition, const std::filesystem::path& positions,
+                             const std::string& positionsBytes, const std::filesystem::path& key,
+                             const std::string& keyBytes);
+
 // Reads and converts the two files.
 Images ConvertFiles(const std::filesystem::path& positions, const std::filesystem::path& key,
                     const EditionInfo& edition = DefaultEdition());
@@ -49,7 +57,7 @@ Images ConvertFiles(const std::filesystem::path& positions, const std::filesyste
 // The converter's own version: raised whenever the same files would give
 // other image bytes (a new rule, a new field, another encoding of a value),
 // so that images kept from an earlier version are made anew.
-inline constexpr std::uint32_t kConverterVersion = 1;
+inline constexpr std::uint32_t kConverterVersion = 2;
 
 // An edition's two files in a data folder.
 struct EditionFiles {
@@ -58,10 +66,21 @@ struct EditionFiles {
     std::filesystem::path key;
 };
 
-// The known editions of which the folder holds a file, in the order of
+// Builds an edition's images from the sheets of its two files, its columns
+// found by their headings (an edition whose byHeadings is set). Faults
+// throw SourceError naming the file, sheet and row.
+Images ConvertWorkbooks(const Workbook& positions, const Workbook& key, const EditionInfo& edition);
+
+// The name of a data folder's own editions' manifest.
+inline constexpr const char* kFolderManifest = "editions.ini";
+
+// The editions of which the folder holds a file: those its editions.ini
+// describes, then the built-in ones it does not, in the order of
 // KnownEditions(); the default edition's when it holds none (whose reading
-// then names the missing file). A path that is not a folder throws
-// SourceError.
+// then names the missing file). Each file is the first of the edition's
+// names that the folder holds ("name.*" stands for name.xls, .xlsx, .csv,
+// .tsv and .txt). A path that is not a folder, or a faulty editions.ini,
+// throws SourceError.
 std::vector<EditionFiles> FolderEditionFiles(const std::filesystem::path& folder);
 
 // An edition read from a data folder.

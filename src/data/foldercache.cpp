@@ -273,6 +273,14 @@ fs::path UserCacheFolder() {
 #endif
 }
 
+bool OnlyAddedEditions(const std::vector<LoadedEdition>& editions) {
+    if (editions.empty()) return false;
+    for (const LoadedEdition& e : editions)
+        for (const EditionInfo& builtin : KnownEditions())
+            if (std::string_view(builtin.id) == e.info->id) return false;
+    return true;
+}
+
 fs::path CacheFileFor(const fs::path& cacheFolder, const EditionFiles& files) {
     const std::string paths = Utf8(AbsolutePath(files.positions)) + '\n' + Utf8(AbsolutePath(files.key));
     char name[64];
@@ -314,7 +322,7 @@ std::vector<LoadedEdition> LoadFolder(const fs::path& folder, const fs::path& ca
         const std::string positionsTsv = ReadSourceFile(files.positions);
         const std::string keyTsv = ReadSourceFile(files.key);
         auto images = std::make_shared<const Images>(
-            ConvertSources(positionsTsv, ShownPath(files.positions), keyTsv, ShownPath(files.key), *files.info));
+            ConvertEditionSources(*files.info, files.positions, positionsTsv, files.key, keyTsv));
         ++counts.converted;
         // Made anew in place of images the tables refused: the new ones are
         // tried too, and if they fail as well the message says where the

@@ -73,6 +73,10 @@ std::unique_ptr<Edition> FillTables(std::vector<LoadedEdition>& editions, std::s
                                     const std::filesystem::path& folder, const std::filesystem::path& cacheFolder,
                                     CacheUse* use = nullptr, const ImageCheck& check = {});
 
+// Whether the editions are all ones a folder's editions.ini adds (none of
+// them built in): the built-in editions then stay offered beside them.
+bool OnlyAddedEditions(const std::vector<LoadedEdition>& editions);
+
 // The file in cacheFolder that keeps the images of that edition of the folder.
 std::filesystem::path CacheFileFor(const std::filesystem::path& cacheFolder, const EditionFiles& files);
 

@@ -38,7 +38,7 @@ data::Edition& Read(Held& h) {
 
 bool ClassificationData::Select(std::string_view id) {
     for (std::size_t i = 0; i < held_.size(); ++i) {
-        if (id != held_[i].info->id) continue;
+        if (id != held_[i].info->id && id != held_[i].info->fullId) continue;
         // Read first: an edition whose images cannot be read is not shown.
         Read(held_[i]);
         current_ = i;

@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
     for (const auto& e : sources)
         editions.push_back({e.info->id, e.info->name, e.info->previousName, e.info->codeCaption,
                             e.info->previousCaption, e.images.positions.data(), e.images.positions.size(),
-                            e.images.key.data(), e.images.key.size()});
+                            e.images.key.data(), e.images.key.size(), e.info->manifestText});
     const TaksorWindowData data{editions.data(), editions.size()};
     return window.run(argc, argv, &data);
 }

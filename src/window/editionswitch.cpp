@@ -29,10 +29,19 @@ EditionSwitch::EditionSwitch(QWidget* parent) : QWidget(parent), group_(new QBut
 void EditionSwitch::SetEditions(const std::vector<const data::EditionInfo*>& editions) {
     for (auto& [id, button] : buttons_) delete button;
     buttons_.clear();
-    // The newest edition first; ids are years.
+    // By classification, in the order given (the default edition's first),
+    // and in each the newest edition first.
+    std::vector<std::string_view> classes;
+    for (const data::EditionInfo* e : editions)
+        if (std::find(classes.begin(), classes.end(), e->classification) == classes.end())
+            classes.push_back(e->classification);
+    auto group = [&](const data::EditionInfo* e) {
+        return std::find(classes.begin(), classes.end(), e->classification) - classes.begin();
+    };
     std::vector<const data::EditionInfo*> order = editions;
-    std::stable_sort(order.begin(), order.end(), [](const data::EditionInfo* a, const data::EditionInfo* b) {
-        return std::string_view(a->id) > std::string_view(b->id);
+    std::stable_sort(order.begin(), order.end(), [&](const data::EditionInfo* a, const data::EditionInfo* b) {
+        if (group(a) != group(b)) return group(a) < group(b);
+        return a->year != b->year ? a->year > b->year : std::string_view(a->id) > std::string_view(b->id);
     });
     for (const data::EditionInfo* e : order) {
         auto* b = new FocusToolButton(this);

@@ -100,7 +100,26 @@ QString ResultsTable::RowHint(views::Node row, int column, bool cut) const {
     std::string_view code = found_->RowOf(static_cast<std::size_t>(row))[data::Column::PreviousCode];
     if (!code.empty() && code.back() == '*') code.remove_suffix(1);
     if (!hint.isEmpty()) hint += QLatin1Char('\n');
-    return hint + QStringLiteral("znaleziono przez kod %1 %2").arg(Qs(previousName_), Qs(code));
+    hint += QStringLiteral("znaleziono przez kod %1 %2").arg(Qs(previousName_), Qs(code));
+    // In an edition whose key gives each pair a note, the pair's note, in
+    // lines of at most about 100 characters.
+    const data::Edition* edition = found_->Edition();
+    if (!edition || !edition->Info().keyNoteField) return hint;
+    const int noteField = edition->key.FieldIndex(edition->Info().keyNoteField);
+    const std::string_view note =
+        data::PairNote(edition->key.TextAt(noteField, found_->At(static_cast<std::size_t>(row)).row), CellText(row, 1));
+    if (note.empty()) return hint;
+    QString line = QStringLiteral("zakres:");
+    for (const QString& word : Qs(note).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (line.size() + 1 + word.size() > 100) {
+            hint += QLatin1Char('\n') + line;
+            line.clear();
+        } else if (!line.isEmpty()) {
+            line += QLatin1Char(' ');
+        }
+        line += word;
+    }
+    return hint + QLatin1Char('\n') + line;
 }
 
 int ResultsTable::RowCount() const { return static_cast<int>(found_->Size()); }

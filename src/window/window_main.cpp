@@ -6,6 +6,7 @@
 #include "window/layoutreport.h"
 #include "window/platform.h"
 #include "window/windowentry.h"
+#include "data/edition.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -45,8 +46,18 @@ std::vector<taksor::data::EditionSource> Editions(const TaksorWindowData& data) 
     std::vector<taksor::data::EditionSource> editions;
     for (size_t i = 0; i < data.editionCount; ++i) {
         const TaksorEditionData& e = data.editions[i];
-        if (const taksor::data::EditionInfo* info = taksor::data::FindEdition(e.id))
-            editions.push_back({info, {{e.positions, e.positionsSize}, {e.key, e.keySize}}});
+        const taksor::data::EditionInfo* info = taksor::data::FindEdition(e.id);
+        // An edition the window does not know, or knows otherwise (a data
+        // folder's own description of it), is taken as the program gives it.
+        if ((!info || std::string_view(info->manifestText) != e.description) && e.description) {
+            try {
+                const auto added = taksor::data::AddEditions(e.description, e.id);
+                info = added.size() == 1 ? added.front() : nullptr;
+            } catch (const std::exception&) {
+                info = nullptr;
+            }
+        }
+        if (info) editions.push_back({info, {{e.positions, e.positionsSize}, {e.key, e.keySize}}});
     }
     return editions;
 }

@@ -18,6 +18,9 @@ struct TaksorEditionData {
     size_t positionsSize;
     const unsigned char* key;
     size_t keySize;
+    // The edition's description in the editions' manifest form (UTF-8): the
+    // window takes in an edition it does not know (one a data folder adds).
+    const char* description;
 };
 
 // The editions the window may show, the default one first (at least one).

@@ -2,7 +2,8 @@
 # Runs the fuzz targets of a build made with -DTAKSOR_FUZZ=ON, each from its
 # seed corpus in tests/fuzz/corpus/<target>, and fails on any finding.
 #   tests/fuzz/run.sh BUILD_DIR SECONDS [TARGET...]
-# TARGET is image, filter, ini, cp1250, search, convert or cache (all by default);
+# TARGET is image, filter, ini, cp1250, search, convert, cache, manifest or sheets
+# (all by default);
 # SECONDS empty: TAKSOR_FUZZ_SECONDS, or 20. ctest runs each target through
 # this script (label fuzz).
 # New inputs go to BUILD_DIR/fuzz/corpus/<target>, findings (the input that
@@ -15,12 +16,13 @@ seconds=${2-}
 [ -n "$seconds" ] || seconds=${TAKSOR_FUZZ_SECONDS:-20}
 shift 2
 targets=("$@")
-((${#targets[@]})) || targets=(image filter ini cp1250 search convert cache)
+((${#targets[@]})) || targets=(image filter ini cp1250 search convert cache manifest sheets)
 
 out="$build/fuzz"
 mkdir -p "$out/findings"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp
 failed=()
 for t in "${targets[@]}"; do
   mkdir -p "$out/corpus/$t"

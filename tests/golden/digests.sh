@@ -30,3 +30,12 @@ for edition in 2008 2015; do
     run "$edition both options $text" --edition "$edition" --search "$text" --each-word --ignore-diacritics "$@"
   done <"$here/texts.txt"
 done
+# The PKD editions (recorded after the PKWiU ones): the tree and a few
+# searches, report and table, each row with its pair's note.
+for edition in pkd2007 pkd2025; do
+  run "$edition tree" --edition "$edition" --tree
+  for text in 62.01.Z 62.10 47.91 oprogramowani "ROLNICTWO" 01.1; do
+    run "$edition report $text" --edition "$edition" --search "$text" "$@"
+    run "$edition table $text" --edition "$edition" --search "$text" --table "$@"
+  done
+done

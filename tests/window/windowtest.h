@@ -194,7 +194,7 @@ protected:
 // The window with every built-in edition, as the program hands them over.
 class EditionTest : public WindowTest {
 protected:
-    MainWindow& CreateWithEditions(std::vector<data::EditionSource> editions = data::BuiltinEditions()) {
+    MainWindow& CreateWithEditions(std::vector<data::EditionSource> editions = data::BuiltinEditions("PKWiU")) {
         w = std::make_unique<MainWindow>(sys.Platform(), std::move(editions));
         return *w;
     }

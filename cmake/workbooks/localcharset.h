@@ -1,0 +1,2 @@
+/* FreeXL includes it on Windows; nothing of it is used. */
+#pragma once

@@ -1,0 +1,349 @@
+// Editions as data: the manifest, the built-in PKD editions with their
+// notes, and the office's files read as published (.xls, .xlsx, CSV).
+#include "cli/cli.h"
+#include "cli/messages.h"
+#include "data/builtin.h"
+#include "data/convert.h"
+#include "data/foldercache.h"
+#include "data/manifest.h"
+#include "data/sheets.h"
+#include "scratchfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace taksor::data {
+namespace {
+
+namespace fs = std::filesystem;
+using taksor::testing::ReadBytes;
+using taksor::testing::ScratchFolder;
+using taksor::testing::WriteBytes;
+
+const fs::path kFixtures = TAKSOR_FIXTURES_DIR;
+
+// The command line run in this process: its output, error and status.
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+Outcome Taksor(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = cli::RunCommandLine(args, out, err, cli::Language::English);
+    return {status, out.str(), err.str()};
+}
+
+std::string ManifestFault(const std::string& text) {
+    try {
+        ParseManifest(text, "editions.ini", ManifestNames());
+    } catch (const ManifestError& e) {
+        return e.what();
+    }
+    try {
+        AddEditions(text, "editions.ini");
+    } catch (const ManifestError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(Manifest, FaultsAreNamedWithTheirLine) {
+    const std::string good = "[x]\nname = X\ncode caption = 1\nkey caption = 0\npositions = p.tsv\nkey = k.tsv\n"
+                             "key code column = a\nkey previous column = b\n";
+    EXPECT_EQ(ManifestFault(good), "");
+    const struct { std::string text, fault; } cases[] = {
+        {"name = X\n", "editions.ini:1: a value before the first \"[id]\""},
+        {"# note\n[X]\n", "editions.ini:2: the edition's id \"X\" must be 1 to 32 small letters, digits, \"_\" or \"-\""},
+        {"[x\n", "editions.ini:1: a section's line must end with \"]\""},
+        {"[x]\nname\n", "editions.ini:2: expected \"[id]\", \"name = value\" or a \"#\" comment"},
+        {"[x]\ncolour = red\n", "editions.ini:2: unknown name \"colour\""},
+        {"[x]\nname = a\nname = b\n", "editions.ini:3: \"name\" given twice"},
+        {"[x]\n[x]\n", "editions.ini:2: the edition \"x\" is described twice"},
+        {"[x]\nname = a\x01\n", "editions.ini:2: byte 9: a control character"},
+        {"[x]\r\nname = X\r\n", "editions.ini:1: edition \"x\": \"code caption\" is missing"},
+        {good + "year = 20\n", "editions.ini:1: edition \"x\": \"year\" must be four digits"},
+        {good + "format = xml\n", "editions.ini:1: edition \"x\": \"format\" must be \"taksor\" or \"columns\""},
+        {"[x]\nname = X\xC5\x81\ncode caption = 1\nkey caption = 0\npositions = p\nkey = k\nkey code column = a\n"
+         "key previous column = b\n",
+         "editions.ini:1: edition \"x\": \"X\xC5\x81\" is not ASCII"},
+        {std::string(kManifestMaxSize + 1, '#'), "editions.ini:1: the file holds 262145 bytes, more than its 262144"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ManifestFault(c.text), c.fault) << c.text;
+    EXPECT_EQ(ListItems(" a.tsv;; b.* ;"), (std::vector<std::string>{"a.tsv", "b.*"}));
+}
+
+TEST(Manifest, TheBuiltInEditionsAndTheirIds) {
+    const auto known = KnownEditions();
+    ASSERT_EQ(known.size(), 4u);
+    const struct { const char* id; const char* fullId; const char* classification; int year; bool notes; } cases[] = {
+        {"2008", "pkwiu2008", "PKWiU", 2008, false},
+        {"2015", "pkwiu2015", "PKWiU", 2015, false},
+        {"pkd2007", "pkd2007", "PKD", 2007, true},
+        {"pkd2025", "pkd2025", "PKD", 2025, true},
+    };
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        const auto& c = cases[i];
+        EXPECT_STREQ(known[i].id, c.id);
+        EXPECT_STREQ(known[i].fullId, c.fullId);
+        EXPECT_STREQ(known[i].classification, c.classification);
+        EXPECT_EQ(known[i].year, c.year);
+        EXPECT_EQ(known[i].keyNoteField != nullptr, c.notes) << c.id;
+        EXPECT_EQ(FindEdition(c.id), &known[i]);
+        EXPECT_EQ(FindEdition(c.fullId), &known[i]);
+        // Its own text describes it alone, as the window is handed it.
+        const auto again = ParseManifest(known[i].manifestText, "again.ini", ManifestNames());
+        ASSERT_EQ(again.size(), 1u) << c.id;
+        EXPECT_EQ(again[0].id, c.fullId);
+    }
+    EXPECT_EQ(&DefaultEdition(), &known[0]);
+    // The key's origin and the about panel's line, as they were.
+    EXPECT_STREQ(FindEdition("2008")->keyNotice, "Klucz 2008 → 2004: Eurostat, tabela CPA 2008 – CPA 2002.");
+    EXPECT_STREQ(FindEdition("2008")->keyCodeField, "n8");
+}
+
+TEST(Manifest, SymbolShapesGiveTheLevels) {
+    const char* pkd = FindEdition("pkd2025")->shapes;
+    const char* pkwiu = FindEdition("2008")->shapes;
+    const struct { const char* shapes; const char* symbol; int level; } cases[] = {
+        {pkd, "A", 1}, {pkd, "62", 2}, {pkd, "62.1", 3}, {pkd, "62.10", 4}, {pkd, "62.10.A", 5},
+        {pkd, "62.10.1", 0}, {pkd, "a", 0}, {pkd, "", 0}, {pkwiu, "01.11.11.0", 6}, {pkwiu, "01.11.Z", 0},
+        {pkwiu, "01", 1}, {"", "01", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SymbolShapeLevel(c.shapes, c.symbol), c.level) << c.shapes << " " << c.symbol;
+    EXPECT_EQ(PairNote("", "01.11*"), "cz\xEA\x9c" "ciowo");
+    EXPECT_EQ(PairNote("zakres", "01.11*"), "zakres");
+    EXPECT_EQ(PairNote("", "01.11"), "");
+}
+
+// The report and the table of PKD 2025 for a PKD 2007 code: its new
+// subclasses, each with the office's note at the end of the line.
+TEST(PkdEditions, AnOldCodeListsItsNewSubclassesWithTheirNotes) {
+    const Outcome report = Taksor({"--edition", "pkd2025", "--search", "62.01.Z"});
+    EXPECT_EQ(report.status, 0);
+    EXPECT_EQ(report.err, "Znaleziono 2 rekordy\n");
+    EXPECT_EQ(report.out.substr(0, report.out.find("62.10.A")),
+              "\n2025         2007             grupowanie | zakres\n----------------------------------------\n");
+    EXPECT_NE(report.out.find("62.10.A      62.01.Z          Działalność w zakresie programowania gier komputerowych | "
+                              "działalność w zakresie programowania gier komputerowych, taka jak:"),
+              std::string::npos);
+    EXPECT_NE(report.out.find("62.10.B      62.01.Z          Pozostała działalność w zakresie programowania | "
+                              "pozostała działalność w zakresie programowania"),
+              std::string::npos);
+    const Outcome table = Taksor({"--edition", "pkd2025", "--search", "62.01.Z", "--table"});
+    std::istringstream lines(table.out);
+    std::string line;
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        ++rows;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
+    }
+    EXPECT_EQ(rows, 2);
+    // The reverse: PKD 2007 lists the old code of a new one.
+    const Outcome reverse = Taksor({"--edition", "pkd2007", "--search", "62.10.A", "--table"});
+    EXPECT_EQ(reverse.out, "62.01.Z\t62.10.A\tDziałalność związana z oprogramowaniem\t"
+                           "podklasa PKD 2025 jest w pełni objęta podklasą PKD 2007\n");
+    // A description search, and a section found by its name.
+    EXPECT_EQ(Taksor({"--edition", "pkd2025", "--search", "ROLNICTWO, LEŚNICTWO", "--table"}).out,
+              "A\tA\tROLNICTWO, LEŚNICTWO I RYBACTWO\t\n");
+    // The short and the manifest's ids of PKWiU give the same.
+    EXPECT_EQ(Taksor({"--edition", "pkwiu2015", "--search", "01.11"}).out,
+              Taksor({"--edition", "2015", "--search", "01.11"}).out);
+}
+
+std::vector<std::string> TableLines(const Table& t) {
+    std::vector<std::string> lines;
+    for (std::size_t r = 0; r < t.RowCount(); ++r) {
+        std::string line;
+        for (int f = 0; f < static_cast<int>(t.Fields().size()); ++f)
+            line += (t.Fields()[f].type == FieldType::Integer ? std::to_string(t.IntegerAt(f, r))
+                                                                : std::string(t.TextAt(f, r))) + "\t";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The office's files cut to a division, as .xlsx, .xls and CSV (UTF-8 and
+// Windows-1250, semicolons and commas): the same tables from each, every
+// position and pair one of the built-in editions'.
+TEST(OfficeFiles, EachFormGivesTheSameTablesAsTheBuiltInData) {
+    if (!fs::exists(kFixtures)) GTEST_SKIP() << "no fixtures at " << kFixtures.string();
+    std::vector<std::string> forms = {"office-csv"};
+    if (ReadsXlsx()) forms.push_back("office-xlsx");
+    if (ReadsXls()) forms.push_back("office-xls");
+    std::vector<std::vector<std::string>> first;
+    for (const std::string& form : forms) {
+        const auto editions = ConvertFolder(kFixtures / form);
+        ASSERT_EQ(editions.size(), 2u) << form;
+        std::vector<std::vector<std::string>> tables;
+        for (const FolderEdition& e : editions) {
+            Edition folder(e.Source());
+            BuiltinEdition builtin(e.info->id);
+            const auto all = TableLines(builtin.key);
+            for (const std::string& pair : TableLines(folder.key))
+                EXPECT_NE(std::find(all.begin(), all.end(), pair), all.end()) << form << ": " << pair;
+            EXPECT_GT(folder.positions.RowCount(), 10u);
+            tables.push_back(TableLines(folder.positions));
+            tables.push_back(TableLines(folder.key));
+        }
+        if (first.empty()) first = tables;
+        else EXPECT_EQ(tables, first) << form;
+    }
+    // In the window's search, as on the command line: the old code's new
+    // subclasses with their notes, as the built-in edition gives them.
+    for (const std::string& form : forms)
+        EXPECT_EQ(Taksor({"--data", (kFixtures / form).string(), "--edition", "pkd2025", "--search", "62.01.Z"}).out,
+                  Taksor({"--edition", "pkd2025", "--search", "62.01.Z"}).out)
+            << form;
+}
+
+// The office's own workbooks, where the machine holds them: the built-in
+// tables, byte for byte.
+TEST(OfficeFiles, TheOfficesWorkbooksGiveTheBuiltInImages) {
+    const char* dir = std::getenv("TAKSOR_OFFICE_PKD");
+    const fs::path sources = dir && *dir ? fs::path(dir) : fs::path("/work/shared/data/sources/pkd");
+    if (!ReadsXls() || !fs::exists(sources / "KluczePKD_2007_2025.xls")) GTEST_SKIP() << "no office workbooks";
+    ScratchFolder folder("taksor-office-");
+    for (const char* name : {"StrukturaPKD2025.xls", "KluczePKD_2007_2025.xls", "KluczePKD_2025_2007.xls"})
+        fs::copy_file(sources / name, folder.dir / name);
+    const auto editions = ConvertFolder(folder.dir);
+    ASSERT_EQ(editions.size(), 2u);
+    for (const FolderEdition& e : editions) {
+        const EditionSource builtin = BuiltinSource(e.info->id);
+        EXPECT_TRUE(std::equal(e.images.positions.begin(), e.images.positions.end(), builtin.images.positions.begin(),
+                               builtin.images.positions.end()))
+            << e.info->id;
+        EXPECT_TRUE(std::equal(e.images.key.begin(), e.images.key.end(), builtin.images.key.begin(),
+                               builtin.images.key.end()))
+            << e.info->id;
+    }
+}
+
+std::string FolderFault(const fs::path& folder) {
+    try {
+        ConvertFolder(folder);
+    } catch (const SourceError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// A damaged or unexpected file is named with its sheet and row, and the
+// folder is not used.
+TEST(OfficeFiles, FaultsNameTheFileTheSheetAndTheRow) {
+    if (!fs::exists(kFixtures)) GTEST_SKIP() << "no fixtures";
+    ScratchFolder scratch("taksor-faults-");
+    const std::string csv = ReadBytes(kFixtures / "office-csv" / "KluczePKD_2007_2025.csv");
+    const std::string other = ReadBytes(kFixtures / "office-csv" / "KluczePKD_2025_2007.csv");
+    auto folderWith = [&](const std::string& name, const std::string& bytes, const std::string& otherName) {
+        const fs::path d = scratch.dir / std::to_string(std::hash<std::string>()(name + bytes));
+        fs::create_directories(d);
+        WriteBytes(d / name, bytes);
+        WriteBytes(d / otherName, other);
+        return d;
+    };
+    const std::string shown = ShownPath(scratch.dir);
+    // A symbol of no shape on the sixth line.
+    std::string badSymbol = csv;
+    const std::size_t at = badSymbol.find("62.01.Z");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(badSymbol.begin(), badSymbol.begin() + at, '\n'));
+    badSymbol.replace(at, 7, "62.01.ZZ");
+    std::string fault = FolderFault(folderWith("KluczePKD_2007_2025.csv", badSymbol, "KluczePKD_2025_2007.csv"));
+    EXPECT_NE(fault.find("KluczePKD_2007_2025.csv:" + std::to_string(line) + ": the symbol \"62.01.ZZ\" has none of "
+                         "the shapes A dd dd.d dd.dd dd.dd.A"),
+              std::string::npos)
+        << fault;
+    // Headings that are not there.
+    fault = FolderFault(folderWith("KluczePKD_2007_2025.csv", "a;b\n1;2\n", "KluczePKD_2025_2007.csv"));
+    EXPECT_NE(fault.find("KluczePKD_2007_2025.csv: no sheet has the headings of the positions"), std::string::npos)
+        << fault;
+    // An unclosed quote.
+    fault = FolderFault(folderWith("KluczePKD_2007_2025.csv", csv + "\"x;y\n", "KluczePKD_2025_2007.csv"));
+    EXPECT_NE(fault.find("a quote that is never closed"), std::string::npos) << fault;
+    if (ReadsXlsx()) {
+        // A cut workbook, and one whose sheet names a level the symbol does not have.
+        const std::string xlsx = ReadBytes(kFixtures / "office-xlsx" / "KluczePKD_2007_2025.xlsx");
+        fault = FolderFault(folderWith("KluczePKD_2007_2025.xlsx", xlsx.substr(0, xlsx.size() / 2),
+                                       "KluczePKD_2025_2007.csv"));
+        EXPECT_NE(fault.find("KluczePKD_2007_2025.xlsx"), std::string::npos) << fault;
+    }
+    if (ReadsXls()) {
+        // A directory entry whose name's length is larger than its field,
+        // which FreeXL would read past.
+        fault = FolderFault(folderWith("KluczePKD_2007_2025.xls",
+                                       ReadBytes(kFixtures / "damaged" / "long-directory-name.xls"),
+                                       "KluczePKD_2025_2007.csv"));
+        EXPECT_NE(fault.find("KluczePKD_2007_2025.xls: a damaged Excel 97-2003 workbook (a name in its directory is "
+                             "longer than its field)"),
+                  std::string::npos)
+            << fault;
+        const std::string xls = ReadBytes(kFixtures / "office-xls" / "KluczePKD_2007_2025.xls");
+        fault = FolderFault(folderWith("KluczePKD_2007_2025.xls", xls.substr(0, 4096), "KluczePKD_2025_2007.csv"));
+        EXPECT_NE(fault.find("KluczePKD_2007_2025.xls"), std::string::npos) << fault;
+    }
+}
+
+// A sheet's row in a workbook is named with the sheet.
+TEST(OfficeFiles, AWorkbooksRowIsNamedWithItsSheet) {
+    if (!ReadsXlsx() || !fs::exists(kFixtures)) GTEST_SKIP() << "no .xlsx reader";
+    const Workbook book = ReadWorkbook(kFixtures / "office-xlsx" / "KluczePKD_2007_2025.xlsx",
+                                       ReadBytes(kFixtures / "office-xlsx" / "KluczePKD_2007_2025.xlsx"), "k.xlsx");
+    ASSERT_EQ(book.sheets.size(), 1u);
+    EXPECT_EQ(book.sheets[0].name, "2007-2025");
+    EXPECT_EQ(book.sheets[0].rows[2][0], "LP");
+    EXPECT_EQ(book.sheets[0].rows[3][1], "1"); // a number as it reads
+    EXPECT_EQ(book.Where(book.sheets[0], 17), "k.xlsx, sheet \"2007-2025\", row 17");
+}
+
+TEST(Delimited, EncodingsSeparatorsAndQuotes) {
+    const struct { std::string bytes; std::vector<std::vector<std::string>> rows; } cases[] = {
+        {"a\tb\n1\t2\n", {{"a", "b"}, {"1", "2"}}},
+        {"a;b,c\r\n1;2,3\r\n", {{"a", "b,c"}, {"1", "2,3"}}},
+        {"a,b\n\"x, \"\"y\"\"\",\"line\nbreak\"\n", {{"a", "b"}, {"x, \"y\"", "line break"}}},
+        {"\xEF\xBB\xBFz\xC5\xBC\n", {{"zż"}}},
+        {"z\xBF\n", {{"zż"}}}, // Windows-1250
+        {"a\n\nb", {{"a"}, {"b"}}},
+    };
+    for (const auto& c : cases) {
+        const Workbook book = ReadDelimited(c.bytes, "f.csv");
+        ASSERT_EQ(book.sheets.size(), 1u);
+        EXPECT_EQ(book.sheets[0].rows, c.rows) << c.bytes;
+    }
+    EXPECT_EQ(ReadDelimited("a\n\nb", "f.csv").sheets[0].numbers, (std::vector<std::size_t>{1, 3}));
+    EXPECT_THROW(ReadDelimited(std::string("a\0b", 3), "f.csv"), SourceError);
+    EXPECT_THROW(ReadDelimited("\xFF\xFE" "a", "f.csv"), SourceError);
+}
+
+// A further PKWiU edition in the office's form, with its editions.ini: a
+// third edition, on the command line and through the cache.
+TEST(FolderEditions, AFolderAddsAnEditionOfItsOwn) {
+    if (!ReadsXlsx() || !fs::exists(kFixtures)) GTEST_SKIP() << "no .xlsx reader";
+    ScratchFolder scratch("taksor-added-");
+    CacheUse use;
+    auto editions = LoadFolder(kFixtures / "pkwiu-office", scratch.dir, &use);
+    ASSERT_EQ(editions.size(), 1u);
+    EXPECT_STREQ(editions[0].info->fullId, "pkwiu2099");
+    EXPECT_STREQ(editions[0].info->name, "PKWiU 2099");
+    EXPECT_EQ(FindEdition("pkwiu2099"), editions[0].info);
+    EXPECT_EQ(use, (CacheUse{0, 1, 1}));
+    editions = LoadFolder(kFixtures / "pkwiu-office", scratch.dir, &use);
+    EXPECT_EQ(use, (CacheUse{1, 0, 0}));
+    const Outcome r = Taksor({"--data", (kFixtures / "pkwiu-office").string(), "--edition", "pkwiu2099", "--search",
+                          "01.11.11", "--table"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // The position, then the row found through the key (its 2008 code).
+    EXPECT_EQ(r.out, "01.11.11\t\tPszenica durum\t\n01.11.11.0\t01.11.11.0\tPszenica durum\t\n"
+                     "01.11.11.0\t01.11.11.0\tPszenica durum\t\n");
+    // The built-in editions stay beside one the folder adds.
+    EXPECT_EQ(Taksor({"--data", (kFixtures / "pkwiu-office").string(), "--edition", "2015", "--search", "01.11.11"}).out,
+              Taksor({"--edition", "2015", "--search", "01.11.11"}).out);
+    EXPECT_TRUE(OnlyAddedEditions(editions));
+    const Outcome unknown = Taksor({"--data", (kFixtures / "pkwiu-office").string(), "--edition", "pkwiu2098", "--tree"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.err, "taksor: no edition \"pkwiu2098\"; the editions are pkwiu2008, pkwiu2015, pkd2007, "
+                           "pkd2025, pkwiu2099\n");
+}
+
+} // namespace
+} // namespace taksor::data
