@@ -357,6 +357,9 @@ std::unique_ptr<Edition> FillTables(std::vector<LoadedEdition>& editions, std::s
         // from the files, once, in the cache too.
     }
     Refused refused{{loaded.info}, check};
+    // Its kept images let go first: on Windows a mapped file cannot be
+    // replaced.
+    editions[index] = LoadedEdition{loaded.info, {}, nullptr, false};
     CacheUse again;
     editions = LoadFolder(folder, cacheFolder, &again, kConverterVersion, refused);
     if (use) *use = again;
