@@ -472,17 +472,24 @@ TEST_F(CacheFixture, RunsReadingWhileOthersWriteNeverSeeAHalfFile) {
 
 // A run holds the images it took from the cache (mapped) while another run
 // writes new ones: the new file takes the old one's name, and the first
-// run's images stay as they were. The program never cuts a cache file short
-// or writes one in place (which would end a run holding it with a bus
-// error): the test above shows a run never sees such a file.
+// run's images stay as they were (on Windows a mapped file cannot be
+// replaced, and stays). The program never cuts a cache file short or
+// writes one in place (which would end a run holding it with a bus error):
+// the test above shows a run never sees such a file.
 TEST_F(CacheFixture, ImagesHeldWhileTheCacheIsWrittenAnewStayAsTheyWere) {
     Load();
     CacheUse use;
     const auto held = LoadFolder(data, cache, &use);
     EXPECT_EQ(use, kReadBoth);
+#ifdef _WIN32
+    EXPECT_EQ(Load(taksor::data::kConverterVersion + 1), (CacheUse{0, 2, 0}));
+    ExpectSameAsConverted(held);
+    EXPECT_EQ(Load(), kReadBoth);
+#else
     EXPECT_EQ(Load(taksor::data::kConverterVersion + 1), kWrote);
     ExpectSameAsConverted(held);
     EXPECT_EQ(Load(), kWrote);
+#endif
 }
 
 #ifndef _WIN32

@@ -238,7 +238,20 @@ FileError FileReplacement::Finish() {
     }
     if (inPlace_) return {};
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable_ ? MOVEFILE_WRITE_THROUGH : 0);
-    if (!MoveFileExW(temporary_.c_str(), target_.c_str(), flags)) {
+    // A file another program has open for a moment (a window reading the
+    // same settings, a virus scanner) refuses to be replaced until it is
+    // closed: tried again for a short while where the file matters (not a
+    // cache file, which a running program's mapping keeps for its run).
+    BOOL moved = FALSE;
+    for (int attempt = 0; attempt < (durable_ ? 50 : 1) && !moved; ++attempt) {
+        moved = MoveFileExW(temporary_.c_str(), target_.c_str(), flags);
+        if (moved) break;
+        const DWORD why = GetLastError();
+        if (why != ERROR_ACCESS_DENIED && why != ERROR_SHARING_VIOLATION) break;
+        Sleep(10);
+        SetLastError(why);
+    }
+    if (!moved) {
         const FileError e = Failed(FileError::Rename);
         Abandon();
         return e;

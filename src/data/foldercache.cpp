@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <future>
 #include <optional>
 #include <string>
@@ -365,6 +364,9 @@ std::unique_ptr<Edition> FillTables(std::vector<LoadedEdition>& editions, std::s
         // from the files, once, in the cache too.
     }
     Refused refused{{loaded.info}, check};
+    // Its kept images let go first: on Windows a mapped file cannot be
+    // replaced.
+    editions[index] = LoadedEdition{loaded.info, {}, nullptr, false};
     CacheUse again;
     editions = LoadFolder(folder, cacheFolder, &again, kConverterVersion, refused);
     if (use) *use = again;
