@@ -204,8 +204,8 @@ fi
 
 # Wine: a prefix of its own, no prompts to install Mono or Gecko, no debug
 # chatter, no menu entries of the Linux desktop for the shortcuts the
-# installer makes (winemenubuilder). The build already runs the tests (to list them), so it is set up
-# first; Qt's DLLs are found on WINEPATH.
+# installer makes (winemenubuilder). The build already runs the tests (to
+# list them), so it is set up first; Qt's DLLs are found on WINEPATH.
 export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 winpath() { local p=$1; echo "Z:${p//\//\\}"; } # Wine's drive Z: is /
 export WINEPATH="$(winpath "$kit/bin")" QT_PLUGIN_PATH="$(winpath "$kit/plugins")"
