@@ -144,6 +144,9 @@ if [ "${1:-}" = --on-display ]; then
     shot "installed-$mode"
     close
     echo "  $(basename "$(dirname "$link")")/Taksor.lnk starts the program: its window appeared and closed"
+    # (Started through a shortcut, the program may outlive "start /wait" by
+    # a moment: its settings are written as it ends.)
+    for _ in $(seq 150); do [ -f "$drive_c/users/$wine_user/AppData/Local/Taksor/taksor.ini" ] && break; sleep 0.1; done
     [ ! -e "$dir/taksor.ini" ] || fail "the installed program wrote its settings into its own folder"
     [ -f "$drive_c/users/$wine_user/AppData/Local/Taksor/taksor.ini" ] || fail "no settings in %LOCALAPPDATA%\\Taksor"
     # The uninstaller runs a copy of itself from the temporary folder and
@@ -200,9 +203,10 @@ if [ ! -x "$host/tools/mkimages" ] || [ ! -x "$host/src/taksor" ]; then
 fi
 
 # Wine: a prefix of its own, no prompts to install Mono or Gecko, no debug
-# chatter. The build already runs the tests (to list them), so it is set up
-# first; Qt's DLLs are found on WINEPATH.
-export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# chatter, no menu entries of the Linux desktop for the shortcuts the
+# installer makes (winemenubuilder). The build already runs the tests (to
+# list them), so it is set up first; Qt's DLLs are found on WINEPATH.
+export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 winpath() { local p=$1; echo "Z:${p//\//\\}"; } # Wine's drive Z: is /
 export WINEPATH="$(winpath "$kit/bin")" QT_PLUGIN_PATH="$(winpath "$kit/plugins")"
 export LC_ALL=C.UTF-8

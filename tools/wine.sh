@@ -13,8 +13,9 @@ build=$(cd "$(dirname "$1")" && pwd)
 while [ "$build" != / ] && [ ! -f "$build/CMakeCache.txt" ]; do build=$(dirname "$build"); done
 [ -f "$build/CMakeCache.txt" ] || { echo "wine.sh: $1 lies in no build folder" >&2; exit 1; }
 
-# No prompts to install Mono or Gecko, no debug chatter, no display.
-export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No prompts to install Mono or Gecko, no debug chatter, no display, no
+# menu entries of the Linux desktop (winemenubuilder).
+export WINEPREFIX="$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # (Given to Wine alone: the locale need not be installed here.)
 locale=${TAKSOR_WINE_LOCALE:-C.UTF-8}
 unset DISPLAY WAYLAND_DISPLAY
