@@ -53,7 +53,7 @@ TEST(CommandLine, SearchWritesTheReportAndTheStatusMessage) {
 }
 
 TEST(CommandLine, TableAndTreeLines) {
-    const Outcome table = Taksor({"--search", "ŻYTO", "--table"});
+    const Outcome table = Taksor({"--search", "ŻYTO", "--table", "--exact"});
     EXPECT_EQ(table.status, 0);
     EXPECT_EQ(table.out.count('\n'), 3);
     EXPECT_TRUE(table.out.startsWith("01.11.3\t\tJęczmień, żyto i owies\n01.11.32\t\tŻyto\n")) << table.out.toStdString();
@@ -253,16 +253,16 @@ TEST(CommandLine, BadDataFolderNamesFileAndLineAndShowsNothing) {
 }
 
 TEST(CommandLine, EachWordAndCodesTypedWithoutDots) {
-    const Outcome phrase = Taksor({"--search", "pszenna mąka", "--table"});
+    const Outcome phrase = Taksor({"--search", "pszenna mąka", "--table", "--exact"});
     EXPECT_EQ(phrase.out, "");
     EXPECT_EQ(phrase.err, "Znaleziono 0 rekord\xC3\xB3w\n");
-    const Outcome words = Taksor({"--search", "pszenna mąka", "--table", "--each-word"});
+    const Outcome words = Taksor({"--search", "pszenna mąka", "--table", "--each-word", "--exact"});
     EXPECT_EQ(words.status, 0);
     EXPECT_EQ(words.out, "10.61.21\t\tMąka pszenna lub żytnio-pszenna\n"
                          "10.61.21.0\t15.61.21\tMąka pszenna lub żytnio-pszenna\n");
     EXPECT_EQ(words.err, "Znaleziono 2 rekordy\n");
-    EXPECT_EQ(Taksor({"--search", "pszenna maka", "--each-word", "--ignore-diacritics"}).out,
-              Taksor({"--search", "pszenna mąka", "--each-word"}).out);
+    EXPECT_EQ(Taksor({"--search", "pszenna maka", "--each-word", "--ignore-diacritics", "--exact"}).out,
+              Taksor({"--search", "pszenna mąka", "--each-word", "--exact"}).out);
     // Codes typed with commas or without dots: the dotted code's output.
     const Outcome dotted = Taksor({"--search", "01.11"});
     for (const char* text : {"0111", "01,11"}) {

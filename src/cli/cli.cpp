@@ -1,12 +1,14 @@
 #include "cli.h"
 
 #include "cli/messages.h"
+#include "common/countphrase.h"
 #include "common/cp1250.h"
 #include "data/builtin.h"
 #include "data/convert.h"
 #include "data/foldercache.h"
 #include "export/exporttext.h"
 #include "export/printers.h"
+#include "search/further.h"
 #include "search/search.h"
 #include "views/classtree.h"
 
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace taksor::cli {
 namespace {
@@ -102,11 +105,34 @@ public:
         if (!table_) report_.BeginBlock(block);
     }
     void AddResultRow(const std::string& code, const std::string& previousCode, const std::string& desc) override {
+        if (keepCodes_) shown_.insert(code);
         if (table_) rows_.Row(code, previousCode, desc);
         else report_.Row(code, previousCode, desc);
     }
+    // Keeps the codes of the rows printed, for the further block to pass over.
+    void KeepCodes() { keepCodes_ = true; }
+    bool Shown(std::string_view code) const { return shown_.count(std::string(code)) > 0; }
+
+    // The further block: in the report after an empty line under a caption
+    // of its own; in the table its rows after the others.
+    void PrintFurther(const search::FurtherBlock& block, const data::Edition& edition, const exporting::LineOut& out) {
+        if (block.Empty()) return;
+        if (!table_) {
+            out("");
+            out(search::FurtherCaption(block));
+            out(exporting::ReportRule());
+        }
+        const search::FoundRows reader(edition);
+        for (std::size_t i = 0; i < block.Size(); ++i) {
+            const auto t = reader.TextsAt(0, block.Row(i));
+            if (table_) rows_.Row(t.code, t.previousCode, t.desc);
+            else report_.Row(t.code, t.previousCode, t.desc);
+        }
+    }
 
 private:
+    bool keepCodes_ = false;
+    std::unordered_set<std::string> shown_;
     bool table_;
     exporting::ReportPrinter report_;
     exporting::TablePrinter rows_;
@@ -138,7 +164,7 @@ namespace {
 // What the command line asks for.
 struct Request {
     bool search = false, table = false, tree = false, help = false, version = false;
-    bool ignoreDiacritics = false, eachWord = false;
+    bool ignoreDiacritics = false, eachWord = false, exact = false;
     std::string text;
     std::optional<std::string> dataDir, editionId;
     const data::EditionInfo* edition = nullptr; // the edition asked for, if any
@@ -166,6 +192,7 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, L
         else if (a == "--table") r.table = true;
         else if (a == "--ignore-diacritics") r.ignoreDiacritics = true;
         else if (a == "--each-word") r.eachWord = true;
+        else if (a == "--exact") r.exact = true;
         else if (a == "--tree") r.tree = true;
         else if (a == "--help" || a == "-h") r.help = true;
         else if (a == "--version") r.version = true;
@@ -177,7 +204,7 @@ std::optional<std::string> ReadArguments(const std::vector<std::string>& args, L
     if (r.help || r.version) return std::nullopt;
     if (r.search == r.tree) return say("give either --search TEXT or --tree");
     for (const auto& [given, name] : {std::pair{r.table, "--table"}, std::pair{r.ignoreDiacritics, "--ignore-diacritics"},
-                                      std::pair{r.eachWord, "--each-word"}})
+                                      std::pair{r.eachWord, "--each-word"}, std::pair{r.exact, "--exact"}})
         if (given && !r.search) return say("%1 goes with --search", {name});
     r.edition = r.editionId ? data::FindEdition(*r.editionId) : nullptr;
     if (r.editionId && !r.edition) {
@@ -212,6 +239,63 @@ std::optional<std::string> ChooseEdition(const Request& r, Language language,
     return std::nullopt;
 }
 
+// Counts what a search finds, keeping nothing.
+class CountSink : public search::SearchSink {
+public:
+    void BeginBlock(int) override {}
+    void AddResultRow(const std::string&, const std::string&, const std::string&) override {}
+    bool WantsTexts() const override { return false; }
+};
+
+// The rows a text finds in an edition: the exact search's, or else the
+// further block's.
+std::size_t CountFound(data::Edition& edition, const std::string& text, const search::SearchOptions& options) {
+    CountSink sink;
+    const auto result = search::RunSearch(edition, text, sink, options);
+    search::UnfilterAfterSearch(edition);
+    if (result.count > 0) return static_cast<std::size_t>(result.count);
+    if (!search::WantsFurtherBlock(result.text)) return 0;
+    const auto block = search::FurtherSearch(edition).Find(result.text, options);
+    return block.Size() + block.found.more;
+}
+
+std::string Records(std::size_t n) {
+    return std::to_string(n) + " " + CountPhrase(static_cast<std::int32_t>(n), "rekord");
+}
+
+// What a search that found nothing at all tried, and what could help
+// (code page 1250 lines): the other built-in edition when the text is
+// found there, the search without Polish letters, a shorter text.
+std::string NothingFound(const Request& r, data::Edition& edition, const std::string& text,
+                         const search::SearchOptions& options) {
+    std::string lines = "Brak wynik\xF3w dla \x84" + text + "\x94";
+    if (!r.dataDir)
+        for (const data::EditionInfo& other : data::KnownEditions()) {
+            if (&other == &edition.Info()) continue;
+            data::BuiltinEdition there(other.id);
+            there.positions.Open();
+            there.key.Open();
+            if (const std::size_t n = CountFound(there, text, options))
+                lines += std::string("\n  w ") + other.name + ": " + Records(n) + " (--edition " + other.id + ")";
+        }
+    if (!options.ignoreDiacritics && search::WantsFurtherBlock(text)) {
+        search::SearchOptions base = options;
+        base.ignoreDiacritics = true;
+        if (const std::size_t n = CountFound(edition, text, base))
+            lines += "\n  bez polskich liter: " + Records(n) + " (--ignore-diacritics)";
+    }
+    // The longest beginning of the text, of three characters or more, that finds something.
+    for (std::size_t len = text.size(); len-- > 3;) {
+        const std::string shorter = search::TrimSearchText(std::string_view(text).substr(0, len));
+        if (shorter.size() < 3 || shorter.size() < len) continue;
+        if (const std::size_t n = CountFound(edition, shorter, options)) {
+            lines += "\n  kr\xF3tszy tekst: \x84" + shorter + "\x94: " + Records(n);
+            break;
+        }
+    }
+    return lines;
+}
+
 // Writes the tree or the search's output; returns the exit status.
 int WriteOutput(const Request& r, data::Edition& edition, std::ostream& out, std::ostream& err, Language language) {
     LineWriter writer(out, language);
@@ -230,9 +314,24 @@ int WriteOutput(const Request& r, data::Edition& edition, std::ostream& out, std
         search::SearchOptions options;
         options.ignoreDiacritics = r.ignoreDiacritics;
         options.eachWord = r.eachWord;
+        options.pastedCodes = !r.exact;
+        const bool further = !r.exact && search::WantsFurtherBlock(trimmed);
+        if (further) sink.KeepCodes();
         const auto result = search::RunSearch(edition, trimmed, sink, options);
+        search::FurtherBlock block;
+        if (further && search::WantsFurtherBlock(result.text)) {
+            search::UnfilterAfterSearch(edition);
+            const search::FurtherSearch furtherSearch(edition);
+            const int symbol = edition.positions.FieldIndex("symbol");
+            block = furtherSearch.Find(result.text, options, [&](std::uint32_t row) {
+                return result.count > 0 && sink.Shown(edition.positions.TextAt(symbol, row));
+            });
+            sink.PrintFurther(block, edition, [&writer](const std::string& l) { writer.Line(l); });
+        }
         writer.Finish();
         if (result.ran) err << cp1250::ToUtf8(result.message) << '\n';
+        if (result.ran && !r.exact && result.count == 0 && block.Empty())
+            err << cp1250::ToUtf8(NothingFound(r, edition, trimmed, options)) << '\n';
     } catch (const OutputError& e) {
         if (e.closed) return 0;
         err << "taksor: " << e.what() << '\n';

@@ -69,6 +69,33 @@ std::optional<std::string> DottedCode(std::string_view text) {
     return dotted;
 }
 
+std::optional<std::string> PastedCode(std::string_view text) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32 || c == ':'; };
+    std::size_t i = 0;
+    if (text.size() >= 5 && data::EqualsNoCase(text.substr(0, 5), "PKWiU") && (text.size() == 5 || blank(text[5]))) {
+        i = 5;
+        while (i < text.size() && blank(text[i])) ++i;
+        // An edition's year before the code: "PKWiU 2015 62.01".
+        std::size_t y = i;
+        while (y < text.size() && IsDigit(text[y])) ++y;
+        if (y - i == 4 && y + 1 < text.size() && blank(text[y]) && IsDigit(text[y + 1])) i = y + 1;
+    }
+    std::string code;
+    std::size_t groups = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+        while (i < text.size() && IsDigit(text[i])) code += text[i++];
+        ++groups;
+        const bool parted = i + 1 < text.size() && IsDigit(text[i + 1]) &&
+                            (text[i] == '.' || text[i] == ',' || text[i] == '-' || text[i] == ' ');
+        if (!parted) break;
+        code += '.';
+        ++i;
+    }
+    if (code.empty()) return std::nullopt;
+    if (groups == 1) return DottedCode(code);
+    return code;
+}
+
 std::vector<std::string> SearchWords(std::string_view text) {
     std::vector<std::string> words;
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
@@ -206,6 +233,12 @@ SearchResult RunSearch(data::Edition& edition, const std::string& text, SearchSi
         if (auto dotted = DottedCode(text); dotted && *dotted != text) {
             result.count = ListRows(edition, MakeQuery(edition, *dotted, options), sink);
             if (result.count > 0) result.text = std::move(*dotted);
+        }
+    }
+    if (result.count == 0 && options.pastedCodes) {
+        if (auto code = PastedCode(text); code && *code != text && *code != DottedCode(text)) {
+            result.count = ListRows(edition, MakeQuery(edition, *code, options), sink);
+            if (result.count > 0) result.text = std::move(*code);
         }
     }
 

@@ -104,6 +104,9 @@ struct SearchOptions {
     // rules of a text of one word ("pszenna mąka" finds "Mąka pszenna lub
     // żytnio-pszenna"). Code searches are not affected.
     bool eachWord = false;
+    // A text that finds nothing, as given or as a dotted code, and carries
+    // a code is searched as that code (see PastedCode).
+    bool pastedCodes = false;
 };
 
 // The dotted code that a code text typed another way stands for: commas in
@@ -115,6 +118,14 @@ struct SearchOptions {
 // for any other text. A search reads a text this way only when the text as
 // given finds nothing.
 std::optional<std::string> DottedCode(std::string_view text);
+
+// The code a text pasted from elsewhere carries at its start: after an
+// optional "PKWiU" (and an edition's year), digits in groups parted by
+// dots, commas, dashes or single blanks, up to the first other character
+// ("PKWiU 62.01.11.0", "62.01.11-0", "62.01.11.0 Usługi…" and "01 11" carry
+// 62.01.11.0, 62.01.11.0, 62.01.11.0 and 01.11); digits alone as DottedCode
+// reads them. Nothing for a text that carries no code.
+std::optional<std::string> PastedCode(std::string_view text);
 
 // The words of a trimmed text: its parts between runs of characters of
 // code 32 or less.
