@@ -55,20 +55,25 @@ std::size_t CommonStart(std::string_view a, std::string_view b) {
 
 // Two words of one stem: a common beginning of six letters or more, after
 // which neither goes on for more than four ("notariusz" and "notarialny",
-// "księgowość" and "księgowy", "parking" and "parkingowy").
+// "księgowość" and "księgowy", "parking" and "parkingowy"); or of five,
+// where one of them ends there but for a letter at most, as a noun's
+// lemma does beside its adjective ("drewno" and "drewniany", "metal" and
+// "metalowy"). Shorter beginnings join too many words that are not kin
+// ("mleko" and "mleczarnia" stay apart, as do "kasza" and "kaszel").
 bool SameStem(std::string_view a, std::string_view b) {
     const std::size_t n = CommonStart(a, b);
-    return n >= 6 && a.size() - n <= 4 && b.size() - n <= 4;
+    if (n < 5 || a.size() - n > 4 || b.size() - n > 4) return false;
+    return n >= 6 || std::min(a.size(), b.size()) - n <= 1;
 }
 
 // The weight of a way of matching, in hundredths.
 int Factor(Why why) {
     switch (why) {
     case Why::kTyped: return 100;
-    case Why::kForm: return 80;
-    case Why::kRelated: return 60;
-    case Why::kCorrected: return 50;
-    case Why::kPart: return 40;
+    case Why::kForm: return 85;
+    case Why::kRelated: return 70;
+    case Why::kCorrected: return 60;
+    case Why::kPart: return 50;
     }
     return 0;
 }
@@ -293,8 +298,9 @@ Found Index::Find(std::string_view text, const Options& options, const std::func
         std::vector<std::string_view> stems{q};
         for (const std::uint32_t l : lemmas) stems.push_back(d.lemmaUpper[l]);
         for (std::uint32_t w = 0; w < d.words.size(); ++w) {
-            if (at.count(w)) continue;
             const Data::Word& word = d.words[w];
+            // A longer word that begins with it is a part (below).
+            if (at.count(w) || word.text.compare(0, q.size(), q) == 0) continue;
             bool related = false;
             for (const std::string_view s : stems) {
                 related = related || SameStem(s, word.text);
@@ -357,10 +363,20 @@ Found Index::Find(std::string_view text, const Options& options, const std::func
     }
     for (const std::uint32_t r : touched) d.slot[r] = -1;
 
-    // A word's weight: the rarer, the more (the rows it stands in, any way).
-    std::vector<std::size_t> rowsOf(nq, 0);
+    // A word's weight: the rarer, the more. It counts the rows that hold
+    // the word itself (as typed or in another form), or where none does
+    // the rows it matched any way: a word is not made common by the many
+    // words of its stem or by the longer words it begins.
+    std::vector<std::size_t> rowsOf(nq, 0), looseRowsOf(nq, 0);
     for (std::size_t s = 0; s < touched.size(); ++s)
-        for (std::size_t qi = 0; qi < nq; ++qi) rowsOf[qi] += best[s * nq + qi] >= 0;
+        for (std::size_t qi = 0; qi < nq; ++qi) {
+            const std::int32_t b = best[s * nq + qi];
+            if (b < 0) continue;
+            ++looseRowsOf[qi];
+            rowsOf[qi] += found.candidates[static_cast<std::size_t>(b)].why <= Why::kForm;
+        }
+    for (std::size_t qi = 0; qi < nq; ++qi)
+        if (rowsOf[qi] == 0) rowsOf[qi] = looseRowsOf[qi];
     std::vector<long long> weight(nq, 0);
     const double total = static_cast<double>(d.rowLength.size());
     for (std::size_t qi = 0; qi < nq; ++qi)
