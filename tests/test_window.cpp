@@ -141,7 +141,23 @@ protected:
     // Creates the window (settings read); Show() shows and activates it.
     MainWindow& Create() {
         w = std::make_unique<MainWindow>(sys.Platform());
+        ExactOnly();
         return *w;
+    }
+    // These tests are of the exact search (its further block of word forms
+    // has tests of its own, test_window_wordforms.cpp): the option on while
+    // the window runs, off again as it closes, so that the settings file
+    // holds what it always held.
+    struct CloseFilter : QObject {
+        using QObject::QObject;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Close) static_cast<MainWindow*>(o)->Results().SetExactOnly(false);
+            return false;
+        }
+    };
+    void ExactOnly() {
+        w->Results().SetExactOnly(true);
+        w->installEventFilter(new CloseFilter(w.get()));
     }
     MainWindow& Show() {
         if (!w) Create();
@@ -1861,6 +1877,7 @@ class EditionTest : public WindowTest {
 protected:
     MainWindow& CreateWithEditions(std::vector<data::EditionSource> editions = data::BuiltinEditions()) {
         w = std::make_unique<MainWindow>(sys.Platform(), std::move(editions));
+        ExactOnly(); // as in Create
         return *w;
     }
     QAbstractButton* EditionButton(const char* id) const {
@@ -2366,11 +2383,12 @@ TEST_F(WindowTest, TabReachesEveryButtonInOrderAndTheirKeysWork) {
     w->Results().ShowPage(ResultPages::OptionsPage);
     Pages()->TabButton(2)->setFocus();
     QStringList options;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         options << FocusName(Box());
     }
-    EXPECT_EQ(options, (QStringList{"bPopUpCopy", "cbCollapseOthers", "cbIgnoreDiacritics", "cbEachWord", "bCollapse"}));
+    EXPECT_EQ(options, (QStringList{"bPopUpCopy", "cbCollapseOthers", "cbIgnoreDiacritics", "cbEachWord", "cbExactOnly",
+                                    "bCollapse"}));
 
     // Space or Enter on a focused tab shows its page and runs no search;
     // the focused tab carries a mark.

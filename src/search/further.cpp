@@ -36,6 +36,32 @@ FurtherBlock FurtherSearch::Find(const std::string& text, const SearchOptions& o
     return block;
 }
 
+std::string FurtherBlock::Hint(std::size_t i) const {
+    return index ? index->Hint(found, found.rows[i]) : std::string();
+}
+
+std::optional<wordforms::WordSpan> FurtherBlock::Mark(std::size_t i, std::string_view description) const {
+    if (!index) return std::nullopt;
+    const auto marks = index->Marks(found, found.rows[i], description);
+    if (marks.empty()) return std::nullopt;
+    return marks.front();
+}
+
+void AddFurtherBlock(const FurtherSearch& further, const SearchResult& result, const SearchOptions& options,
+                     FoundRows& rows) {
+    if (!options.furtherBlock || !result.ran || !WantsFurtherBlock(result.text)) return;
+    std::vector<bool> shown(further.Edition().positions.RowCount(), false);
+    for (std::size_t i = 0; i < rows.Size(); ++i)
+        if (rows.Block(i) == 0 && rows.At(i).row < shown.size()) shown[rows.At(i).row] = true;
+    auto block = std::make_shared<FurtherBlock>(
+        further.Find(result.text, options, [&](std::uint32_t r) { return shown[r]; }));
+    if (block->Empty()) return;
+    block->index = &further.Index();
+    block->first = rows.Size();
+    for (std::size_t i = 0; i < block->Size(); ++i) rows.Add(kFurtherBlock, block->Row(i));
+    rows.SetFurther(std::move(block));
+}
+
 std::string FurtherCaption(const FurtherBlock& block) {
     char text[96];
     if (block.found.more == 0)

@@ -10,16 +10,23 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace taksor::search {
 
-// The further block's rows, as positions' rows (block 0 of FoundRows).
+// The further block's rows, as positions' rows, and why each is there.
 struct FurtherBlock {
     wordforms::Found found;
+    const wordforms::Index* index = nullptr; // the index that found them
+    std::size_t first = 0;                   // where the block starts among the FoundRows it was added to
     bool Empty() const { return found.rows.empty(); }
     std::size_t Size() const { return found.rows.size(); }
     std::uint32_t Row(std::size_t i) const { return found.rows[i].row; }
+    // The hint of the block's row i (UTF-8): "forma wyrazu: samochód".
+    std::string Hint(std::size_t i) const;
+    // The leftmost word of the block's row i that matched, in its description.
+    std::optional<wordforms::WordSpan> Mark(std::size_t i, std::string_view description) const;
 };
 
 // Whether a search text gets a further block: a description text (one
@@ -47,6 +54,13 @@ private:
     const wordforms::Lexicon& lexicon_;
     mutable std::unique_ptr<wordforms::Index> index_;
 };
+
+// Adds the further block for a search's text (nothing for a code search
+// or without options.furtherBlock) after the rows the exact search found,
+// as block kFurtherBlock, leaving out the positions already among them,
+// and keeps the block with the rows.
+void AddFurtherBlock(const FurtherSearch& further, const SearchResult& result, const SearchOptions& options,
+                     FoundRows& rows);
 
 // The further block's caption (code page 1250): "Inne formy wyrazów i
 // podobne: 12", and with rows left out "…: 100 z 245".

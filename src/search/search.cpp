@@ -261,7 +261,7 @@ FoundRows::Texts FoundRows::TextsOf(std::size_t i, bool lookups) const {
 
 FoundRows::Texts FoundRows::TextsAt(int block, std::size_t row, bool lookups) const {
     Texts t;
-    if (block == 0) {
+    if (block != 1) { // the positions' rows: block 0 and the further block
         t.code = edition_->positions.TextAt(symbol_, row);
         if (lookups) t.previousCode = LookupText(edition_->key, keyCode_, t.code, keyPrevious_);
         t.desc = edition_->positions.TextAt(desc_, row);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@
 namespace taksor::data { class Edition; }
 
 namespace taksor::search {
+
+struct FurtherBlock; // search/further.h
+
+// The block of FoundRows that holds the further block's rows (positions'
+// rows, after the exact search's blocks 0 and 1).
+inline constexpr int kFurtherBlock = 2;
 
 // Receives what a search finds, in order: block 0 holds the positions
 // found, block 1 (after a code search) the key's rows whose previous
@@ -70,9 +77,14 @@ public:
     // The most characters a previous code may have (its field's size).
     std::size_t PreviousCodeSize() const;
     const data::Edition* Edition() const { return edition_; }
+    // The further block whose rows stand last (block kFurtherBlock), kept
+    // with them for the rows' hints and marks; null for none.
+    void SetFurther(std::shared_ptr<const FurtherBlock> further) { further_ = std::move(further); }
+    const FurtherBlock* Further() const { return further_.get(); }
 
 private:
     const data::Edition* edition_ = nullptr;
+    std::shared_ptr<const FurtherBlock> further_;
     int symbol_ = -1, desc_ = -1, keyCode_ = -1, keyPrevious_ = -1;
     std::vector<Row> rows_;
 };
@@ -107,6 +119,9 @@ struct SearchOptions {
     // A text that finds nothing, as given or as a dotted code, and carries
     // a code is searched as that code (see PastedCode).
     bool pastedCodes = false;
+    // The caller adds the further block of word forms after the rows
+    // (search/further.h); RunSearch itself does not look at it.
+    bool furtherBlock = false;
 };
 
 // The dotted code that a code text typed another way stands for: commas in

@@ -1,5 +1,7 @@
 #include "window/classificationdata.h"
 
+#include "search/further.h"
+
 #include <stdexcept>
 
 namespace taksor::window {
@@ -86,6 +88,11 @@ search::SearchResult ClassificationData::FindRows(const std::string& text, searc
     RowsSink sink(rows, stop);
     search::SearchResult result = search::RunSearch(tables, text, sink, options);
     search::UnfilterAfterSearch(tables);
+    if (options.furtherBlock && !(stop && stop->load(std::memory_order_relaxed))) {
+        Held& held = held_[current_];
+        if (!held.further) held.further = std::make_unique<search::FurtherSearch>(tables);
+        search::AddFurtherBlock(*held.further, result, options, rows);
+    }
     return result;
 }
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace taksor::search { class FurtherSearch; }
+
 namespace taksor::window {
 
 class ClassificationData {
@@ -43,7 +45,9 @@ public:
     // to the rows found, in the shown edition's tables, which it leaves
     // unfiltered for reading the rows' texts.
     // A search may run on another thread while this one leaves the tables
-    // alone; stop, when given, ends it early once it turns true.
+    // alone; stop, when given, ends it early once it turns true. With
+    // options.furtherBlock the further block of word forms follows the
+    // rows (search/further.h).
     search::SearchResult FindRows(const std::string& text, search::FoundRows& rows, const search::SearchOptions& options,
                                   const std::atomic<bool>* stop = nullptr);
     // The shown edition's positions, for reading them by row number (see
@@ -57,6 +61,7 @@ private:
         const data::EditionInfo* info;
         data::EditionImages images;
         std::unique_ptr<data::Edition> tables; // null until first needed
+        std::unique_ptr<search::FurtherSearch> further; // made with the first search that wants it
     };
     data::Edition& Tables();
 

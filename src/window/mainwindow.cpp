@@ -344,6 +344,7 @@ void MainWindow::LoadSettings() {
     defaults.collapseOthers = pages_->CollapseOthers();
     defaults.ignoreDiacritics = pages_->IgnoreDiacritics();
     defaults.eachWord = pages_->EachWord();
+    defaults.exactOnly = pages_->ExactOnly();
     defaults.saveEncoding = platform_.fileEncoding ? platform_.fileEncoding() : SystemFileEncoding();
     const SavedValues v = settings_->Load(defaults);
     // The edition the file names, else the default one; one not held
@@ -357,6 +358,7 @@ void MainWindow::LoadSettings() {
     pages_->SetCollapseOthers(v.collapseOthers);
     pages_->SetIgnoreDiacritics(v.ignoreDiacritics);
     pages_->SetEachWord(v.eachWord);
+    pages_->SetExactOnly(v.exactOnly);
     pages_->SetSaveEncoding(v.saveEncoding);
     if (v.treeShare != defaults.treeShare) splitter_->SetShare(v.treeShare / 1000.0);
 }
@@ -369,6 +371,7 @@ void MainWindow::SaveSettings() {
     v.ignoreDiacritics = pages_->IgnoreDiacritics();
     v.edition = QString::fromLatin1(data_->Info().id);
     v.eachWord = pages_->EachWord();
+    v.exactOnly = pages_->ExactOnly();
     v.saveEncoding = pages_->SaveEncoding();
     v.treeShare = static_cast<int>(std::lround(splitter_->Share() * 1000));
     settings_->Save(v);

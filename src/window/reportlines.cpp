@@ -1,6 +1,7 @@
 #include "reportlines.h"
 
 #include "export/printers.h"
+#include "search/further.h"
 
 #include <algorithm>
 
@@ -22,7 +23,9 @@ SearchReportLines::SearchReportLines(const data::EditionInfo& edition, std::shar
         if (blocks_.empty() || found.Block(i - 1) != block) {
             // The printer's rule: an empty line before every block but block 0.
             const bool gap = block > 0;
-            blocks_.push_back({count_, i, gap});
+            const bool further = block == search::kFurtherBlock && found.Further();
+            blocks_.push_back({count_, i, gap, further});
+            if (further) maxLength_ = std::max(maxLength_, search::FurtherCaption(*found.Further()).size());
             count_ += gap ? 3 : 2;
         }
         ++count_;
@@ -48,7 +51,7 @@ void SearchReportLines::Line(std::size_t i, std::string& line) const {
         --at;
     }
     if (at == 0) {
-        line = header_;
+        line = block.further ? search::FurtherCaption(*rows_->Further()) : header_;
         return;
     }
     if (at == 1) {

@@ -46,7 +46,9 @@ private:
 
 // The report of a search, line for line what the report printer writes for
 // it (exporting::ReportPrinter): before each block its header and rule, and
-// before block 1 an empty line.
+// before block 1 an empty line; the further block of word forms after an
+// empty line under its caption (search::FurtherCaption) and rule, as the
+// command line prints it.
 class SearchReportLines : public ReportLines {
 public:
     SearchReportLines(const data::EditionInfo& edition, std::shared_ptr<const search::FoundRows> rows);
@@ -59,6 +61,7 @@ private:
         std::size_t firstLine; // its empty line, or its header
         std::size_t firstRow;  // in the found rows
         bool gap;              // an empty line before the header
+        bool further;          // the further block: its caption for the header
     };
     std::shared_ptr<const search::FoundRows> rows_;
     std::string header_;

@@ -114,6 +114,8 @@ ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWi
                                    48, 360, false);
     eachWord_ = MakeOption(options, "cbEachWord", "Każde słowo osobno („pszenna mąka” znajdzie „Mąka pszenna”)", 72, 400,
                            false);
+    exactOnly_ = MakeOption(options, "cbExactOnly", "Tylko dokładne dopasowania (bez innych form wyrazów i poprawek)",
+                            148, 420, false);
     // Under the check boxes: the encoding of saved files.
     auto* encodingLabel = new QLabel(QString::fromUtf8("Kodowanie zapisywanych plików:"), options);
     encodingLabel->setObjectName("lSaveEncoding");
@@ -206,6 +208,8 @@ void ResultPages::ShowSearch(ClassificationData& data, const QString& text, cons
     search::SearchOptions options;
     options.ignoreDiacritics = IgnoreDiacritics();
     options.eachWord = EachWord();
+    options.pastedCodes = !ExactOnly();
+    options.furtherBlock = !ExactOnly();
     if (data.Positions().RowCount() < backgroundFrom_) {
         auto rows = std::make_shared<search::FoundRows>();
         const search::SearchResult result = data.FindRows(Cp(text), *rows, options);
@@ -323,13 +327,15 @@ std::vector<QWidget*> ResultPages::TabButtons() const {
 }
 
 std::vector<QWidget*> ResultPages::PageControls() const {
-    return {&table_->View(), report_, collapseOthers_, ignoreDiacritics_, eachWord_};
+    return {&table_->View(), report_, collapseOthers_, ignoreDiacritics_, eachWord_, exactOnly_};
 }
 
 bool ResultPages::CollapseOthers() const { return collapseOthers_->isChecked(); }
 void ResultPages::SetCollapseOthers(bool on) { collapseOthers_->setChecked(on); }
 bool ResultPages::IgnoreDiacritics() const { return ignoreDiacritics_->isChecked(); }
 void ResultPages::SetIgnoreDiacritics(bool on) { ignoreDiacritics_->setChecked(on); }
+bool ResultPages::ExactOnly() const { return exactOnly_->isChecked(); }
+void ResultPages::SetExactOnly(bool on) { exactOnly_->setChecked(on); }
 bool ResultPages::EachWord() const { return eachWord_->isChecked(); }
 void ResultPages::SetEachWord(bool on) { eachWord_->setChecked(on); }
 FileEncoding ResultPages::SaveEncoding() const {

@@ -93,6 +93,9 @@ public:
     void SetIgnoreDiacritics(bool on);
     bool EachWord() const;
     void SetEachWord(bool on);
+    // Only the exact search's rows: no further block of word forms.
+    bool ExactOnly() const;
+    void SetExactOnly(bool on);
     // The encoding of saved files (the clipboard takes Unicode).
     FileEncoding SaveEncoding() const;
     void SetSaveEncoding(FileEncoding encoding);
@@ -113,6 +116,7 @@ private:
     QCheckBox* collapseOthers_;
     QCheckBox* ignoreDiacritics_;
     QCheckBox* eachWord_;
+    QCheckBox* exactOnly_;
     Page lastResultsPage_ = TablePage;
     QRadioButton* saveCp1250_;
     QRadioButton* saveUtf8_;

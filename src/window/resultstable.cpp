@@ -2,6 +2,7 @@
 
 #include "export/printers.h"
 #include "data/edition.h"
+#include "search/further.h"
 #include "views/matchdelegate.h"
 #include "views/tablecontrol.h"
 #include "window/editiontexts.h"
@@ -22,7 +23,17 @@ ResultsTable::ResultsTable(QWidget* parent)
     // marked, worked out only for the cells being painted.
     view_->setItemDelegate(new views::MatchDelegate(
         [this](const QModelIndex& i) -> std::optional<std::pair<int, int>> {
-            const auto range = marker_.Range(i.column(), CellText(views::NodeView::NodeOf(i), i.column()));
+            const views::Node n = views::NodeView::NodeOf(i);
+            if (n == band_) return std::nullopt;
+            // A row of the further block marks the first word that matched.
+            const std::size_t f = FoundIndex(n);
+            if (found_->Block(f) == search::kFurtherBlock && found_->Further()) {
+                if (i.column() != 2) return std::nullopt;
+                const auto mark = found_->Further()->Mark(f - found_->Further()->first, CellText(n, 2));
+                if (!mark) return std::nullopt;
+                return std::pair{static_cast<int>(mark->begin), static_cast<int>(mark->end)};
+            }
+            const auto range = marker_.Range(i.column(), CellText(n, i.column()));
             if (!range) return std::nullopt;
             // One character of the code page is one UTF-16 unit.
             return std::pair{static_cast<int>(range->begin), static_cast<int>(range->end)};
@@ -43,8 +54,13 @@ ResultsTable::ResultsTable(QWidget* parent)
         return column >= 0 && column < 3 ? Qs(CellText(n, column)) : QString();
     };
     view_->OnGetHint() = [this](views::Node n, int column, bool cut) { return RowHint(n, column, cut); };
-    view_->OnPaintText = [this](views::Node n, QFont&, QColor& colour, bool selected) {
-        if (!selected && FoundThroughKey(n)) colour = KeyRowColour();
+    view_->OnPaintText = [this](views::Node n, QFont& font, QColor& colour, bool selected) {
+        if (n == band_) {
+            font.setBold(true);
+            if (!selected) colour = view_->palette().color(QPalette::Dark).darker(180);
+        } else if (!selected && FoundThroughKey(n)) {
+            colour = KeyRowColour();
+        }
     };
     previousName_ = shown.previousName;
 }
@@ -57,11 +73,15 @@ void ResultsTable::ShowEdition(const data::EditionInfo& edition) {
 }
 
 std::string_view ResultsTable::CellText(views::Node row, int column) const {
-    const search::FoundRows::Texts t = found_->TextsOf(static_cast<std::size_t>(row));
+    if (row == band_) return column == 0 ? std::string_view(bandText_) : std::string_view();
+    const search::FoundRows::Texts t = found_->TextsOf(FoundIndex(row));
     return column == 0 ? t.code : column == 1 ? t.previousCode : t.desc;
 }
 
 void ResultsTable::Clear() {
+    if (band_ >= 0) view_->clearSpans();
+    band_ = -1;
+    bandText_.clear();
     view_->SetRowCount(0);
     view_->SetEmptyText({});
     marker_ = {};
@@ -71,13 +91,31 @@ void ResultsTable::Clear() {
 void ResultsTable::SetRows(std::shared_ptr<const search::FoundRows> rows) {
     Clear();
     found_ = std::move(rows);
-    view_->SetRowCount(static_cast<int>(found_->Size()));
+    const search::FurtherBlock* further = found_->Further();
+    if (!further) {
+        view_->SetRowCount(static_cast<int>(found_->Size()));
+        return;
+    }
+    // The band before the further block: its caption across the row, and
+    // when the exact search found nothing, a word that says so.
+    band_ = static_cast<views::Node>(further->first);
+    bandText_ = (further->first == 0 ? std::string("Brak dok\xB3\x61\x64nych wynik\xF3w. ") : std::string()) +
+                search::FurtherCaption(*further);
+    view_->SetRowCount(static_cast<int>(found_->Size()) + 1);
+    view_->setSpan(band_, 0, 1, 3);
 }
 
 QColor ResultsTable::KeyRowColour() { return {52, 84, 138}; }
 
 QString ResultsTable::RowHint(views::Node row, int column, bool cut) const {
     QString hint = cut ? Qs(CellText(row, column)) : QString();
+    if (row == band_) return hint;
+    const std::size_t f = FoundIndex(row);
+    if (found_->Block(f) == search::kFurtherBlock && found_->Further()) {
+        const QString why = QString::fromStdString(found_->Further()->Hint(f - found_->Further()->first));
+        if (!why.isEmpty() && !hint.isEmpty()) hint += QLatin1Char('\n');
+        return hint + why;
+    }
     if (!FoundThroughKey(row)) return hint;
     // The code the row was found by, without the mark of a partial
     // correspondence ("01.11.11*").
@@ -91,8 +129,8 @@ int ResultsTable::RowCount() const { return static_cast<int>(found_->Size()); }
 
 std::string ResultsTable::FocusedLine() const {
     const views::Node n = view_->FocusedNode();
-    if (n == views::kNoNode) return {};
-    const search::FoundRows::Texts t = found_->TextsOf(static_cast<std::size_t>(n));
+    if (n == views::kNoNode || n == band_) return {};
+    const search::FoundRows::Texts t = found_->TextsOf(FoundIndex(n));
     std::string line;
     exporting::FormatTableLine(line, t.code, t.previousCode, t.desc);
     return line;
@@ -100,7 +138,7 @@ std::string ResultsTable::FocusedLine() const {
 
 std::string ResultsTable::FocusedCode() const {
     const views::Node n = view_->FocusedNode();
-    return n == views::kNoNode ? std::string() : std::string(CellText(n, 0));
+    return n == views::kNoNode || n == band_ ? std::string() : std::string(CellText(n, 0));
 }
 
 QRect ResultsTable::FocusedRowRect() const { return view_->visualRect(view_->IndexOf(view_->FocusedNode())); }

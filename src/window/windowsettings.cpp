@@ -31,6 +31,7 @@ settings::MainWindowSettings ToFile(const SavedValues& v) {
             .collapseOthers = v.collapseOthers,
             .ignoreDiacritics = v.ignoreDiacritics,
             .eachWord = v.eachWord,
+            .exactOnly = v.exactOnly,
             .edition = Cp(v.edition),
             .saveEncoding = v.saveEncoding,
             .treeShare = v.treeShare};
@@ -51,6 +52,7 @@ SavedValues WindowSettings::Load(const SavedValues& defaults) {
     v.ignoreDiacritics = read.ignoreDiacritics;
     v.edition = Qs(read.edition);
     v.eachWord = read.eachWord;
+    v.exactOnly = read.exactOnly;
     v.saveEncoding = read.saveEncoding;
     v.treeShare = read.treeShare;
     const QSize screen = platform_.screenSize();

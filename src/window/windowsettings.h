@@ -20,6 +20,7 @@ struct SavedValues {
     bool ignoreDiacritics = false;
     QString edition; // the id of the edition shown; empty: the file names none
     bool eachWord = false;
+    bool exactOnly = false; // no further block of word forms
     FileEncoding saveEncoding = FileEncoding::Cp1250;
     int treeShare = 345; // the tree panel's share of the window's width, in thousandths
 };
