@@ -107,7 +107,7 @@ EditionLines MakeEditionLines(const EditionWords& w) {
 
 std::string EnglishUsage() {
     const auto [editions, files, headers] = MakeEditionLines({" with its key to ", " (the default)", " with ", "\"", "\""});
-    return "Usage: taksor [--data DIR] [--edition ID] [--search TEXT [--table] [--ignore-diacritics] [--each-word] | --tree | --help | --version]\n"
+    return "Usage: taksor [--data DIR] [--edition ID] [--search TEXT [--table] [--ignore-diacritics] [--each-word] [--exact] | --tree | --help | --version]\n"
            "\n"
            "Without options (or with --data DIR only) Taksor opens its window.\n"
            "\n"
@@ -119,7 +119,13 @@ std::string EnglishUsage() {
            "                 description, in any case. \"*\" and \"%\" stand for any run of\n"
            "                 characters, \"_\" for one character. A code typed with commas\n"
            "                 (\"01,11\") or as digits alone (\"0111\") that finds nothing is\n"
-           "                 read as the dotted code (01.11).\n"
+           "                 read as the dotted code (01.11), a pasted text that carries a code\n"
+           "                 (\"PKWiU 62.01.11.0\", \"62.01.11-0\", \"01 11\") as that code.\n"
+           "                 After the rows of a description search comes a further block\n"
+           "                 (\"Inne formy wyraz\xC3\xB3w i podobne: N\"): the words of TEXT in other\n"
+           "                 forms, of the same stem, in any order and not all of them, with a\n"
+           "                 typo mended (\"psenica\" finds \"Pszenica\"), the best first, at most\n"
+           "                 100 rows; the status message counts the rows before it.\n"
            "  --table        with --search: write the result rows as TAB-separated lines\n"
            "                 (code, previous edition's code, description) instead of the report\n"
            "  --ignore-diacritics\n"
@@ -129,6 +135,8 @@ std::string EnglishUsage() {
            "  --each-word    with --search: a description search finds the descriptions\n"
            "                 that hold every word of TEXT, in any order (\"pszenna m\xC4\x85ka\"\n"
            "                 finds \"M\xC4\x85ka pszenna\"); code searches stay as they are\n"
+           "  --exact        with --search: only the rows above, without the further block\n"
+           "                 and without reading pasted codes (the output of earlier versions)\n"
            "  --tree         write the whole classification tree, one position a line,\n"
            "                 indented by two blanks per level\n"
            "  --edition ID   with --search or --tree: the edition to use, one of\n" +
@@ -152,7 +160,7 @@ std::string EnglishUsage() {
 
 std::string PolishUsage() {
     const auto [editions, files, headers] = MakeEditionLines({" z kluczem do ", " (domyślne)", " z ", "„", "”"});
-    return "Użycie: taksor [--data DIR] [--edition ID] [--search TEKST [--table] [--ignore-diacritics] [--each-word] | --tree | --help | --version]\n"
+    return "Użycie: taksor [--data DIR] [--edition ID] [--search TEKST [--table] [--ignore-diacritics] [--each-word] [--exact] | --tree | --help | --version]\n"
            "\n"
            "Bez opcji (albo tylko z --data DIR) Taksor otwiera swoje okno.\n"
            "\n"
@@ -164,7 +172,13 @@ std::string PolishUsage() {
            "                 opisu, bez względu na wielkość liter. „*” i „%” zastępują\n"
            "                 dowolny ciąg znaków, „_” jeden znak. Symbol wpisany z przecinkami\n"
            "                 („01,11”) albo z samych cyfr („0111”), który nic nie znajduje,\n"
-           "                 jest czytany jak symbol z kropkami (01.11).\n"
+           "                 jest czytany jak symbol z kropkami (01.11), wklejony tekst\n"
+           "                 z symbolem („PKWiU 62.01.11.0”, „62.01.11-0”, „01 11”) jak ten symbol.\n"
+           "                 Po wierszach szukania w opisach idzie dalszy blok („Inne formy\n"
+           "                 wyrazów i podobne: N”): słowa TEKSTU w innych formach, wyrazy\n"
+           "                 pokrewne, w dowolnej kolejności i nie wszystkie, z poprawioną\n"
+           "                 literówką („psenica” znajdzie „Pszenica”), najlepsze najpierw,\n"
+           "                 najwyżej 100 wierszy; komunikat o wyniku liczy wiersze przed nim.\n"
            "  --table        z --search: wiersze wyniku jako wiersze rozdzielone\n"
            "                 tabulatorami (symbol, symbol poprzedniego wydania, opis)\n"
            "                 zamiast raportu\n"
@@ -175,6 +189,8 @@ std::string PolishUsage() {
            "  --each-word    z --search: szukanie w opisach znajduje opisy, które zawierają\n"
            "                 każde słowo TEKSTU, w dowolnej kolejności („pszenna mąka”\n"
            "                 znajdzie „Mąka pszenna”); szukanie symboli bez zmian\n"
+           "  --exact        z --search: tylko wiersze powyżej, bez dalszego bloku i bez\n"
+           "                 czytania wklejonych symboli (wyjście wcześniejszych wersji)\n"
            "  --tree         pisze całe drzewo klasyfikacji, pozycję w wierszu, z wcięciem\n"
            "                 o dwie spacje na poziom\n"
            "  --edition ID   z --search albo --tree: wydanie, jedno z\n" +

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <unordered_set>
 
 namespace taksor::wordforms {
@@ -94,8 +95,20 @@ std::vector<WordSpan> WordSpans(std::string_view text) {
 int EditDistance(std::string_view a, std::string_view b, int limit) {
     const std::size_t n = a.size(), m = b.size();
     if ((n > m ? n - m : m - n) > static_cast<std::size_t>(limit)) return limit + 1;
-    // Three rows of the table: two back (for a swap), the last, this one.
-    std::vector<int> prev2(m + 1), prev(m + 1), cur(m + 1);
+    // Three rows of the table: two back (for a swap), the last, this one;
+    // on the stack for words of everyday length.
+    constexpr std::size_t kShort = 64;
+    int rows[3][kShort + 1];
+    std::vector<int> heap;
+    int* prev2 = rows[0];
+    int* prev = rows[1];
+    int* cur = rows[2];
+    if (m > kShort) {
+        heap.resize(3 * (m + 1));
+        prev2 = heap.data();
+        prev = prev2 + m + 1;
+        cur = prev + m + 1;
+    }
     for (std::size_t j = 0; j <= m; ++j) prev[j] = static_cast<int>(j);
     for (std::size_t i = 1; i <= n; ++i) {
         cur[0] = static_cast<int>(i);
@@ -108,8 +121,10 @@ int EditDistance(std::string_view a, std::string_view b, int limit) {
             best = std::min(best, v);
         }
         if (best > limit) return limit + 1;
-        std::swap(prev2, prev);
-        std::swap(prev, cur);
+        int* const old = prev2;
+        prev2 = prev;
+        prev = cur;
+        cur = old;
     }
     return std::min(prev[m], limit + 1);
 }
@@ -126,6 +141,52 @@ bool IsFunctionWord(std::string_view w) {
 }
 
 void Lexicon::Lemmas(std::string_view form, std::vector<std::string_view>& out) const {
+    std::size_t from = 0;
+    LemmasFrom(form, from, out);
+}
+
+void Lexicon::LemmasFrom(std::string_view form, std::size_t& from, std::vector<std::string_view>& out) const {
+    if (text_.empty() || form.empty()) return;
+    // The lines' starts, found once: then each step of the halving is one
+    // comparison.
+    std::call_once(lines_->once, [this] {
+        for (std::size_t at = 0; at < text_.size();) {
+            lines_->starts.push_back(static_cast<std::uint32_t>(at));
+            const void* nl = std::memchr(text_.data() + at, '\n', text_.size() - at);
+            at = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text_.data()) + 1 : text_.size();
+        }
+    });
+    const std::vector<std::uint32_t>& starts = lines_->starts;
+    auto line = [&](std::size_t i) {
+        const std::size_t b = starts[i], e = i + 1 < starts.size() ? starts[i + 1] - 1 : text_.size();
+        return text_.substr(b, e - b);
+    };
+    auto formOf = [](std::string_view l) { return l.substr(0, std::min(l.find('\t'), l.size())); };
+    // From where the last form was found: ahead by doubling steps, then
+    // halving between the last two.
+    std::size_t lo = std::min(from, starts.size()), hi = starts.size();
+    for (std::size_t step = 1; lo + step < hi; step *= 2) {
+        if (!(formOf(line(lo + step)) < form)) {
+            hi = lo + step + 1;
+            break;
+        }
+        lo += step;
+    }
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (formOf(line(mid)) < form) lo = mid + 1;
+        else hi = mid;
+    }
+    from = lo;
+    for (; lo < starts.size(); ++lo) {
+        const std::string_view l = line(lo);
+        const std::size_t tab = l.find('\t');
+        if (tab == std::string_view::npos || l.substr(0, tab) != form) break;
+        out.push_back(l.substr(tab + 1));
+    }
+}
+
+void Lexicon::LemmasByScanning(std::string_view form, std::vector<std::string_view>& out) const {
     if (text_.empty() || form.empty()) return;
     // The first line whose form is not below the one asked for, by halving
     // over the bytes: each step goes to the start of the line at the middle.
@@ -177,6 +238,19 @@ struct Index::Data {
     std::vector<std::uint32_t> rowLength;
     const Lexicon* lexicon = nullptr;
     std::size_t known = 0;
+    // Sorted for finding by their beginning: every word and every lemma of
+    // a word, with the word (words of one stem share five letters or
+    // more); the words as they are and with base letters.
+    using Key = std::pair<std::string_view, std::uint32_t>;
+    std::vector<Key> stemKeys, texts, foldedTexts;
+    // The keys that begin with a text.
+    static std::span<const Key> Beginning(const std::vector<Key>& keys, std::string_view start) {
+        const auto b = std::lower_bound(keys.begin(), keys.end(), start,
+                                        [](const Key& k, std::string_view s) { return k.first < s; });
+        auto e = b;
+        while (e != keys.end() && e->first.substr(0, start.size()) == start) ++e;
+        return {b, e};
+    }
     mutable std::vector<std::int32_t> slot; // per row: its place among the rows a search touched, or -1
 
     std::uint32_t LemmaOf(std::string_view utf8) {
@@ -196,25 +270,35 @@ Index::Index(const std::function<std::string_view(std::size_t)>& description, st
     d.lexicon = &lexicon;
     d.rowLength.resize(rows);
     d.slot.assign(rows, -1);
+    d.byText.reserve(rows + 1024);
+    d.words.reserve(rows + 1024);
     std::string upper;
     for (std::size_t r = 0; r < rows; ++r) {
         const std::string_view desc = description(r);
         const std::vector<WordSpan> spans = WordSpans(desc);
         d.rowLength[r] = static_cast<std::uint32_t>(spans.size());
         for (const WordSpan& s : spans) {
-            upper = data::UpperCase1250(desc.substr(s.begin, s.end - s.begin));
+            upper.resize(s.end - s.begin);
+            data::UpperCase1250(upper.data(), desc.data() + s.begin, upper.size());
             const auto [it, added] = d.byText.try_emplace(upper, static_cast<std::uint32_t>(d.words.size()));
             if (added) d.words.push_back({upper, data::BaseUpperCase1250(upper), {}, {}});
             std::vector<std::uint32_t>& list = d.words[it->second].rows;
             if (list.empty() || list.back() != r) list.push_back(static_cast<std::uint32_t>(r));
         }
     }
+    // The words' lemmas, looked up in the order of the lexicon's lines, so
+    // that each lookup starts where the last one ended.
+    std::vector<std::pair<std::string, std::uint32_t>> utf8;
+    utf8.reserve(d.words.size());
+    for (std::uint32_t w = 0; w < d.words.size(); ++w) utf8.emplace_back(cp1250::ToUtf8(d.words[w].text), w);
+    std::sort(utf8.begin(), utf8.end());
     std::vector<std::string_view> lemmas;
-    for (std::uint32_t w = 0; w < d.words.size(); ++w) {
+    std::size_t from = 0;
+    for (const auto& [text, w] : utf8) {
         Data::Word& word = d.words[w];
         d.byFolded[word.folded].push_back(w);
         lemmas.clear();
-        lexicon.Lemmas(cp1250::ToUtf8(word.text), lemmas);
+        lexicon.LemmasFrom(text, from, lemmas);
         if (!lemmas.empty()) ++d.known;
         for (const std::string_view l : lemmas) {
             const std::uint32_t id = d.LemmaOf(l);
@@ -222,6 +306,15 @@ Index::Index(const std::function<std::string_view(std::size_t)>& description, st
             d.lemmaWords[id].push_back(w);
         }
     }
+    // The words and the lemmas stay where they are from here on.
+    for (std::uint32_t w = 0; w < d.words.size(); ++w) {
+        const Data::Word& word = d.words[w];
+        d.texts.emplace_back(word.text, w);
+        d.foldedTexts.emplace_back(word.folded, w);
+        d.stemKeys.emplace_back(word.text, w);
+        for (const std::uint32_t l : word.lemmas) d.stemKeys.emplace_back(d.lemmaUpper[l], w);
+    }
+    for (auto* keys : {&d.texts, &d.foldedTexts, &d.stemKeys}) std::sort(keys->begin(), keys->end());
 }
 
 Index::~Index() = default;
@@ -294,20 +387,17 @@ Found Index::Find(std::string_view text, const Options& options, const std::func
             for (const std::uint32_t w : d.lemmaWords[l]) add(w, Why::kForm, l);
         const bool matched = !at.empty();
 
-        // Words of the same stem, the typed word's or its lemmas'.
+        // Words of the same stem, the typed word's or its lemmas': among
+        // the words and lemmas that share its first five letters.
         std::vector<std::string_view> stems{q};
         for (const std::uint32_t l : lemmas) stems.push_back(d.lemmaUpper[l]);
-        for (std::uint32_t w = 0; w < d.words.size(); ++w) {
-            const Data::Word& word = d.words[w];
-            // A longer word that begins with it is a part (below).
-            if (at.count(w) || word.text.compare(0, q.size(), q) == 0) continue;
-            bool related = false;
-            for (const std::string_view s : stems) {
-                related = related || SameStem(s, word.text);
-                for (const std::uint32_t l : word.lemmas) related = related || SameStem(s, d.lemmaUpper[l]);
-                if (related) break;
+        for (const std::string_view s : stems) {
+            if (s.size() < 5) continue;
+            for (const auto& [key, w] : Data::Beginning(d.stemKeys, s.substr(0, 5))) {
+                // A longer word that begins with it is a part (below).
+                if (at.count(w) || d.words[w].text.compare(0, q.size(), q) == 0) continue;
+                if (SameStem(s, key)) add(w, Why::kRelated, kNoLemma);
             }
-            if (related) add(w, Why::kRelated, kNoLemma);
         }
 
         // A typo mended, for a word that matched nothing: the same letters
@@ -335,13 +425,12 @@ Found Index::Find(std::string_view text, const Options& options, const std::func
         }
 
         // Longer words that begin with it (four letters or more).
-        if (q.size() >= 4)
-            for (std::uint32_t w = 0; w < d.words.size(); ++w) {
-                const Data::Word& word = d.words[w];
-                const std::string_view t = options.ignoreDiacritics ? std::string_view(word.folded) : std::string_view(word.text);
-                const std::string_view p = options.ignoreDiacritics ? std::string_view(qFolded) : std::string_view(q);
-                if (t.size() > p.size() && t.substr(0, p.size()) == p) add(w, Why::kPart, kNoLemma);
-            }
+        if (q.size() >= 4) {
+            const bool base = options.ignoreDiacritics;
+            const std::string_view p = base ? std::string_view(qFolded) : std::string_view(q);
+            for (const auto& [t, w] : Data::Beginning(base ? d.foldedTexts : d.texts, p))
+                if (t.size() > p.size()) add(w, Why::kPart, kNoLemma);
+        }
     }
 
     // The rows the candidates stand in, and for each word of the text the

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,16 +23,28 @@ namespace taksor::wordforms {
 // the text itself, which must outlive the lexicon.
 class Lexicon {
 public:
-    Lexicon() = default;
-    explicit Lexicon(std::string_view lines) : text_(lines) {}
+    Lexicon() : lines_(std::make_unique<Lines>()) {}
+    explicit Lexicon(std::string_view lines) : text_(lines), lines_(std::make_unique<Lines>()) {}
     // The lemmas (UTF-8) that an upper-cased form (UTF-8) is a form of,
-    // appended to out.
+    // appended to out. The first lookup finds where the lines start (a
+    // four-byte number per line); later ones halve over those.
     void Lemmas(std::string_view upperForm, std::vector<std::string_view>& out) const;
+    // The same for forms asked in ascending order: from is where the last
+    // one was found (0 at first), and is moved on.
+    void LemmasFrom(std::string_view upperForm, std::size_t& from, std::vector<std::string_view>& out) const;
+    // The same by halving over the bytes themselves, with nothing kept (a
+    // reference for the tests).
+    void LemmasByScanning(std::string_view upperForm, std::vector<std::string_view>& out) const;
     bool Empty() const { return text_.empty(); }
     std::size_t Size() const { return text_.size(); }
 
 private:
+    struct Lines {
+        std::once_flag once;
+        std::vector<std::uint32_t> starts;
+    };
     std::string_view text_;
+    std::unique_ptr<Lines> lines_;
 };
 
 // The lexicon built into the program (data/wordforms.txt).
