@@ -220,3 +220,22 @@ TEST(PastedCode, ReadsTheCodeATextCarries) {
     for (const Case& c : cases) EXPECT_EQ(search::PastedCode(c.text).value_or("(none)"), c.code) << c.text;
     for (const char* none : {"pszenica", "PKWiU", "PKWiUx 62", "12"}) EXPECT_FALSE(search::PastedCode(none)) << none;
 }
+
+// The built-in lexicon: its lines looked up by halving over their starts,
+// from any place ahead, agree with halving over the bytes.
+TEST(BuiltinLexicon, LooksUpEveryKindOfFormAlike) {
+    const wordforms::Lexicon& lexicon = wordforms::BuiltinLexicon();
+    ASSERT_FALSE(lexicon.Empty());
+    std::vector<std::string_view> a, b;
+    std::size_t from = 0;
+    for (const char* form : {"A", "CUKRU", "MĄKI", "PSZENICY", "SAMOCHODU", "SAMOCHODÓW", "USŁUG", "ŹRÓDŁO", "ŻYTA", "ŻYTO"}) { // ascending, as UTF-8
+        a.clear();
+        b.clear();
+        lexicon.LemmasByScanning(form, a);
+        lexicon.LemmasFrom(form, from, b);
+        EXPECT_EQ(a, b) << form;
+    }
+    a.clear();
+    lexicon.Lemmas("SAMOCHODU", a);
+    EXPECT_EQ(a, (std::vector<std::string_view>{"samochód"}));
+}
