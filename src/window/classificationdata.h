@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +57,10 @@ public:
     const data::Table& Positions() { return Tables().positions; }
     // Fills the tree with every position of the shown edition.
     void FillTree(views::ClassTree& tree);
+    // Makes the index of the shown edition's description words for the
+    // further block on a thread of its own, so that the first search finds
+    // it made (a search that comes first waits for it).
+    void PrepareFurtherBlock();
 
 private:
     struct Held {
@@ -64,8 +70,12 @@ private:
         std::unique_ptr<search::FurtherSearch> further; // made with the first search that wants it
     };
     data::Edition& Tables();
+    // The further search of the shown edition, its index made.
+    const search::FurtherSearch& Further();
 
     std::vector<Held> held_;
+    std::mutex furtherMutex_; // over the Held::further of every edition
+    std::thread preparing_;
     std::size_t current_ = 0;
 };
 
