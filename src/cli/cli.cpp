@@ -247,15 +247,16 @@ public:
     bool WantsTexts() const override { return false; }
 };
 
-// The rows a text finds in an edition: the exact search's, or else the
-// further block's.
-std::size_t CountFound(data::Edition& edition, const std::string& text, const search::SearchOptions& options) {
+// The rows a text finds in an edition: the exact search's, or else (given
+// the edition's further search) the further block's.
+std::size_t CountFound(data::Edition& edition, const std::string& text, const search::SearchOptions& options,
+                       const search::FurtherSearch* further) {
     CountSink sink;
     const auto result = search::RunSearch(edition, text, sink, options);
     search::UnfilterAfterSearch(edition);
     if (result.count > 0) return static_cast<std::size_t>(result.count);
-    if (!search::WantsFurtherBlock(result.text)) return 0;
-    const auto block = search::FurtherSearch(edition).Find(result.text, options);
+    if (!further || !search::WantsFurtherBlock(result.text)) return 0;
+    const auto block = further->Find(result.text, options);
     return block.Size() + block.found.more;
 }
 
@@ -265,9 +266,11 @@ std::string Records(std::size_t n) {
 
 // What a search that found nothing at all tried, and what could help
 // (code page 1250 lines): the other built-in edition when the text is
-// found there, the search without Polish letters, a shorter text.
-std::string NothingFound(const Request& r, data::Edition& edition, const std::string& text,
-                         const search::SearchOptions& options) {
+// found there, the search without Polish letters, a shorter text (the text
+// without its last word, or its word without its last one to three
+// letters, as the exact search finds it).
+std::string NothingFound(const Request& r, data::Edition& edition, const search::FurtherSearch& further,
+                         const std::string& text, const search::SearchOptions& options) {
     std::string lines = "Brak wynik\xF3w dla \x84" + text + "\x94";
     if (!r.dataDir)
         for (const data::EditionInfo& other : data::KnownEditions()) {
@@ -275,24 +278,28 @@ std::string NothingFound(const Request& r, data::Edition& edition, const std::st
             data::BuiltinEdition there(other.id);
             there.positions.Open();
             there.key.Open();
-            if (const std::size_t n = CountFound(there, text, options))
+            const search::FurtherSearch thereFurther(there);
+            if (const std::size_t n = CountFound(there, text, options, &thereFurther))
                 lines += std::string("\n  w ") + other.name + ": " + Records(n) + " (--edition " + other.id + ")";
         }
     if (!options.ignoreDiacritics && search::WantsFurtherBlock(text)) {
         search::SearchOptions base = options;
         base.ignoreDiacritics = true;
-        if (const std::size_t n = CountFound(edition, text, base))
+        if (const std::size_t n = CountFound(edition, text, base, &further))
             lines += "\n  bez polskich liter: " + Records(n) + " (--ignore-diacritics)";
     }
-    // The longest beginning of the text, of three characters or more, that finds something.
-    for (std::size_t len = text.size(); len-- > 3;) {
-        const std::string shorter = search::TrimSearchText(std::string_view(text).substr(0, len));
-        if (shorter.size() < 3 || shorter.size() < len) continue;
-        if (const std::size_t n = CountFound(edition, shorter, options)) {
-            lines += "\n  kr\xF3tszy tekst: \x84" + shorter + "\x94: " + Records(n);
+    std::vector<std::string> shorter;
+    const std::vector<std::string> words = search::SearchWords(text);
+    if (words.size() > 1) {
+        shorter.push_back(search::TrimSearchText(std::string_view(text).substr(0, text.rfind(words.back()))));
+    } else {
+        for (std::size_t cut = 1; cut <= 3 && text.size() >= cut + 3; ++cut) shorter.push_back(text.substr(0, text.size() - cut));
+    }
+    for (const std::string& s : shorter)
+        if (const std::size_t n = CountFound(edition, s, options, nullptr)) {
+            lines += "\n  kr\xF3tszy tekst: \x84" + s + "\x94: " + Records(n);
             break;
         }
-    }
     return lines;
 }
 
@@ -319,9 +326,9 @@ int WriteOutput(const Request& r, data::Edition& edition, std::ostream& out, std
         if (further) sink.KeepCodes();
         const auto result = search::RunSearch(edition, trimmed, sink, options);
         search::FurtherBlock block;
+        const search::FurtherSearch furtherSearch(edition);
         if (further && search::WantsFurtherBlock(result.text)) {
             search::UnfilterAfterSearch(edition);
-            const search::FurtherSearch furtherSearch(edition);
             const int symbol = edition.positions.FieldIndex("symbol");
             block = furtherSearch.Find(result.text, options, [&](std::uint32_t row) {
                 return result.count > 0 && sink.Shown(edition.positions.TextAt(symbol, row));
@@ -331,7 +338,7 @@ int WriteOutput(const Request& r, data::Edition& edition, std::ostream& out, std
         writer.Finish();
         if (result.ran) err << cp1250::ToUtf8(result.message) << '\n';
         if (result.ran && !r.exact && result.count == 0 && block.Empty())
-            err << cp1250::ToUtf8(NothingFound(r, edition, trimmed, options)) << '\n';
+            err << cp1250::ToUtf8(NothingFound(r, edition, furtherSearch, trimmed, options)) << '\n';
     } catch (const OutputError& e) {
         if (e.closed) return 0;
         err << "taksor: " << e.what() << '\n';
