@@ -90,7 +90,9 @@ search::SearchResult ClassificationData::FindRows(const std::string& text, searc
     RowsSink sink(rows, stop);
     search::SearchResult result = search::RunSearch(tables, text, sink, options);
     search::UnfilterAfterSearch(tables);
-    if (options.furtherBlock && !(stop && stop->load(std::memory_order_relaxed)))
+    // Only a search that gets a further block waits for its index.
+    if (options.furtherBlock && result.ran && search::WantsFurtherBlock(result.text) &&
+        !(stop && stop->load(std::memory_order_relaxed)))
         search::AddFurtherBlock(Further(), result, options, rows);
     return result;
 }
