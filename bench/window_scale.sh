@@ -38,11 +38,11 @@ mkdir -p "$OUT"
 results="$OUT/window_scale.tsv"
 : >"$results"
 
-cli_ms() { # data folder, text -> milliseconds of one run
-  python3 - "$TAKSOR" "$1" "$2" <<'PY'
+cli_ms() { # data folder, text[, more arguments] -> milliseconds of one run
+  python3 - "$TAKSOR" "$@" <<'PY'
 import subprocess, sys, time
 start = time.perf_counter()
-subprocess.run([sys.argv[1], "--data", sys.argv[2], "--search", sys.argv[3]],
+subprocess.run([sys.argv[1], "--data", sys.argv[2], "--search", sys.argv[3]] + sys.argv[4:],
                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
 print(f"{(time.perf_counter() - start) * 1000:.1f}")
 PY
@@ -53,7 +53,10 @@ for scale in $SCALES; do
   [ -f "$data/pkwiu2008.tsv" ] || python3 bench/make_data.py "$scale" "$SOURCE" "$data" >/dev/null
   cli_ms "$data" "qqqzzz" >/dev/null # the folder's cache, made once
   for ((round = 1; round <= ROUNDS; round++)); do
-    nothing=$(cli_ms "$data" "qqqzzz")
+    # The exact search alone: a text that finds nothing would also make
+    # the index of word forms and look for its typos, which belong to the
+    # search's own cost.
+    nothing=$(cli_ms "$data" "qqqzzz" --exact)
     for text in "${searches[@]}"; do
       printf 'cli\t%s\t%s\t%s\n' "$scale" "$text" "$(awk -v a="$(cli_ms "$data" "$text")" -v b="$nothing" 'BEGIN { print a - b }')" >>"$results"
     done

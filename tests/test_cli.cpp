@@ -57,7 +57,7 @@ TEST(CommandLine, SearchWritesTheReportAndTheStatusMessage) {
 }
 
 TEST(CommandLine, TableAndTreeLines) {
-    const Outcome table = Taksor({"--search", "ŻYTO", "--table"});
+    const Outcome table = Taksor({"--search", "ŻYTO", "--table", "--exact"});
     EXPECT_EQ(table.status, 0);
     EXPECT_EQ(table.out.count('\n'), 3);
     EXPECT_TRUE(table.out.startsWith("01.11.3\t\tJęczmień, żyto i owies\n01.11.32\t\tŻyto\n")) << table.out.toStdString();
@@ -306,16 +306,16 @@ TEST(CommandLine, ANamedPipeInTheDataFolderIsRefusedAtOnce) {
 #endif
 
 TEST(CommandLine, EachWordAndCodesTypedWithoutDots) {
-    const Outcome phrase = Taksor({"--search", "pszenna mąka", "--table"});
+    const Outcome phrase = Taksor({"--search", "pszenna mąka", "--table", "--exact"});
     EXPECT_EQ(phrase.out, "");
     EXPECT_EQ(phrase.err, "Znaleziono 0 rekord\xC3\xB3w\n");
-    const Outcome words = Taksor({"--search", "pszenna mąka", "--table", "--each-word"});
+    const Outcome words = Taksor({"--search", "pszenna mąka", "--table", "--each-word", "--exact"});
     EXPECT_EQ(words.status, 0);
     EXPECT_EQ(words.out, "10.61.21\t\tMąka pszenna lub żytnio-pszenna\n"
                          "10.61.21.0\t15.61.21\tMąka pszenna lub żytnio-pszenna\n");
     EXPECT_EQ(words.err, "Znaleziono 2 rekordy\n");
-    EXPECT_EQ(Taksor({"--search", "pszenna maka", "--each-word", "--ignore-diacritics"}).out,
-              Taksor({"--search", "pszenna mąka", "--each-word"}).out);
+    EXPECT_EQ(Taksor({"--search", "pszenna maka", "--each-word", "--ignore-diacritics", "--exact"}).out,
+              Taksor({"--search", "pszenna mąka", "--each-word", "--exact"}).out);
     // Codes typed with commas or without dots: the dotted code's output.
     const Outcome dotted = Taksor({"--search", "01.11"});
     for (const char* text : {"0111", "01,11"}) {
@@ -447,4 +447,39 @@ TEST(CommandLine, DataFolderOffersTheEditionsItHolds) {
         EXPECT_TRUE(r.err.startsWith(("taksor: " + QDir::toNativeSeparators(message)).toUtf8())) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
+}
+
+// The further block of word forms: after the exact rows, in the report
+// under a header line of its own after an empty line, in the table as rows
+// after the others; the status counts the exact rows; --exact leaves it
+// out, and reads no pasted code.
+TEST(CommandLine, TheFurtherBlockFollowsTheExactRowsAndExactLeavesItOut) {
+    const Outcome typo = Taksor({"--search", "psenica"});
+    EXPECT_EQ(typo.status, 0);
+    EXPECT_TRUE(typo.out.startsWith("\nInne formy wyraz\xC3\xB3w i podobne: ")) << typo.out.toStdString();
+    EXPECT_TRUE(typo.out.contains("\n----------------------------------------\n01.11.1 ")) << typo.out.toStdString();
+    EXPECT_EQ(typo.err, "Znaleziono 0 rekord\xC3\xB3w\n");
+    const Outcome exactTypo = Taksor({"--search", "psenica", "--exact"});
+    EXPECT_EQ(exactTypo.out, "");
+    EXPECT_EQ(exactTypo.err, typo.err);
+
+    const Outcome exact = Taksor({"--search", "pszenica", "--table", "--exact"});
+    const Outcome all = Taksor({"--search", "pszenica", "--table"});
+    EXPECT_TRUE(all.out.startsWith(exact.out));
+    EXPECT_GT(all.out.count('\n'), exact.out.count('\n'));
+    EXPECT_EQ(all.err, exact.err); // "Znaleziono 5 rekordów", as before
+    const Outcome report = Taksor({"--search", "pszenica"});
+    EXPECT_TRUE(report.out.startsWith(Taksor({"--search", "pszenica", "--exact"}).out + "\nInne formy"));
+
+    // Codes get no further block; pasted codes are read as codes.
+    EXPECT_EQ(Taksor({"--search", "01.11"}).out, Taksor({"--search", "01.11", "--exact"}).out);
+    for (const char* pasted : {"PKWiU 01.11.11", "01.11-11", "01 11 11", "01.11.11 Pszenica durum"})
+        EXPECT_EQ(Taksor({"--search", pasted}).out, Taksor({"--search", "01.11.11"}).out) << pasted;
+    EXPECT_EQ(Taksor({"--search", "PKWiU 01.11.11", "--exact"}).out, "");
+
+    // Nothing at all: what could help, on standard error.
+    const Outcome none = Taksor({"--search", "zzqqxxvv"});
+    EXPECT_EQ(none.out, "");
+    EXPECT_TRUE(none.err.startsWith("Znaleziono 0 rekord\xC3\xB3w\nBrak wynik\xC3\xB3w dla \xE2\x80\x9Ezzqqxxvv\xE2\x80\x9D"))
+        << none.err.toStdString();
 }

@@ -144,7 +144,7 @@ TEST(PkdEditions, AnOldCodeListsItsNewSubclassesWithTheirNotes) {
     EXPECT_EQ(reverse.out, "62.01.Z\t62.10.A\tDziałalność związana z oprogramowaniem\t"
                            "podklasa PKD 2025 jest w pełni objęta podklasą PKD 2007\n");
     // A description search, and a section found by its name.
-    EXPECT_EQ(Taksor({"--edition", "pkd2025", "--search", "ROLNICTWO, LEŚNICTWO", "--table"}).out,
+    EXPECT_EQ(Taksor({"--edition", "pkd2025", "--search", "ROLNICTWO, LEŚNICTWO", "--table", "--exact"}).out,
               "A\tA\tROLNICTWO, LEŚNICTWO I RYBACTWO\t\n");
     // The short and the manifest's ids of PKWiU give the same.
     EXPECT_EQ(Taksor({"--edition", "pkwiu2015", "--search", "01.11"}).out,

@@ -2,7 +2,7 @@
 // each pair a note shows the note in its hint.
 #include "data/builtin.h"
 #include "search/search.h"
-#include "window/classificationdata.h"
+#include "editions/classificationdata.h"
 #include "window/resultstable.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 
 namespace taksor::window {
 namespace {
+
+using editions::ClassificationData;
 
 // The rows of a search in an edition, as the window finds them.
 std::shared_ptr<search::FoundRows> Find(ClassificationData& data, const char* text) {

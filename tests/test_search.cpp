@@ -436,6 +436,7 @@ TEST_F(SearchTest, EachWordFindsDescriptionsHoldingEveryWordInAnyOrder) {
     };
     for (const auto& c : cases) {
         search::SearchOptions options;
+        options.exactOnly = true; // a text that carries a code is not read as that code
         options.ignoreDiacritics = c.ignoreDiacritics;
         out.Clear();
         EXPECT_EQ(search::RunSearch(tables, cp1250::FromUtf8(c.text), out, options).count, c.off) << c.text;

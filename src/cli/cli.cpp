@@ -10,6 +10,7 @@
 #include "editions/programeditions.h"
 #include "export/exporttext.h"
 #include "export/printers.h"
+#include "search/further.h"
 #include "search/search.h"
 #include "tree/classtree.h"
 
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace taksor::cli {
 namespace {
@@ -118,6 +120,7 @@ public:
     }
     void AddRow(int block, std::size_t row) override {
         const data::ResultRow cells = reader_.RowAt(block, row);
+        if (keepCodes_) shown_.insert(std::string(cells[data::Column::Code]));
         if (notes_) {
             // The pair the row shows: the key's row itself, or for a
             // position the first pair of its code.
@@ -130,6 +133,25 @@ public:
         if (table_) rows_.Row(cells);
         else report_.Row(cells);
         note_.clear();
+    }
+    // Keeps the codes of the rows printed, for the further block to pass over.
+    void KeepCodes() { keepCodes_ = true; }
+    bool Shown(std::string_view code) const { return shown_.count(std::string(code)) > 0; }
+
+    // The further block: in the report after an empty line under a caption
+    // of its own; in the table its rows after the others.
+    void PrintFurther(const search::FurtherBlock& block, const exporting::LineOut& out) {
+        if (block.Empty()) return;
+        if (!table_) {
+            // Its head as any block's after the first, its caption for the
+            // header.
+            std::string line;
+            for (std::size_t i = 0; i < exporting::ReportBlockHeadLines(search::kFurtherBlock); ++i) {
+                exporting::ReportBlockHeadLine(search::kFurtherBlock, i, search::FurtherCaption(block), line);
+                out(line);
+            }
+        }
+        for (std::size_t i = 0; i < block.Size(); ++i) AddRow(search::kFurtherBlock, block.Row(i));
     }
 
 private:
@@ -149,6 +171,8 @@ private:
     LineWriter& writer_;
     int keyCode_ = -1, keyNote_ = -1;
     std::string note_;
+    bool keepCodes_ = false;
+    std::unordered_set<std::string> shown_;
     exporting::ReportPrinter report_;
     exporting::TablePrinter rows_;
 };
@@ -185,6 +209,7 @@ struct SearchFlag {
 const SearchFlag kSearchFlags[] = {
     {"--ignore-diacritics", &search::SearchOptions::ignoreDiacritics},
     {"--each-word", &search::SearchOptions::eachWord},
+    {"--exact", &search::SearchOptions::exactOnly},
 };
 
 const SearchFlag* FindSearchFlag(std::string_view arg) {
@@ -319,6 +344,68 @@ std::optional<std::string> ChooseEdition(const Request& r, Language language,
                     data::EditionIds(offered)});
 }
 
+// Counts what a search finds, keeping nothing.
+class CountSink : public search::SearchSink {
+public:
+    void BeginBlock(int) override {}
+    void AddRow(int, std::size_t) override {}
+};
+
+// The rows a text finds in an edition: the exact search's, or else (given
+// the edition's further search) the further block's.
+std::size_t CountFound(const data::Edition& edition, const std::string& text, const search::SearchOptions& options,
+                       const search::FurtherSearch* further) {
+    CountSink sink;
+    const auto result = search::RunSearch(edition, text, sink, options);
+    if (result.count > 0) return static_cast<std::size_t>(result.count);
+    if (!further || !search::WantsFurtherBlock(result.text)) return 0;
+    const auto block = further->Find(result.text, options);
+    return block.Size() + block.found.more;
+}
+
+std::string Records(std::size_t n) {
+    return std::to_string(n) + " " + CountPhrase(static_cast<std::int32_t>(n), "rekord");
+}
+
+// What a search that found nothing at all tried, and what could help
+// (code page 1250 lines): the other built-in edition when the text is
+// found there, the search without Polish letters, a shorter text (the text
+// without its last word, or its word without its last one to three
+// letters, as the exact search finds it).
+std::string NothingFound(const Request& r, const data::Edition& edition, const search::FurtherSearch& further,
+                         const std::string& text, const search::SearchOptions& options) {
+    std::string lines = "Brak wynik\xF3w dla \x84" + text + "\x94";
+    if (!r.dataDir)
+        for (const data::EditionInfo& other : data::KnownEditions()) {
+            // Another edition of the same classification.
+            if (&other == &edition.Info() || std::string_view(other.classification) != edition.Info().classification)
+                continue;
+            const data::BuiltinEdition there(other.id);
+            const search::FurtherSearch thereFurther(there);
+            if (const std::size_t n = CountFound(there, text, options, &thereFurther))
+                lines += std::string("\n  w ") + other.name + ": " + Records(n) + " (--edition " + other.id + ")";
+        }
+    if (!options.ignoreDiacritics && search::WantsFurtherBlock(text)) {
+        search::SearchOptions base = options;
+        base.ignoreDiacritics = true;
+        if (const std::size_t n = CountFound(edition, text, base, &further))
+            lines += "\n  bez polskich liter: " + Records(n) + " (--ignore-diacritics)";
+    }
+    std::vector<std::string> shorter;
+    const std::vector<std::string> words = search::SearchWords(text);
+    if (words.size() > 1) {
+        shorter.push_back(search::TrimSearchText(std::string_view(text).substr(0, text.rfind(words.back()))));
+    } else {
+        for (std::size_t cut = 1; cut <= 3 && text.size() >= cut + 3; ++cut) shorter.push_back(text.substr(0, text.size() - cut));
+    }
+    for (const std::string& s : shorter)
+        if (const std::size_t n = CountFound(edition, s, options, nullptr)) {
+            lines += "\n  kr\xF3tszy tekst: \x84" + s + "\x94: " + Records(n);
+            break;
+        }
+    return lines;
+}
+
 // Writes the tree or the search's output; returns the exit status.
 int WriteOutput(const Request& r, editions::ClassificationData& held, std::ostream& out, std::ostream& err,
                 Language language) {
@@ -335,11 +422,26 @@ int WriteOutput(const Request& r, editions::ClassificationData& held, std::ostre
         PrintSink sink(held.Tables(), writer, r.table);
         // Characters outside code page 1250 match nothing.
         const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(r.text));
-        const auto result = held.Search(trimmed, sink, r.options);
+        const search::SearchOptions& options = r.options;
+        const bool further = !options.exactOnly && search::WantsFurtherBlock(trimmed);
+        if (further) sink.KeepCodes();
+        const auto result = held.Search(trimmed, sink, options);
+        data::Edition& edition = held.Tables();
+        search::FurtherBlock block;
+        const search::FurtherSearch furtherSearch(edition);
+        if (further && search::WantsFurtherBlock(result.text)) {
+            const int symbol = edition.positions.FieldIndex("symbol");
+            block = furtherSearch.Find(result.text, options, [&](std::uint32_t row) {
+                return result.count > 0 && sink.Shown(edition.positions.TextAt(symbol, row));
+            });
+            sink.PrintFurther(block, [&writer](const std::string& l) { writer.Line(l); });
+        }
         writer.Finish();
         // An empty text finds nothing, and says so as any search does.
         const std::string message = result.ran ? result.message : "Znaleziono 0 " + CountPhrase(0, "rekord");
         err << cp1250::ToUtf8(message) << '\n';
+        if (result.ran && !options.exactOnly && result.count == 0 && block.Empty())
+            err << cp1250::ToUtf8(NothingFound(r, edition, furtherSearch, trimmed, options)) << '\n';
     } catch (const OutputError& e) {
         if (e.closed) return 0;
         err << "taksor: " << e.what() << '\n';

@@ -1,5 +1,7 @@
 #include "editions/classificationdata.h"
 
+#include "search/further.h"
+
 #include <stdexcept>
 
 namespace taksor::editions {
@@ -17,7 +19,9 @@ ClassificationData::ClassificationData(std::vector<data::EditionSource> editions
         held_.push_back({editions[i].info, editions[i].images, i < tables.size() ? std::move(tables[i]) : nullptr});
 }
 
-ClassificationData::~ClassificationData() = default;
+ClassificationData::~ClassificationData() {
+    if (preparing_.joinable()) preparing_.join();
+}
 
 std::vector<const data::EditionInfo*> ClassificationData::Editions() const {
     std::vector<const data::EditionInfo*> infos;
@@ -78,7 +82,33 @@ search::SearchResult ClassificationData::FindRows(const std::string& text, searc
     data::Edition& tables = Tables();
     rows = search::FoundRows(tables);
     RowsSink sink(rows, stop);
-    return search::RunSearch(tables, text, sink, options);
+    search::SearchResult result = search::RunSearch(tables, text, sink, options);
+    // Only a search that gets a further block waits for its index.
+    if (!options.exactOnly && result.ran && search::WantsFurtherBlock(result.text) &&
+        !(stop && stop->load(std::memory_order_relaxed)))
+        search::AddFurtherBlock(Further(), result, options, rows);
+    return result;
+}
+
+const search::FurtherSearch& ClassificationData::Further() {
+    const std::lock_guard lock(furtherMutex_);
+    Held& held = held_[current_];
+    if (!held.further) held.further = std::make_unique<search::FurtherSearch>(Tables());
+    held.further->Index();
+    return *held.further;
+}
+
+void ClassificationData::PrepareFurtherBlock() {
+    if (preparing_.joinable()) preparing_.join();
+    // The thread reads only the shown edition's descriptions, which no
+    // search changes; it is joined before this object goes.
+    Held& held = held_[current_];
+    data::Edition& tables = Tables();
+    preparing_ = std::thread([this, &held, &tables] {
+        const std::lock_guard lock(furtherMutex_);
+        if (!held.further) held.further = std::make_unique<search::FurtherSearch>(tables);
+        held.further->Index();
+    });
 }
 
 void ClassificationData::FillTree(tree::ClassTree& tree) { tree::FillTree(Tables().positions, tree); }

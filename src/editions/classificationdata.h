@@ -10,9 +10,13 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace taksor::search { class FurtherSearch; }
 
 namespace taksor::editions {
 
@@ -44,7 +48,9 @@ public:
     // Runs the search for a trimmed text (code page 1250) into references
     // to the rows found, in the shown edition's tables.
     // A search may run on another thread while this one leaves the tables
-    // alone; stop, when given, ends it early once it turns true.
+    // alone; stop, when given, ends it early once it turns true. Without
+    // options.exactOnly the further block of word forms follows the
+    // rows (search/further.h).
     search::SearchResult FindRows(const std::string& text, search::FoundRows& rows, const search::SearchOptions& options,
                                   const std::atomic<bool>* stop = nullptr);
     // The shown edition's positions, for reading them by row number (see
@@ -55,15 +61,24 @@ public:
     // The shown edition's tables, read from their images if that is not
     // done yet.
     data::Edition& Tables();
+    // Makes the index of the shown edition's description words for the
+    // further block on a thread of its own, so that the first search finds
+    // it made (a search that comes first waits for it).
+    void PrepareFurtherBlock();
 
 private:
     struct Held {
         const data::EditionInfo* info;
         data::EditionImages images;
         std::unique_ptr<data::Edition> tables; // null until first needed
+        std::unique_ptr<search::FurtherSearch> further; // made with the first search that wants it
     };
+    // The further search of the shown edition, its index made.
+    const search::FurtherSearch& Further();
 
     std::vector<Held> held_;
+    std::mutex furtherMutex_; // over the Held::further of every edition
+    std::thread preparing_;
     std::size_t current_ = 0;
 };
 

@@ -70,6 +70,33 @@ std::optional<std::string> DottedCode(std::string_view text) {
     return dotted;
 }
 
+std::optional<std::string> PastedCode(std::string_view text) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32 || c == ':'; };
+    std::size_t i = 0;
+    if (text.size() >= 5 && EqualsNoCase(text.substr(0, 5), "PKWiU") && (text.size() == 5 || blank(text[5]))) {
+        i = 5;
+        while (i < text.size() && blank(text[i])) ++i;
+        // An edition's year before the code: "PKWiU 2015 62.01".
+        std::size_t y = i;
+        while (y < text.size() && IsDigit(text[y])) ++y;
+        if (y - i == 4 && y + 1 < text.size() && blank(text[y]) && IsDigit(text[y + 1])) i = y + 1;
+    }
+    std::string code;
+    std::size_t groups = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+        while (i < text.size() && IsDigit(text[i])) code += text[i++];
+        ++groups;
+        const bool parted = i + 1 < text.size() && IsDigit(text[i + 1]) &&
+                            (text[i] == '.' || text[i] == ',' || text[i] == '-' || text[i] == ' ');
+        if (!parted) break;
+        code += '.';
+        ++i;
+    }
+    if (code.empty()) return std::nullopt;
+    if (groups == 1) return DottedCode(code);
+    return code;
+}
+
 std::vector<std::string> SearchWords(std::string_view text) {
     std::vector<std::string> words;
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
@@ -193,6 +220,16 @@ SearchResult RunSearch(const data::Edition& edition, const std::string& text, Se
             }
         }
     }
+    if (result.count == 0 && !options.exactOnly) {
+        if (auto code = PastedCode(text); code && *code != text && *code != DottedCode(text)) {
+            SearchQuery query = MakeQuery(edition, *code, options);
+            result.count = ListRows(edition, query, sink);
+            if (result.count > 0) {
+                result.text = std::move(*code);
+                result.query = std::move(query);
+            }
+        }
+    }
 
     char head[32];
     std::snprintf(head, sizeof head, "Znaleziono %d ", result.count);
@@ -214,7 +251,7 @@ data::ResultRow FoundRows::RowOf(std::size_t i, bool lookups) const {
 data::ResultRow FoundRows::RowAt(int block, std::size_t row, bool lookups) const {
     using data::Column;
     data::ResultRow r;
-    if (block == 0) {
+    if (block != 1) { // the positions' rows: block 0 and the further block
         r[Column::Code] = edition_->positions.TextAt(symbol_, row);
         if (lookups) r[Column::PreviousCode] = LookupText(edition_->key, keyCode_, r[Column::Code], keyPrevious_);
         r[Column::Description] = edition_->positions.TextAt(desc_, row);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,12 @@
 namespace taksor::data { class Edition; }
 
 namespace taksor::search {
+
+struct FurtherBlock; // search/further.h
+
+// The block of FoundRows that holds the further block's rows (positions'
+// rows, after the exact search's blocks 0 and 1).
+inline constexpr int kFurtherBlock = 2;
 
 // Receives what a search finds, in order: block 0 holds the positions
 // found, block 1 (after a code search) the key's rows whose previous
@@ -63,9 +70,14 @@ public:
     // The most characters a previous code may have (its field's size).
     std::size_t PreviousCodeSize() const;
     const data::Edition* Edition() const { return edition_; }
+    // The further block whose rows stand last (block kFurtherBlock), kept
+    // with them for the rows' hints and marks; null for none.
+    void SetFurther(std::shared_ptr<const FurtherBlock> further) { further_ = std::move(further); }
+    const FurtherBlock* Further() const { return further_.get(); }
 
 private:
     const data::Edition* edition_ = nullptr;
+    std::shared_ptr<const FurtherBlock> further_;
     int symbol_ = -1, desc_ = -1, keyCode_ = -1, keyPrevious_ = -1;
     std::vector<Row> rows_;
 };
@@ -85,6 +97,12 @@ struct SearchOptions {
     // rules of a text of one word ("pszenna mąka" finds "Mąka pszenna lub
     // żytnio-pszenna"). Code searches are not affected.
     bool eachWord = false;
+    // Only what the text finds as typed (or as the dotted code it stands
+    // for). Without it, a text that finds nothing and carries a code is
+    // searched as that code (see PastedCode), and a caller that can adds
+    // the further block of word forms after the rows (search/further.h;
+    // RunSearch itself does not add it).
+    bool exactOnly = false;
 };
 
 // The dotted code that a code text typed another way stands for: commas in
@@ -96,6 +114,14 @@ struct SearchOptions {
 // for any other text. A search reads a text this way only when the text as
 // given finds nothing.
 std::optional<std::string> DottedCode(std::string_view text);
+
+// The code a text pasted from elsewhere carries at its start: after an
+// optional "PKWiU" (and an edition's year), digits in groups parted by
+// dots, commas, dashes or single blanks, up to the first other character
+// ("PKWiU 62.01.11.0", "62.01.11-0", "62.01.11.0 Usługi…" and "01 11" carry
+// 62.01.11.0, 62.01.11.0, 62.01.11.0 and 01.11); digits alone as DottedCode
+// reads them. Nothing for a text that carries no code.
+std::optional<std::string> PastedCode(std::string_view text);
 
 // The words of a trimmed text: its parts between runs of characters of
 // code 32 or less.

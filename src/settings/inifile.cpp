@@ -82,7 +82,7 @@ IniDocument::Line IniDocument::Parse(std::string text) {
 
 std::size_t IniDocument::SectionAt(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == Line::Section && data::EqualsNoCase(lines_[i].name, section)) return i;
+        if (lines_[i].kind == Line::Section && EqualsNoCase(lines_[i].name, section)) return i;
     return std::string::npos;
 }
 
@@ -96,7 +96,7 @@ const std::string* IniDocument::Find(std::string_view section, std::string_view 
     const std::size_t header = SectionAt(section);
     if (header == std::string::npos) return nullptr;
     for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
-        if (lines_[i].IsKey() && data::EqualsNoCase(lines_[i].name, key))
+        if (lines_[i].IsKey() && EqualsNoCase(lines_[i].name, key))
             return lines_[i].kind == Line::Key ? &lines_[i].value : nullptr;
     return nullptr;
 }
@@ -125,7 +125,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     for (std::size_t i = header + 1; i < end; ++i) {
         if (!Trim(lines_[i].text).empty()) last = i;
         if (!lines_[i].IsKey()) continue;
-        if (data::EqualsNoCase(lines_[i].name, key)) {
+        if (EqualsNoCase(lines_[i].name, key)) {
             lines_[i] = Parse(lines_[i].name + "=" + v);
             return;
         }

@@ -47,6 +47,7 @@ MainWindowSettings ReadMainWindowSettings(const IniFile& ini, const MainWindowSe
     s.ignoreDiacritics = ini.ReadBool("Options", "cbIgnoreDiacritics", defaults.ignoreDiacritics);
     s.edition = ini.ReadText("Options", "Edition", "");
     s.eachWord = ini.ReadBool("Options", "cbEachWord", defaults.eachWord);
+    s.exactOnly = ini.ReadBool("Options", "cbExactOnly", defaults.exactOnly);
     s.saveEncoding = FileEncodingNamed(ini.ReadText("Options", "SaveEncoding", "")).value_or(defaults.saveEncoding);
     s.treeShare = ReadShare(ini, defaults.treeShare);
     s.textScale = ReadNumber(ini, "TextScale", defaults.textScale, MainWindowSettings::kMinTextScale,
@@ -75,6 +76,8 @@ void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values, con
     // window that never used the option stays as it was.
     if (values.eachWord || ini.KeyExists("Options", "cbEachWord"))
         ini.WriteBool("Options", "cbEachWord", values.eachWord);
+    if (values.exactOnly || ini.KeyExists("Options", "cbExactOnly"))
+        ini.WriteBool("Options", "cbExactOnly", values.exactOnly);
     if (values.saveEncoding != defaults.saveEncoding || ini.KeyExists("Options", "SaveEncoding"))
         ini.WriteText("Options", "SaveEncoding", FileEncodingName(values.saveEncoding));
     if (values.treeShare != defaults.treeShare || ini.KeyExists("Options", "TreeShare"))

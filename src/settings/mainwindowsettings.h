@@ -20,6 +20,9 @@ struct MainWindowSettings {
     bool collapseOthers = false;   // [Options] cbCollapseOthers
     bool ignoreDiacritics = false; // [Options] cbIgnoreDiacritics
     bool eachWord = false;         // [Options] cbEachWord, written only when on or already there
+    // [Options] cbExactOnly: the search without its further block of word
+    // forms; written only when on or already there.
+    bool exactOnly = false;
     // [Options] Edition: the id of the edition shown ("2015"); empty when
     // the file names none. Written only when it is not the default edition
     // or the file names one already, so that the file of a window that

@@ -272,6 +272,8 @@ void MainWindow::Activate() {
 
 void MainWindow::AfterFirstPaint() {
     firstPaintDone_ = true;
+    // The further block's index of word forms, made while the user types.
+    data_->PrepareFurtherBlock();
     QIcon fullIcon = windowIcon();
     AddApplicationIconPictures(fullIcon, kStartIconLargest + 1);
     setWindowIcon(fullIcon);

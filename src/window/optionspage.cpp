@@ -28,6 +28,8 @@ const SearchBox kSearchBoxes[] = {
      &search::SearchOptions::ignoreDiacritics, &settings::MainWindowSettings::ignoreDiacritics},
     {"EachWordBox", "Każde słowo osobno („pszenna mąka” znajdzie „Mąka pszenna”)", &search::SearchOptions::eachWord,
      &settings::MainWindowSettings::eachWord},
+    {"ExactOnlyBox", "Tylko dokładne dopasowania (bez innych form wyrazów i poprawek)", &search::SearchOptions::exactOnly,
+     &settings::MainWindowSettings::exactOnly},
 };
 
 // The column's measures: each line of the page is this high, the boxes one

@@ -1,6 +1,7 @@
 #include "reportlines.h"
 
 #include "export/printers.h"
+#include "search/further.h"
 
 #include <algorithm>
 
@@ -21,6 +22,8 @@ SearchReportLines::SearchReportLines(const data::EditionInfo& edition, std::shar
         const int block = found.Block(i);
         if (blocks_.empty() || found.Block(i - 1) != block) {
             blocks_.push_back({count_, i, block});
+            if (block == search::kFurtherBlock && found.Further())
+                maxLength_ = std::max(maxLength_, search::FurtherCaption(*found.Further()).size());
             count_ += exporting::ReportBlockHeadLines(block);
         }
         ++count_;
@@ -33,8 +36,13 @@ void SearchReportLines::Line(std::size_t i, std::string& line) const {
                               [](std::size_t l, const Block& block) { return l < block.firstLine; });
     const Block& block = *(b - 1);
     const std::size_t at = i - block.firstLine, head = exporting::ReportBlockHeadLines(block.block);
-    if (at < head) exporting::ReportBlockHeadLine(block.block, at, header_, line);
-    else exporting::FormatReportLine(line, rows_->RowOf(block.firstRow + at - head));
+    if (at < head) {
+        // The further block's caption stands where another block's header does.
+        const bool further = block.block == search::kFurtherBlock && rows_->Further();
+        exporting::ReportBlockHeadLine(block.block, at, further ? search::FurtherCaption(*rows_->Further()) : header_, line);
+    } else {
+        exporting::FormatReportLine(line, rows_->RowOf(block.firstRow + at - head));
+    }
 }
 
 } // namespace taksor::window

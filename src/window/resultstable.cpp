@@ -3,6 +3,7 @@
 #include "export/printers.h"
 #include "export/spreadsheet.h"
 #include "data/edition.h"
+#include "search/further.h"
 #include "views/matchdelegate.h"
 #include "views/tablecontrol.h"
 #include "window/editiontexts.h"
@@ -34,8 +35,18 @@ ResultsTable::ResultsTable(QWidget* parent)
     view_->setItemDelegate(new views::MatchDelegate(
         [this](const QModelIndex& i) -> std::optional<std::pair<int, int>> {
             if (i.column() < 0 || i.column() >= static_cast<int>(data::kColumnCount)) return std::nullopt;
+            const tree::Node n = views::NodeView::NodeOf(i);
+            if (n == band_) return std::nullopt;
             const data::Column column = data::kColumns[static_cast<std::size_t>(i.column())].column;
-            const auto range = marker_.Range(column, CellText(views::NodeView::NodeOf(i), i.column()));
+            // A row of the further block marks the first word that matched.
+            const std::size_t f = FoundIndex(n);
+            if (found_->Block(f) == search::kFurtherBlock && found_->Further()) {
+                if (column != data::Column::Description) return std::nullopt;
+                const auto mark = found_->Further()->Mark(f - found_->Further()->first, CellText(n, i.column()));
+                if (!mark) return std::nullopt;
+                return std::pair{static_cast<int>(mark->begin), static_cast<int>(mark->end)};
+            }
+            const auto range = marker_.Range(column, CellText(n, i.column()));
             if (!range) return std::nullopt;
             // One character of the code page is one UTF-16 unit.
             return std::pair{static_cast<int>(range->begin), static_cast<int>(range->end)};
@@ -58,12 +69,17 @@ ResultsTable::ResultsTable(QWidget* parent)
                        " padding-left: 3px; }")
             .arg(view_->palette().color(QPalette::Dark).name(), view_->palette().color(QPalette::Shadow).name()));
     view_->viewport()->setCursor(Qt::PointingHandCursor);
-    view_->OnGetText() = [this](views::Node n, int column) {
+    view_->OnGetText() = [this](tree::Node n, int column) {
         return column >= 0 && column < static_cast<int>(data::kColumnCount) ? Qs(CellText(n, column)) : QString();
     };
-    view_->OnGetHint() = [this](views::Node n, int column, bool cut) { return RowHint(n, column, cut); };
-    view_->OnPaintText = [this](views::Node n, QFont&, QColor& colour, bool selected) {
-        if (!selected && FoundThroughKey(n)) colour = KeyRowColour();
+    view_->OnGetHint() = [this](tree::Node n, int column, bool cut) { return RowHint(n, column, cut); };
+    view_->OnPaintText = [this](tree::Node n, QFont& font, QColor& colour, bool selected) {
+        if (n == band_) {
+            font.setBold(true);
+            if (!selected) colour = view_->palette().color(QPalette::Dark).darker(180);
+        } else if (!selected && FoundThroughKey(n)) {
+            colour = KeyRowColour();
+        }
     };
     previousName_ = shown.previousName;
 }
@@ -73,11 +89,15 @@ void ResultsTable::ShowEdition(const data::EditionInfo& edition) {
     view_->SetCaptions(Captions(edition), ColumnHints(edition));
 }
 
-std::string_view ResultsTable::CellText(views::Node row, int column) const {
-    return found_->RowOf(static_cast<std::size_t>(row)).cells[static_cast<std::size_t>(column)];
+std::string_view ResultsTable::CellText(tree::Node row, int column) const {
+    if (row == band_) return column == 0 ? std::string_view(bandText_) : std::string_view();
+    return found_->RowOf(FoundIndex(row)).cells[static_cast<std::size_t>(column)];
 }
 
 void ResultsTable::Clear() {
+    if (band_ >= 0) view_->clearSpans();
+    band_ = -1;
+    bandText_.clear();
     view_->SetRowCount(0);
     view_->SetEmptyText({});
     marker_ = {};
@@ -87,17 +107,35 @@ void ResultsTable::Clear() {
 void ResultsTable::SetRows(std::shared_ptr<const search::FoundRows> rows) {
     Clear();
     found_ = std::move(rows);
-    view_->SetRowCount(static_cast<int>(found_->Size()));
+    const search::FurtherBlock* further = found_->Further();
+    if (!further) {
+        view_->SetRowCount(static_cast<int>(found_->Size()));
+        return;
+    }
+    // The band before the further block: its caption across the row, and
+    // when the exact search found nothing, a word that says so.
+    band_ = static_cast<tree::Node>(further->first);
+    bandText_ = (further->first == 0 ? std::string("Brak dok\xB3\x61\x64nych wynik\xF3w. ") : std::string()) +
+                search::FurtherCaption(*further);
+    view_->SetRowCount(static_cast<int>(found_->Size()) + 1);
+    view_->setSpan(band_, 0, 1, static_cast<int>(data::kColumnCount));
 }
 
 QColor ResultsTable::KeyRowColour() { return {52, 84, 138}; }
 
-QString ResultsTable::RowHint(views::Node row, int column, bool cut) const {
+QString ResultsTable::RowHint(tree::Node row, int column, bool cut) const {
     QString hint = cut ? Qs(CellText(row, column)) : QString();
+    if (row == band_) return hint;
+    const std::size_t f = FoundIndex(row);
+    if (found_->Block(f) == search::kFurtherBlock && found_->Further()) {
+        const QString why = QString::fromStdString(found_->Further()->Hint(f - found_->Further()->first));
+        if (!why.isEmpty() && !hint.isEmpty()) hint += QLatin1Char('\n');
+        return hint + why;
+    }
     if (!FoundThroughKey(row)) return hint;
     // The code the row was found by, without the mark of a partial
     // correspondence ("01.11.11*").
-    std::string_view code = found_->RowOf(static_cast<std::size_t>(row))[data::Column::PreviousCode];
+    std::string_view code = found_->RowOf(f)[data::Column::PreviousCode];
     if (!code.empty() && code.back() == '*') code.remove_suffix(1);
     if (!hint.isEmpty()) hint += QLatin1Char('\n');
     hint += QStringLiteral("znaleziono przez kod %1 %2").arg(Qs(previousName_), Qs(code));
@@ -107,7 +145,7 @@ QString ResultsTable::RowHint(views::Node row, int column, bool cut) const {
     if (!edition || !edition->Info().keyNoteField) return hint;
     const int noteField = edition->key.FieldIndex(edition->Info().keyNoteField);
     const std::string_view note =
-        data::PairNote(edition->key.TextAt(noteField, found_->At(static_cast<std::size_t>(row)).row), CellText(row, 1));
+        data::PairNote(edition->key.TextAt(noteField, found_->At(f).row), CellText(row, 1));
     if (note.empty()) return hint;
     QString line = QStringLiteral("zakres:");
     for (const QString& word : Qs(note).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -125,16 +163,17 @@ QString ResultsTable::RowHint(views::Node row, int column, bool cut) const {
 int ResultsTable::RowCount() const { return static_cast<int>(found_->Size()); }
 
 std::string ResultsTable::FocusedLine() const {
-    const views::Node n = view_->FocusedNode();
-    if (n == views::kNoNode) return {};
+    const tree::Node n = view_->FocusedNode();
+    if (n == views::kNoNode || n == band_) return {};
     std::string line;
-    exporting::FormatTableLine(line, found_->RowOf(static_cast<std::size_t>(n)));
+    exporting::FormatTableLine(line, found_->RowOf(FoundIndex(n)));
     return line;
 }
 
 std::string ResultsTable::FocusedCode() const {
-    const views::Node n = view_->FocusedNode();
-    return n == views::kNoNode ? std::string() : std::string(found_->RowOf(static_cast<std::size_t>(n))[data::Column::Code]);
+    const tree::Node n = view_->FocusedNode();
+    return n == views::kNoNode || n == band_ ? std::string()
+                                             : std::string(found_->RowOf(FoundIndex(n))[data::Column::Code]);
 }
 
 QRect ResultsTable::FocusedRowRect() const { return view_->visualRect(view_->IndexOf(view_->FocusedNode())); }

@@ -1,7 +1,10 @@
 // The results table: one row per position a search found (the edition's
 // code, the previous edition's code, description), the part of each that
 // the search matched marked. The rows are the search's references into the
-// edition's tables; a cell's text is read from there when it is drawn.
+// edition's tables; a cell's text is read from there when it is drawn. The
+// further block of word forms follows the exact search's rows under a
+// caption band of its own (a row of the view that is no result), its rows'
+// hints saying why each is there.
 #pragma once
 
 #include "search/search.h"
@@ -47,11 +50,13 @@ public:
     void SetMatch(const search::MatchMarker& marker) { marker_ = marker; }
     const search::MatchMarker& Match() const { return marker_; }
     int RowCount() const;
+    // The view's row of the further block's caption band, -1 for none.
+    tree::Node BandRow() const { return band_; }
     // The text of a cell of a row (code page 1250), valid while the
     // edition's tables are.
     std::string_view CellText(tree::Node row, int column) const;
     // Whether the row was found through the key (block 1 of a code search).
-    bool FoundThroughKey(tree::Node row) const { return found_->Block(static_cast<std::size_t>(row)) == 1; }
+    bool FoundThroughKey(tree::Node row) const { return row != band_ && found_->Block(FoundIndex(row)) == 1; }
     // The focused row's line (its cells joined by tabs), empty with none.
     std::string FocusedLine() const;
     // The focused row's code, empty with none.
@@ -68,7 +73,13 @@ public:
     void AppendLines(std::size_t from, std::size_t to, std::string& text) const;
 
 private:
+    // The found row a row of the view shows: the same but after the band.
+    std::size_t FoundIndex(tree::Node row) const {
+        return static_cast<std::size_t>(band_ >= 0 && row > band_ ? row - 1 : row);
+    }
     std::shared_ptr<const search::FoundRows> found_;
+    tree::Node band_ = -1;
+    std::string bandText_; // code page 1250
     views::TableControl* view_; // row n shows found row n
     search::MatchMarker marker_;
     std::string previousName_; // the previous edition's name, "PKWiU 2004"

@@ -23,10 +23,11 @@ namespace {
 // How a text is searched, shown over the search box.
 const char* const kSearchHelp =
     "Tekst zaczynający się cyfrą to początek symbolu (01.11); „01,11” i „0111” są czytane jak 01.11.\n"
-    "Inny tekst to fragment opisu, bez względu na wielkość liter.\n"
-    "* i % zastępują dowolny ciąg znaków, _ jeden znak (ma_a, pszen*durum).\n"
-    "Na stronie „ustawienia”: „Szukaj bez polskich liter” (zyto znajdzie żyto)\n"
-    "i „Każde słowo osobno” (pszenna mąka znajdzie „Mąka pszenna”).";
+    "Inny tekst to fragment opisu, bez względu na wielkość liter; po tych wierszach: inne formy wyrazów,\n"
+    "słowa w dowolnej kolejności i nie wszystkie, poprawione literówki (mąki, psenica), najlepsze najpierw.\n"
+    "* i % zastępują dowolny ciąg znaków, _ jeden znak (ma_a, pszen*durum). Wklejony symbol (PKWiU 62.01.11.0).\n"
+    "Na stronie „ustawienia”: „Szukaj bez polskich liter” (zyto znajdzie żyto), „Każde słowo osobno”\n"
+    "(pszenna mąka znajdzie „Mąka pszenna”) i „Tylko dokładne dopasowania” (bez innych form i poprawek).";
 
 // Rows of the search box's drop-down list are 45 pixels high.
 class TallItems : public QStyledItemDelegate {

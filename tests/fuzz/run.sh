@@ -2,8 +2,8 @@
 # Runs the fuzz targets of a build made with -DTAKSOR_FUZZ=ON, each from its
 # seed corpus in tests/fuzz/corpus/<target>, and fails on any finding.
 #   tests/fuzz/run.sh BUILD_DIR SECONDS [TARGET...]
-# TARGET is image, filter, ini, cp1250, search, convert, cache, manifest or sheets
-# (all by default);
+# TARGET is image, filter, ini, cp1250, search, convert, cache, manifest, sheets
+# or wordforms (all by default);
 # SECONDS empty: TAKSOR_FUZZ_SECONDS, or 20. ctest runs each target through
 # this script (label fuzz).
 # New inputs go to BUILD_DIR/fuzz/corpus/<target>, findings (the input that
@@ -16,7 +16,7 @@ seconds=${2-}
 [ -n "$seconds" ] || seconds=${TAKSOR_FUZZ_SECONDS:-20}
 shift 2
 targets=("$@")
-((${#targets[@]})) || targets=(image filter ini cp1250 search convert cache manifest sheets)
+((${#targets[@]})) || targets=(image filter ini cp1250 search convert cache manifest sheets wordforms)
 
 out="$build/fuzz"
 mkdir -p "$out/findings"

@@ -119,21 +119,22 @@ TEST_F(WindowTest, EveryOptionIsKeptInTheSettingsAndReadBack) {
         {"CollapseOthersBox", "[Options]\r\ncbCollapseOthers=0\r\ncbIgnoreDiacritics=0\r\n", true},
         {"IgnoreDiacriticsBox", "[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=1\r\n", false},
         {"EachWordBox", "cbIgnoreDiacritics=0\r\ncbEachWord=1\r\n", false},
+        {"ExactOnlyBox", "cbIgnoreDiacritics=0\r\ncbExactOnly=1\r\n", false},
     };
     for (const Case& c : cases) {
         QFile::remove(sys.SettingsFile());
-        Create();
+        Create(false);
         EXPECT_EQ(Find<QCheckBox>(c.box)->isChecked(), c.byDefault) << c.box;
         Find<QCheckBox>(c.box)->setChecked(!c.byDefault);
         w->close();
         EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains(c.kept)) << c.box;
         w.reset();
-        Create();
+        Create(false);
         EXPECT_EQ(Find<QCheckBox>(c.box)->isChecked(), !c.byDefault) << c.box;
         Find<QCheckBox>(c.box)->setChecked(c.byDefault);
         w->close();
         w.reset();
-        Create();
+        Create(false);
         EXPECT_EQ(Find<QCheckBox>(c.box)->isChecked(), c.byDefault) << c.box;
         w.reset();
     }

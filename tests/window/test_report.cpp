@@ -37,6 +37,7 @@ TEST_F(WindowTest, ReportAndTableExportsAreThePrintersBytes) {
         search::SearchOptions options;
         options.ignoreDiacritics = c.ignoreDiacritics;
         options.eachWord = c.eachWord;
+        options.exactOnly = true; // the printers' bytes of the exact search
         const std::string text = cp1250::FromUtf16(U(c.text).toStdU16String());
         search::RunSearch(tables, text, expected, options);
         w->Options().SetSearch(options);

@@ -175,12 +175,12 @@ TEST_F(WindowTest, TabReachesEveryButtonInOrderAndTheirKeysWork) {
     w->Results().ShowPage(ResultPages::OptionsPage);
     Pages()->TabButton(2)->setFocus();
     QStringList options;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         options << FocusName(Box());
     }
     EXPECT_EQ(options, (QStringList{"ResultsExportButton", "CollapseOthersBox", "IgnoreDiacriticsBox", "EachWordBox",
-                                    "CollapseTreeButton"}));
+                                    "ExactOnlyBox", "CollapseTreeButton"}));
 
     // Space or Enter on a focused tab shows its page and runs no search;
     // the focused tab carries a mark.

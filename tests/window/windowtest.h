@@ -140,9 +140,30 @@ protected:
     void TearDown() override { w.reset(); }
 
     // Creates the window (settings read); Show() shows and activates it.
-    MainWindow& Create() {
+    // These tests are of the exact search unless asked (its further block
+    // of word forms has tests of its own, test_window_wordforms.cpp): the
+    // option on while the window runs, off again as it closes, so that the
+    // settings file holds what it always held.
+    MainWindow& Create(bool exactOnly = true) {
         w = std::make_unique<MainWindow>(sys.Platform());
+        if (exactOnly) ExactOnly();
         return *w;
+    }
+    struct CloseFilter : QObject {
+        using QObject::QObject;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Close) SetExactOnly(*static_cast<MainWindow*>(o), false);
+            return false;
+        }
+    };
+    static void SetExactOnly(MainWindow& window, bool on) {
+        search::SearchOptions options = window.Options().Search();
+        options.exactOnly = on;
+        window.Options().SetSearch(options);
+    }
+    void ExactOnly() {
+        SetExactOnly(*w, true);
+        w->installEventFilter(new CloseFilter(w.get()));
     }
     MainWindow& Show() {
         if (!w) Create();
@@ -196,6 +217,7 @@ class EditionTest : public WindowTest {
 protected:
     MainWindow& CreateWithEditions(std::vector<data::EditionSource> editions = data::BuiltinEditions("PKWiU")) {
         w = std::make_unique<MainWindow>(sys.Platform(), std::move(editions));
+        ExactOnly(); // as in Create
         return *w;
     }
     QAbstractButton* EditionButton(const char* id) const {

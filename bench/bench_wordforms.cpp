@@ -1,0 +1,77 @@
+// The further block of word forms beside the exact search it follows, for
+// the same texts in one run: the exact search alone, the exact search with
+// its further block (the whole search a user gets), and the index of an
+// edition's description words that the first search makes. Compare the
+// ratios of the first two lines of each text, and the index against the
+// edition's load.
+#include "common/cp1250.h"
+#include "data/builtin.h"
+#include "search/further.h"
+#include "search/search.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace taksor;
+
+namespace {
+
+struct Rows : search::SearchSink {
+    search::FoundRows rows;
+    void BeginBlock(int) override {}
+    void AddRow(int block, std::size_t row) override { rows.Add(block, row); }
+};
+
+// The search as the window runs it: the rows' references, then (with
+// further) the further block after them.
+void Whole(benchmark::State& state, const char* utf8, bool further) {
+    const data::BuiltinEdition edition("2015");
+    const search::FurtherSearch words(edition);
+    words.Index();
+    const std::string text = cp1250::FromUtf8(utf8);
+    search::SearchOptions options;
+    options.exactOnly = !further;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        Rows sink;
+        sink.rows = search::FoundRows(edition);
+        const auto result = search::RunSearch(edition, text, sink, options);
+        search::AddFurtherBlock(words, result, options, sink.rows);
+        rows = sink.rows.Size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void Exact(benchmark::State& state, const char* utf8) { Whole(state, utf8, false); }
+void WithFurtherBlock(benchmark::State& state, const char* utf8) { Whole(state, utf8, true); }
+
+void MakeIndex(benchmark::State& state, const char* id) {
+    data::BuiltinEdition edition(id);
+    for (auto _ : state) {
+        const search::FurtherSearch words(edition);
+        benchmark::DoNotOptimize(words.Index().WordCount());
+    }
+}
+
+void LoadEdition(benchmark::State& state, const char* id) {
+    for (auto _ : state) {
+        data::BuiltinEdition edition(id);
+        benchmark::DoNotOptimize(edition.positions.RowCount());
+    }
+}
+
+} // namespace
+
+#define TAKSOR_TEXT(name, text)                                                            \
+    BENCHMARK_CAPTURE(Exact, name, text)->Unit(benchmark::kMicrosecond);                   \
+    BENCHMARK_CAPTURE(WithFurtherBlock, name, text)->Unit(benchmark::kMicrosecond);
+TAKSOR_TEXT(pszenica, "pszenica")
+TAKSOR_TEXT(naprawa_samochodow, "naprawa samochodów")
+TAKSOR_TEXT(uslugi, "usługi")
+TAKSOR_TEXT(psenica, "psenica")
+TAKSOR_TEXT(prowadzenie_ksiegowosci, "prowadzenie księgowości")
+TAKSOR_TEXT(okna_z_metalu, "okna z metalu")
+BENCHMARK_CAPTURE(MakeIndex, e2015, "2015")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadEdition, e2015, "2015")->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,106 @@
+// The window's further block of word forms: its caption band in the
+// table, its rows' hints, its caption in the report, and the option that
+// leaves it out.
+#include "search/further.h"
+#include "views/tablecontrol.h"
+#include "window/mainwindow.h"
+#include "window/platform.h"
+#include "window/resultpages.h"
+#include "window/resultstable.h"
+#include "window/searchbar.h"
+#include "window/statusline.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace taksor;
+
+namespace {
+
+class WordFormsWindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    std::unique_ptr<window::MainWindow> w;
+
+    void SetUp() override {
+        window::Platform p = window::Platform::System();
+        p.programPath = [this] { return folder.filePath("taksor"); };
+        p.errorBox = [](QWidget*, const QString& m) { ADD_FAILURE() << m.toStdString(); };
+        w = std::make_unique<window::MainWindow>(p);
+    }
+    void TearDown() override { w.reset(); }
+
+    void Search(const char* utf8) {
+        w->Search().SetText(QString::fromUtf8(utf8));
+        w->findChild<QPushButton*>("SearchButton")->click();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Results().Searching(); }));
+    }
+    views::TableControl& View() const { return w->Results().Table().View(); }
+    QString Cell(int row, int column) const {
+        auto* model = View().Model();
+        return model->data(model->index(row, column, {}), Qt::DisplayRole).toString();
+    }
+    QString Hint(int row) const {
+        return w->Results().Table().RowHint(row, 2, false);
+    }
+};
+
+} // namespace
+
+TEST_F(WordFormsWindowTest, TheFurtherBlockFollowsTheExactRowsUnderACaptionBand) {
+    Search("pszenica");
+    const window::ResultsTable& table = w->Results().Table();
+    const int exact = 5; // the rows the exact search finds
+    ASSERT_EQ(table.BandRow(), exact);
+    EXPECT_EQ(Cell(exact - 1, 0), "01.11.12.0");
+    EXPECT_TRUE(Cell(exact, 0).startsWith(QString::fromUtf8("Inne formy wyrazów i podobne: "))) << Cell(exact, 0).toStdString();
+    EXPECT_EQ(View().rowSpan(exact, 0), 1);
+    EXPECT_EQ(View().columnSpan(exact, 0), 3);
+    EXPECT_EQ(View().Model()->rowCount(), table.RowCount() + 1);
+    // The rows after the band say why they are there.
+    EXPECT_TRUE(Hint(exact + 1).contains(QString::fromUtf8("forma wyrazu: pszenica"))) << Hint(exact + 1).toStdString();
+    // The status tells the exact search's rows, as before.
+    EXPECT_TRUE(w->Status().Text().contains("Znaleziono 5 rekord")) << w->Status().Text().toStdString();
+    // The report: the exact rows, an empty line, the caption and its rule.
+    const QStringList report = w->Results().ReportText().split('\n');
+    ASSERT_GT(report.size(), exact + 4);
+    EXPECT_EQ(report[exact + 2], "");
+    EXPECT_TRUE(report[exact + 3].startsWith(QString::fromUtf8("Inne formy wyrazów i podobne: ")));
+    EXPECT_EQ(report[exact + 4], QString(40, '-'));
+}
+
+TEST_F(WordFormsWindowTest, ATypoFindsTheRowsAndTheBandSaysTheExactSearchFoundNone) {
+    Search("psenica");
+    ASSERT_EQ(w->Results().Table().BandRow(), 0);
+    EXPECT_TRUE(Cell(0, 0).startsWith(QString::fromUtf8("Brak dokładnych wyników. Inne formy wyrazów i podobne: ")));
+    EXPECT_EQ(Cell(1, 0), "01.11.1");
+    EXPECT_TRUE(Hint(1).contains(QString::fromUtf8("poprawiono: psenica → pszenica"))) << Hint(1).toStdString();
+    // The band is no row: its line is not copied.
+    View().setFocus();
+    View().setCurrentIndex(View().Model()->index(0, 0, {}));
+    EXPECT_EQ(w->Results().Table().FocusedCode(), "");
+}
+
+TEST_F(WordFormsWindowTest, TheExactOnlyOptionLeavesTheBlockOut) {
+    auto* option = w->findChild<QCheckBox*>("ExactOnlyBox");
+    ASSERT_TRUE(option);
+    EXPECT_FALSE(option->isChecked()); // off by default
+    option->setChecked(true);
+    Search("pszenica");
+    EXPECT_EQ(w->Results().Table().BandRow(), -1);
+    EXPECT_EQ(w->Results().Table().RowCount(), 5);
+    EXPECT_EQ(View().Model()->rowCount(), 5);
+    Search("psenica");
+    EXPECT_EQ(View().Model()->rowCount(), 0);
+    // Pasted codes are read as codes only without the option.
+    Search("PKWiU 01.11.11");
+    EXPECT_EQ(View().Model()->rowCount(), 0);
+    option->setChecked(false);
+    Search("PKWiU 01.11.11");
+    EXPECT_EQ(Cell(0, 0), "01.11.11");
+}
