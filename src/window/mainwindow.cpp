@@ -20,6 +20,7 @@
 #include "window/windowsettings.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QCloseEvent>
 #include <QCheckBox>
 #include <QAbstractScrollArea>
@@ -113,6 +114,8 @@ void MainWindow::CreateParts() {
     splitter->setSizes({672 - 232 - 3, 232});
 
     status_ = std::make_unique<StatusLine>(*this);
+    // The classifications held (PKWiU, PKD), at the status line's end.
+    statusBar()->addPermanentWidget(editionSwitch_->Classifications());
     exports_ = new ExportMenus(*this, client, platform_, icons_, *pages_, *tree_, *options_, guard_);
     about_ = new AboutPanel(client, platform_.shellOpen, guard_);
     about_->SetEditions(data_->Editions());
@@ -161,6 +164,7 @@ void MainWindow::SetTabOrder() {
     for (QWidget* button : tree_->Buttons()) chain.push_back(button);
     for (QWidget* button : editionSwitch_->Buttons()) chain.push_back(button);
     chain.push_back(&tree_->View());
+    for (QWidget* button : editionSwitch_->ClassificationButtons()) chain.push_back(button);
     for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 

@@ -313,3 +313,33 @@ TEST_F(EditionTest, ANewSearchEditionSwitchOrClosedWindowStopsABackgroundSearch)
         w.reset();
     }
 }
+
+// With PKWiU and PKD held, the edition switch shows the editions of the
+// classification shown, and the classification switch in the status line
+// goes to the other classification's edition shown last (at first its
+// newest), and back.
+TEST_F(EditionTest, TheClassificationSwitchShowsTheOtherClassificationsEditions) {
+    CreateWithEditions(data::BuiltinEditions());
+    Show();
+    auto* pkwiu = Find<QAbstractButton>("ClassificationButtonPKWiU");
+    auto* pkd = Find<QAbstractButton>("ClassificationButtonPKD");
+    ASSERT_TRUE(pkwiu && pkd);
+    EXPECT_TRUE(pkwiu->isVisible() && pkwiu->isChecked());
+    EXPECT_TRUE(EditionButton("2015")->isVisible());
+    EXPECT_FALSE(EditionButton("pkd2025")->isVisible());
+    // Still as wide as two editions: the tree panel's row keeps its room.
+    EXPECT_EQ(w->Editions().width(), EditionButton("2015")->width() * 2);
+    EditionButton("2015")->click();
+    pkd->click();
+    EXPECT_EQ(std::string(w->Edition().id), "pkd2025");
+    EXPECT_TRUE(pkd->isChecked());
+    EXPECT_TRUE(EditionButton("pkd2025")->isVisible() && EditionButton("pkd2025")->isChecked());
+    EXPECT_TRUE(EditionButton("pkd2007")->isVisible());
+    EXPECT_FALSE(EditionButton("2008")->isVisible());
+    Search("62.01.Z");
+    EXPECT_GE(Rows(), 2);
+    // Back to the PKWiU edition shown last.
+    pkwiu->click();
+    EXPECT_EQ(std::string(w->Edition().id), "2015");
+    EXPECT_TRUE(EditionButton("2015")->isVisible() && EditionButton("2015")->isChecked());
+}
