@@ -190,6 +190,9 @@ void Check(Data& d, const std::string& text, bool eachWord) {
 
     search::SearchOptions options;
     options.eachWord = eachWord;
+    // The rules above are the exact search's: a text that carries a code is
+    // not read as that code (fuzz_wordforms covers what comes without it).
+    options.exactOnly = true;
     const auto r = search::RunSearch(d.tables, text, out, options);
     if (text.empty()) {
         FUZZ_CHECK(!r.ran && out.blocks.empty() && out.rows == 0, "an empty text searched");
