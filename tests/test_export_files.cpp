@@ -70,7 +70,10 @@ TEST(SaveToFile, ReplacesTheFileWholeAndKeepsItsPermissions) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(SaveMessage(file, TableText(300000), 4096), "saved");
     EXPECT_EQ(ReadBytes(file), TableText(300000));
+#ifndef _WIN32
+    // Windows keeps a read-only mark, not these permissions.
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+#endif
     EXPECT_EQ(FilesIn(s.dir), 1u);
     // A new file, and an empty text.
     EXPECT_EQ(SaveMessage(s.dir / "nowy.txt", ""), "saved");

@@ -41,11 +41,13 @@ constexpr int kBeforeChoice = 3;
 constexpr int kChoiceIndent = 16;
 constexpr int kChoiceWidth = 136;
 
-// A line of the column, as high as the column's lines.
+// A line of the column, as high as the column's lines and as wide as its
+// text: the page's edge cuts it, the layout never shortens it.
 template <class Line>
 Line* ColumnLine(Line* line, const char* name) {
     line->setObjectName(name);
     line->setFixedHeight(kLineHeight);
+    line->setMinimumWidth(line->sizeHint().width());
     return line;
 }
 
@@ -57,6 +59,8 @@ OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
     // cuts its lines at its edge rather than widening the window.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* column = new QVBoxLayout(this);
+    // The lines' widths raise no least size of the page.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     column->setContentsMargins(48, 24, 0, 0);
     column->setSpacing(kBoxSpacing);
     collapseOthers_ = ColumnLine(new QCheckBox(QString::fromUtf8("Zwijaj pozostałe gałęzie przy lokacji nowej")),
