@@ -2,6 +2,7 @@
 // table, its rows' hints, its caption in the report, and the option that
 // leaves it out.
 #include "search/further.h"
+#include "views/matchdelegate.h"
 #include "views/tablecontrol.h"
 #include "window/mainwindow.h"
 #include "window/optionspage.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -164,4 +166,35 @@ TEST_F(WordFormsWindowTest, NothingFoundOffersWhatCouldHelpAClickAway) {
     exact.exactOnly = false;
     exact.ignoreDiacritics = false;
     w->Options().SetSearch(exact);
+}
+
+// A row of the further block marks every word that matched, each apart.
+TEST_F(WordFormsWindowTest, TheHighlightMarksEveryWordThatMatched) {
+    w->resize(1200, 500);
+    w->show();
+    Search("naprawa samochodów");
+    const window::ResultsTable& table = w->Results().Table();
+    ASSERT_EQ(table.BandRow(), 0); // no exact rows
+    const int row = 1;              // "Usługi konserwacji i naprawy samochodów osobowych i furgonetek"
+    ASSERT_EQ(Cell(row, 0), "45.20.1");
+    QApplication::processEvents();
+    const QModelIndex i = View().Model()->index(row, 2, {});
+    const QImage shot = View().viewport()->grab().toImage();
+    const QRect cell = View().visualRect(i);
+    const auto marked = [&](int x) {
+        const QColor c = shot.pixelColor(x, cell.top() + 2), m = views::MatchDelegate::MarkColour();
+        return std::abs(c.red() - m.red()) + std::abs(c.green() - m.green()) + std::abs(c.blue() - m.blue()) < 24;
+    };
+    // The marked runs along the cell, left to right, and where they start.
+    std::vector<int> runs;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        if (marked(x) && (x == cell.left() || !marked(x - 1))) runs.push_back(x - cell.left());
+    ASSERT_EQ(runs.size(), 2u) << Cell(row, 2).toStdString();
+    const QFontMetrics metrics(View().font());
+    const QString text = Cell(row, 2);
+    // The second mark starts at "samochodów", not at the first word.
+    EXPECT_NEAR(runs[1] - runs[0],
+                metrics.horizontalAdvance(text.left(text.indexOf(QString::fromUtf8("samochodów")))) -
+                    metrics.horizontalAdvance(text.left(text.indexOf("naprawy"))),
+                2);
 }
