@@ -12,6 +12,7 @@
 #include "export/printers.h"
 #include "search/further.h"
 #include "search/search.h"
+#include "search/suggest.h"
 #include "tree/classtree.h"
 
 #include <algorithm>
@@ -344,65 +345,41 @@ std::optional<std::string> ChooseEdition(const Request& r, Language language,
                     data::EditionIds(offered)});
 }
 
-// Counts what a search finds, keeping nothing.
-class CountSink : public search::SearchSink {
-public:
-    void BeginBlock(int) override {}
-    void AddRow(int, std::size_t) override {}
-};
-
-// The rows a text finds in an edition: the exact search's, or else (given
-// the edition's further search) the further block's.
-std::size_t CountFound(const data::Edition& edition, const std::string& text, const search::SearchOptions& options,
-                       const search::FurtherSearch* further) {
-    CountSink sink;
-    const auto result = search::RunSearch(edition, text, sink, options);
-    if (result.count > 0) return static_cast<std::size_t>(result.count);
-    if (!further || !search::WantsFurtherBlock(result.text)) return 0;
-    const auto block = further->Find(result.text, options);
-    return block.Size() + block.found.more;
-}
-
 std::string Records(std::size_t n) {
     return std::to_string(n) + " " + CountPhrase(static_cast<std::int32_t>(n), "rekord");
 }
 
 // What a search that found nothing at all tried, and what could help
-// (code page 1250 lines): the other built-in edition when the text is
-// found there, the search without Polish letters, a shorter text (the text
-// without its last word, or its word without its last one to three
-// letters, as the exact search finds it).
+// (code page 1250 lines, see search::WhatCouldHelp); another edition is
+// one built in, of the same classification, and only without a data folder.
 std::string NothingFound(const Request& r, const data::Edition& edition, const search::FurtherSearch& further,
                          const std::string& text, const search::SearchOptions& options) {
-    std::string lines = "Brak wynik\xF3w dla \x84" + text + "\x94";
+    std::vector<std::unique_ptr<data::BuiltinEdition>> tables;
+    std::vector<std::unique_ptr<search::FurtherSearch>> searches;
+    std::vector<search::OtherEdition> others;
     if (!r.dataDir)
         for (const data::EditionInfo& other : data::KnownEditions()) {
-            // Another edition of the same classification.
             if (&other == &edition.Info() || std::string_view(other.classification) != edition.Info().classification)
                 continue;
-            const data::BuiltinEdition there(other.id);
-            const search::FurtherSearch thereFurther(there);
-            if (const std::size_t n = CountFound(there, text, options, &thereFurther))
-                lines += std::string("\n  w ") + other.name + ": " + Records(n) + " (--edition " + other.id + ")";
+            tables.push_back(std::make_unique<data::BuiltinEdition>(other.id));
+            searches.push_back(std::make_unique<search::FurtherSearch>(*tables.back()));
+            others.push_back({tables.back().get(), searches.back().get()});
         }
-    if (!options.ignoreDiacritics && search::WantsFurtherBlock(text)) {
-        search::SearchOptions base = options;
-        base.ignoreDiacritics = true;
-        if (const std::size_t n = CountFound(edition, text, base, &further))
-            lines += "\n  bez polskich liter: " + Records(n) + " (--ignore-diacritics)";
-    }
-    std::vector<std::string> shorter;
-    const std::vector<std::string> words = search::SearchWords(text);
-    if (words.size() > 1) {
-        shorter.push_back(search::TrimSearchText(std::string_view(text).substr(0, text.rfind(words.back()))));
-    } else {
-        for (std::size_t cut = 1; cut <= 3 && text.size() >= cut + 3; ++cut) shorter.push_back(text.substr(0, text.size() - cut));
-    }
-    for (const std::string& s : shorter)
-        if (const std::size_t n = CountFound(edition, s, options, nullptr)) {
-            lines += "\n  kr\xF3tszy tekst: \x84" + s + "\x94: " + Records(n);
+    std::string lines = "Brak wynik\xF3w dla \x84" + text + "\x94";
+    for (const search::Suggestion& s : search::WhatCouldHelp(edition, further, others, text, options)) {
+        switch (s.kind) {
+        case search::Suggestion::Kind::OtherEdition:
+            lines += std::string("\n  w ") + s.edition->Info().name + ": " + Records(s.count) + " (--edition " +
+                     s.edition->Info().id + ")";
+            break;
+        case search::Suggestion::Kind::WithoutPolishLetters:
+            lines += "\n  bez polskich liter: " + Records(s.count) + " (--ignore-diacritics)";
+            break;
+        case search::Suggestion::Kind::ShorterText:
+            lines += "\n  kr\xF3tszy tekst: \x84" + s.text + "\x94: " + Records(s.count);
             break;
         }
+    }
     return lines;
 }
 

@@ -111,6 +111,22 @@ void ClassificationData::PrepareFurtherBlock() {
     });
 }
 
+std::vector<search::Suggestion> ClassificationData::WhatCouldHelp(const std::string& text,
+                                                                 const search::SearchOptions& options) {
+    std::vector<search::OtherEdition> others;
+    {
+        const std::lock_guard lock(furtherMutex_);
+        for (std::size_t i = 0; i < held_.size(); ++i) {
+            Held& h = held_[i];
+            if (i == current_ || std::string_view(h.info->classification) != Info().classification) continue;
+            const data::Edition& tables = Read(h);
+            if (!h.further) h.further = std::make_unique<search::FurtherSearch>(tables);
+            others.push_back({&tables, h.further.get()});
+        }
+    }
+    return search::WhatCouldHelp(Tables(), Further(), others, text, options);
+}
+
 void ClassificationData::FillTree(tree::ClassTree& tree) { tree::FillTree(Tables().positions, tree); }
 
 } // namespace taksor::editions

@@ -6,6 +6,7 @@
 
 #include "data/edition.h"
 #include "search/search.h"
+#include "search/suggest.h"
 #include "tree/classtree.h"
 
 #include <atomic>
@@ -65,6 +66,11 @@ public:
     // further block on a thread of its own, so that the first search finds
     // it made (a search that comes first waits for it).
     void PrepareFurtherBlock();
+    // What could help a search for this trimmed text (code page 1250) that
+    // found nothing at all in the shown edition (search::WhatCouldHelp),
+    // looking also in the other editions held of the same classification
+    // (their tables read and their words indexed, if not yet).
+    std::vector<search::Suggestion> WhatCouldHelp(const std::string& text, const search::SearchOptions& options);
 
 private:
     struct Held {

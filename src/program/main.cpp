@@ -8,6 +8,7 @@
 #include "data/foldercache.h"
 #include "editions/programeditions.h"
 #include "window/windowentry.h"
+#include "wordforms/wordforms.h"
 #include "settings/installlayout.h"
 
 #include <cstdio>
@@ -233,6 +234,7 @@ int main(int argc, char** argv) {
         editions.push_back({e.info->id, e.info->name, e.info->previousName, e.info->codeCaption,
                             e.info->previousCaption, e.images.positions.data(), e.images.positions.size(),
                             e.images.key.data(), e.images.key.size(), e.info->manifestText});
-    const TaksorWindowData data{editions.data(), editions.size()};
+    const std::string_view lexicon = taksor::wordforms::BuiltinLexiconText();
+    const TaksorWindowData data{editions.data(), editions.size(), lexicon.data(), lexicon.size()};
     return window.run(argc, argv, &data);
 }

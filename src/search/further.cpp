@@ -47,6 +47,10 @@ std::optional<wordforms::WordSpan> FurtherBlock::Mark(std::size_t i, std::string
     return marks.front();
 }
 
+std::vector<wordforms::WordSpan> FurtherBlock::Marks(std::size_t i, std::string_view description) const {
+    return index ? index->Marks(found, found.rows[i], description) : std::vector<wordforms::WordSpan>{};
+}
+
 void AddFurtherBlock(const FurtherSearch& further, const SearchResult& result, const SearchOptions& options,
                      FoundRows& rows) {
     if (options.exactOnly || !result.ran || !WantsFurtherBlock(result.text)) return;

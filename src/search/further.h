@@ -27,6 +27,8 @@ struct FurtherBlock {
     std::string Hint(std::size_t i) const;
     // The leftmost word of the block's row i that matched, in its description.
     std::optional<wordforms::WordSpan> Mark(std::size_t i, std::string_view description) const;
+    // Every word of the block's row i that matched, left to right.
+    std::vector<wordforms::WordSpan> Marks(std::size_t i, std::string_view description) const;
 };
 
 // Whether a search text gets a further block: a description text (one

@@ -26,8 +26,8 @@ void MatchDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIn
 
 bool MatchDelegate::LayOut(const QStyleOptionViewItem& option, const QModelIndex& index, Layout& out) const {
     if (!range_) return false;
-    const auto range = range_(index);
-    if (!range) return false;
+    const Ranges ranges = range_(index);
+    if (ranges.empty()) return false;
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QWidget* widget = opt.widget;
@@ -39,25 +39,33 @@ bool MatchDelegate::LayOut(const QStyleOptionViewItem& option, const QModelIndex
     out.shown = metrics.elidedText(opt.text, opt.textElideMode, out.textRect.width());
     // Of a cut text only the characters before the "…" are marked.
     const int visible = out.shown == opt.text ? int(opt.text.size()) : std::max(0, int(out.shown.size()) - 1);
-    out.first = std::clamp(range->first, 0, visible);
-    out.last = std::clamp(range->second, out.first, visible);
-    return true;
+    out.marked.clear();
+    for (const auto& [begin, end] : ranges) {
+        const int first = std::clamp(begin, 0, visible);
+        const int last = std::clamp(end, first, visible);
+        if (first < last) out.marked.emplace_back(first, last);
+    }
+    return !out.marked.empty();
 }
 
-QRect MatchDelegate::MarkRect(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+std::vector<QRect> MatchDelegate::MarkRects(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     Layout l;
-    if (!LayOut(option, index, l) || l.first == l.last) return {};
+    if (!LayOut(option, index, l)) return {};
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QFontMetrics metrics(opt.font);
-    const int x0 = metrics.horizontalAdvance(l.shown.left(l.first));
-    const int x1 = metrics.horizontalAdvance(l.shown.left(l.last));
-    return {l.textRect.left() + x0, option.rect.top() + 2, x1 - x0, option.rect.height() - 4};
+    std::vector<QRect> rects;
+    for (const auto& [first, last] : l.marked) {
+        const int x0 = metrics.horizontalAdvance(l.shown.left(first));
+        const int x1 = metrics.horizontalAdvance(l.shown.left(last));
+        rects.emplace_back(l.textRect.left() + x0, option.rect.top() + 2, x1 - x0, option.rect.height() - 4);
+    }
+    return rects;
 }
 
 void MatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     Layout l;
-    if (!LayOut(option, index, l) || l.first == l.last) {
+    if (!LayOut(option, index, l)) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -66,7 +74,7 @@ void MatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QWidget* widget = opt.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
     // The cell without its text (background, selection), then the text,
-    // then the mark over the matched part and that part's text again.
+    // then the marks over the matched parts and those parts' text again.
     const QString text = opt.text;
     opt.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
@@ -79,11 +87,15 @@ void MatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     painter->setClipRect(opt.rect);
     painter->drawText(l.textRect, flags, l.shown);
-    const QRect mark = MarkRect(option, index);
-    painter->fillRect(mark, MarkColour());
+    const std::vector<QRect> marks = MarkRects(option, index);
     painter->setPen(MarkTextColour());
-    painter->drawText(QRect(mark.left(), l.textRect.top(), mark.width() + 4, l.textRect.height()),
-                      flags | Qt::TextDontClip, l.shown.mid(l.first, l.last - l.first));
+    for (std::size_t i = 0; i < marks.size() && i < l.marked.size(); ++i) {
+        const QRect& mark = marks[i];
+        const auto [first, last] = l.marked[i];
+        painter->fillRect(mark, MarkColour());
+        painter->drawText(QRect(mark.left(), l.textRect.top(), mark.width() + 4, l.textRect.height()),
+                          flags | Qt::TextDontClip, l.shown.mid(first, last - first));
+    }
     painter->restore();
 }
 

@@ -1,4 +1,4 @@
-// Paints the cells of a report view with the part of each text that a
+// Paints the cells of a report view with the parts of each text that a
 // search matched marked: a highlight behind the fragment and its text in a
 // colour that stays readable on a selected row as on any other.
 #pragma once
@@ -7,15 +7,17 @@
 #include <QStyledItemDelegate>
 
 #include <functional>
-#include <optional>
 #include <utility>
+#include <vector>
 
 namespace taksor::views {
 
 class MatchDelegate : public QStyledItemDelegate {
 public:
-    // The marked characters [first, second) of a cell's text, or nothing.
-    using RangeOf = std::function<std::optional<std::pair<int, int>>(const QModelIndex&)>;
+    // The marked characters [first, second) of a cell's text, left to right
+    // and apart; none for nothing marked.
+    using Ranges = std::vector<std::pair<int, int>>;
+    using RangeOf = std::function<Ranges(const QModelIndex&)>;
 
     MatchDelegate(RangeOf range, int rowHeight, QObject* parent);
 
@@ -23,10 +25,10 @@ public:
     static QColor MarkColour() { return {255, 214, 92}; }
     static QColor MarkTextColour() { return Qt::black; }
 
-    // The part of the cell's rect (in the view's coordinates) that the
-    // marked characters take as painted with this option, or an empty rect
-    // where nothing is marked or the mark lies in the cut-off part.
-    QRect MarkRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The parts of the cell's rect (in the view's coordinates) that the
+    // marked characters take as painted with this option, one a range; none
+    // where nothing is marked, and none for a mark in the cut-off part.
+    std::vector<QRect> MarkRects(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -39,7 +41,7 @@ private:
     struct Layout {
         QRect textRect;
         QString shown;    // the text as shown (cut with "…" where too long)
-        int first = 0, last = 0; // the marked characters of shown
+        Ranges marked; // the marked characters of shown, none empty
     };
     bool LayOut(const QStyleOptionViewItem& option, const QModelIndex& index, Layout& out) const;
 

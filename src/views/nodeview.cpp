@@ -1,12 +1,17 @@
 #include "nodeview.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QStyle>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace taksor::views {
 
@@ -35,9 +40,52 @@ QFont NodeView::NodeFont(Node n) const {
 }
 
 void NodeView::SetEmptyText(const QString& text) {
+    SetEmptyDetails({});
     if (text == emptyText_) return;
     emptyText_ = text;
     view_.viewport()->update();
+}
+
+namespace {
+
+// Where the notice is drawn: the viewport but a margin.
+QRect NoticeArea(const QWidget& viewport) { return viewport.rect().adjusted(8, 8, -8, -8); }
+constexpr int kNoticeFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+
+} // namespace
+
+void NodeView::SetEmptyDetails(const QString& richText) {
+    if (richText.isEmpty() && !emptyDetails_) return;
+    if (!emptyDetails_) {
+        emptyDetails_ = new QLabel(view_.viewport());
+        emptyDetails_->setTextFormat(Qt::RichText);
+        emptyDetails_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        emptyDetails_->setWordWrap(true);
+        emptyDetails_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        emptyDetails_->setAutoFillBackground(false);
+        QPalette palette = emptyDetails_->palette();
+        palette.setColor(QPalette::WindowText, view_.palette().color(QPalette::PlaceholderText));
+        emptyDetails_->setPalette(palette);
+        QObject::connect(emptyDetails_, &QLabel::linkActivated, emptyDetails_, [this](const QString& href) {
+            if (OnEmptyLink) OnEmptyLink(href);
+        });
+    }
+    emptyDetails_->setText(richText);
+    PlaceEmptyDetails();
+}
+
+void NodeView::PlaceEmptyDetails() {
+    if (!emptyDetails_) return;
+    const bool shown = !emptyDetails_->text().isEmpty() && view_.model() && view_.model()->rowCount({}) == 0;
+    if (shown) {
+        const QRect area = NoticeArea(*view_.viewport());
+        const int top = emptyText_.isEmpty()
+                            ? area.top()
+                            : QFontMetrics(view_.font()).boundingRect(area, kNoticeFlags, emptyText_).bottom() + 8;
+        const int height = std::min(emptyDetails_->heightForWidth(area.width()), std::max(0, area.bottom() - top));
+        emptyDetails_->setGeometry(area.left(), top, area.width(), height);
+    }
+    emptyDetails_->setVisible(shown);
 }
 
 bool NodeView::ShowsFocusFrame(const QModelIndex& index) const {
@@ -80,8 +128,7 @@ void NodeView::PaintEmptyText() const {
     if (emptyText_.isEmpty() || view_.model()->rowCount({}) > 0) return;
     QPainter painter(view_.viewport());
     painter.setPen(view_.palette().color(QPalette::PlaceholderText));
-    const QRect area = view_.viewport()->rect().adjusted(8, 8, -8, -8);
-    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, emptyText_);
+    painter.drawText(NoticeArea(*view_.viewport()), kNoticeFlags, emptyText_);
 }
 
 void NodeView::DrawFocusFrame(QPainter* painter, const QRect& rect, const QModelIndex& index) const {

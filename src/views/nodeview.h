@@ -16,6 +16,8 @@
 class QColor;
 class QEvent;
 class QFont;
+class QLabel;
+class QResizeEvent;
 class QFocusEvent;
 class QModelIndex;
 class QMouseEvent;
@@ -62,8 +64,16 @@ public:
     void StyleItem(QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     // A notice drawn inside the view while it has no rows; empty for none.
+    // A new notice drops the links of the one before.
     void SetEmptyText(const QString& text);
     const QString& EmptyText() const { return emptyText_; }
+    // More of the notice, in smaller type under it: rich text, its links
+    // (<a href="…">…</a>) a click away, and what a click on one does (given
+    // its href); empty for none.
+    void SetEmptyDetails(const QString& richText);
+    std::function<void(const QString& href)> OnEmptyLink;
+    // The label that shows them (null before any were given).
+    QLabel* EmptyDetails() const { return emptyDetails_; }
 
     // Whether the row of the index has the frame that marks the focused
     // row: the view has the keyboard focus and the row is the current one.
@@ -84,6 +94,8 @@ protected:
     bool ShowHint(QEvent* e) const;
     // Draws the empty-text notice when the view has no rows.
     void PaintEmptyText() const;
+    // Places the notice's details under it (after a resize).
+    void PlaceEmptyDetails();
     // Draws the focus frame round rect when the index's row has it.
     void DrawFocusFrame(QPainter* painter, const QRect& rect, const QModelIndex& index) const;
     // Runs the Qt view's focus-in handling; taking the keyboard focus does
@@ -99,6 +111,7 @@ private:
     QAbstractItemView& view_;
     NodeTexts texts_;
     QString emptyText_;
+    QLabel* emptyDetails_ = nullptr;
     bool pressed_ = false;
 };
 
@@ -131,6 +144,10 @@ protected:
         if (ReleaseEndsClick(e)) Clicked();
     }
     bool viewportEvent(QEvent* e) override { return ShowHint(e) || QtView::viewportEvent(e); }
+    void resizeEvent(QResizeEvent* e) override {
+        QtView::resizeEvent(e);
+        PlaceEmptyDetails();
+    }
 };
 
 } // namespace taksor::views

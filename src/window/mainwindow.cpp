@@ -133,6 +133,9 @@ void MainWindow::ConnectParts() {
                     const search::SearchOptions o = options_->Search();
                     searchBar_->ShowOptions(o.ignoreDiacritics, o.eachWord);
                 });
+    // A link under the notice of a search that found nothing: the text in
+    // the other edition, without Polish letters, or shorter.
+    pages_->OnSuggestion = [this](const search::Suggestion& s) { guard_.Run([&] { TakeSuggestion(s); }); };
     connect(searchBar_, &SearchBar::optionsRequested, this,
             guard_.Slot([this] { pages_->ShowPage(ResultPages::OptionsPage); }));
     connect(editionSwitch_, &EditionSwitch::editionChosen, this,
@@ -341,6 +344,26 @@ void MainWindow::ShowSearch(const QString& text, std::function<void(const search
                            status_->Set(result.message, StatusMode::Replace);
                            if (then) then(result);
                        });
+}
+
+void MainWindow::TakeSuggestion(const search::Suggestion& suggestion) {
+    if (!lastSearch_) return;
+    switch (suggestion.kind) {
+    case search::Suggestion::Kind::OtherEdition:
+        SwitchEdition(suggestion.edition->Info().id);
+        return;
+    case search::Suggestion::Kind::WithoutPolishLetters: {
+        search::SearchOptions options = options_->Search();
+        options.ignoreDiacritics = true;
+        options_->SetSearch(options);
+        searchBar_->SetText(*lastSearch_);
+        break;
+    }
+    case search::Suggestion::Kind::ShorterText:
+        searchBar_->SetText(Qs(suggestion.text));
+        break;
+    }
+    RunSearch();
 }
 
 void MainWindow::BuildTree() {

@@ -8,6 +8,7 @@
 #include "data/builtin.h"
 #include "data/edition.h"
 #include "search/search.h"
+#include "search/suggest.h"
 #include "window/errorguard.h"
 #include "window/platform.h"
 
@@ -80,6 +81,8 @@ public:
     // The size of the texts read in the window, in percent (Ctrl++, Ctrl+-
     // and Ctrl+0 change it).
     int TextScale() const;
+    // Runs the search a link under the notice of no results offers.
+    void TakeSuggestion(const search::Suggestion& suggestion);
     // Fills the classification tree and tells the time taken.
     void BuildTree();
     // Opens the tree at a code, as clicking a result with it does.

@@ -1,6 +1,8 @@
 #include "resultpages.h"
 
+#include "common/countphrase.h"
 #include "editions/classificationdata.h"
+#include "search/further.h"
 #include "export/printers.h"
 #include "views/tablecontrol.h"
 #include "window/fonts.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QToolButton>
@@ -86,6 +89,13 @@ ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWi
     auto* tableLayout = new QVBoxLayout(tablePage);
     tableLayout->setContentsMargins(0, 0, 0, 0);
     table_ = std::make_unique<ResultsTable>(tablePage);
+    table_->View().OnEmptyLink = [this](const QString& href) {
+        bool number = false;
+        const unsigned i = href.toUInt(&number);
+        if (!number || i >= suggestions_.size() || !OnSuggestion) return;
+        const search::Suggestion chosen = suggestions_[i]; // the search it runs drops them
+        OnSuggestion(chosen);
+    };
     tableLayout->addWidget(&table_->View());
     pages_->addTab(tablePage, icons[1], "tabela");
 
@@ -109,6 +119,7 @@ void ResultPages::AddToTabRow(QWidget* button, int gap) { pages_->AddToTabRow(bu
 
 void ResultPages::Clear() {
     StopSearch();
+    suggestions_.clear();
     ShowReport(NoLines());
     table_->Clear();
 }
@@ -157,22 +168,35 @@ void ResultPages::ShowSearch(ClassificationData& data, const QString& text, cons
                              const ErrorGuard& guard, SearchDone done) {
     StopSearch();
     auto rows = std::make_shared<search::FoundRows>();
+    // A search that finds nothing at all looks for what could help, as
+    // part of the search (on its thread, when it has one).
+    const auto find = [&data, options](const std::string& cp, search::FoundRows& found,
+                                       const std::atomic<bool>* stop, std::vector<search::Suggestion>& help) {
+        const search::SearchResult result = data.FindRows(cp, found, options, stop);
+        if (result.ran && result.count == 0 && found.Empty() && !options.exactOnly &&
+            !(stop && stop->load(std::memory_order_relaxed)))
+            help = data.WhatCouldHelp(cp, options);
+        return result;
+    };
     if (!search_.InBackground(data.Positions().RowCount())) {
-        const search::SearchResult result = data.FindRows(Cp(text), *rows, options);
-        ShowFound(data.Info(), text, std::move(rows), result);
+        std::vector<search::Suggestion> help;
+        const search::SearchResult result = find(Cp(text), *rows, nullptr, help);
+        ShowFound(data.Info(), text, std::move(rows), result, options, std::move(help));
         if (done) done(result);
         return;
     }
     // What the thread finds, kept until the job finishes.
     auto result = std::make_shared<search::SearchResult>();
+    auto help = std::make_shared<std::vector<search::Suggestion>>();
     search_.Start(
-        [&data, rows, result, options, cp = Cp(text)](const std::atomic<bool>& stop) {
-            *result = data.FindRows(cp, *rows, options, &stop);
+        [find, rows, result, help, cp = Cp(text)](const std::atomic<bool>& stop) {
+            *result = find(cp, *rows, &stop, *help);
         },
-        [this, guard, edition = &data.Info(), text, rows, result, done = std::move(done)](std::exception_ptr error) {
+        [this, guard, edition = &data.Info(), text, rows, result, help, options,
+         done = std::move(done)](std::exception_ptr error) {
             guard.Run([&] {
                 if (error) std::rethrow_exception(error);
-                ShowFound(*edition, text, rows, *result);
+                ShowFound(*edition, text, rows, *result, options, std::move(*help));
                 if (done) done(*result);
             });
         });
@@ -183,7 +207,40 @@ void ResultPages::StopSearch() { search_.Stop(); }
 std::size_t ResultPages::BackgroundFrom() const { return search_.BackgroundFrom(); }
 void ResultPages::SetBackgroundFrom(std::size_t positions) { search_.SetBackgroundFrom(positions); }
 
-void ResultPages::ShowFound(const data::EditionInfo& edition, const QString& text, std::shared_ptr<search::FoundRows> rows, const search::SearchResult& result) {
+namespace {
+
+QString Records(std::size_t n) {
+    return QString::number(n) + QLatin1Char(' ') + Qs(CountPhrase(static_cast<std::int32_t>(n), "rekord"));
+}
+
+// The links under the notice of a search that found nothing at all, one
+// a line, each href the suggestion's number.
+QString SuggestionLinks(const std::vector<search::Suggestion>& suggestions) {
+    QStringList lines;
+    for (std::size_t i = 0; i < suggestions.size(); ++i) {
+        const search::Suggestion& s = suggestions[i];
+        QString said;
+        switch (s.kind) {
+        case search::Suggestion::Kind::OtherEdition:
+            said = QStringLiteral("w %1: %2").arg(Qs(s.edition->Info().name), Records(s.count));
+            break;
+        case search::Suggestion::Kind::WithoutPolishLetters:
+            said = QStringLiteral("bez polskich liter: %1").arg(Records(s.count));
+            break;
+        case search::Suggestion::Kind::ShorterText:
+            said = QStringLiteral("krótszy tekst „%1”: %2").arg(Qs(s.text), Records(s.count));
+            break;
+        }
+        lines << QStringLiteral("<a href=\"%1\">%2</a>").arg(i).arg(said.toHtmlEscaped());
+    }
+    return lines.isEmpty() ? QString() : QStringLiteral("Można spróbować:<br>") + lines.join(QStringLiteral("<br>"));
+}
+
+} // namespace
+
+void ResultPages::ShowFound(const data::EditionInfo& edition, const QString& text,
+                            std::shared_ptr<search::FoundRows> rows, const search::SearchResult& result,
+                            const search::SearchOptions& options, std::vector<search::Suggestion> suggestions) {
     table_->SetRows(rows);
     ShowReport(std::make_shared<SearchReportLines>(edition, std::move(rows)));
     // The marks follow the query that found the rows ("0111" marks 01.11).
@@ -191,8 +248,18 @@ void ResultPages::ShowFound(const data::EditionInfo& edition, const QString& tex
     // A long text (pasted by mistake) is quoted shortened: the notice stays
     // a line or two, and quick to draw.
     constexpr int kQuotedAtMost = 60;
-    if (result.count == 0)
+    suggestions_ = std::move(suggestions);
+    if (result.count == 0) {
         table_->View().SetEmptyText(QStringLiteral("Brak wyników dla „%1”").arg(ShortenedText(text, kQuotedAtMost)));
+        // Under it, what was tried besides the text as typed (the further
+        // block's ways, when it ran) and what could help.
+        QString details = SuggestionLinks(suggestions_);
+        if (!options.exactOnly && result.ran && search::WantsFurtherBlock(result.text))
+            details.prepend(QStringLiteral("Szukano też innych form wyrazów, w dowolnej kolejności i z poprawioną "
+                                           "literówką.") +
+                            (details.isEmpty() ? QString() : QStringLiteral("<br><br>")));
+        table_->View().SetEmptyDetails(details);
+    }
 }
 
 QString ResultPages::ReportText() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "search/search.h"
+#include "search/suggest.h"
 #include "window/backgroundjob.h"
 #include "window/errorguard.h"
 #include "window/resultstable.h"
@@ -65,6 +66,11 @@ public:
                     const ErrorGuard& guard, SearchDone done);
     bool Searching() const;
     void StopSearch();
+    // A search that finds nothing at all (without the option of exact
+    // matches only) offers under its notice what could help
+    // (search::WhatCouldHelp), each a link; a click on one runs this.
+    std::function<void(const search::Suggestion&)> OnSuggestion;
+    const std::vector<search::Suggestion>& Suggestions() const { return suggestions_; }
     std::size_t BackgroundFrom() const;
     void SetBackgroundFrom(std::size_t positions);
 
@@ -98,7 +104,8 @@ private:
     ButtonPages* pages_;
     std::unique_ptr<ResultsTable> table_;
     void ShowFound(const data::EditionInfo& edition, const QString& text, std::shared_ptr<search::FoundRows> rows,
-                   const search::SearchResult& result);
+                   const search::SearchResult& result, const search::SearchOptions& options,
+                   std::vector<search::Suggestion> suggestions);
     void BeginEditing(QKeyEvent* key);
     void ShowReport(std::shared_ptr<const ReportLines> lines);
 
@@ -107,6 +114,7 @@ private:
     QPlainTextEdit* editor_ = nullptr; // made when first needed
     Page lastResultsPage_ = TablePage;
     BackgroundJob search_; // the search under way, if any
+    std::vector<search::Suggestion> suggestions_; // those offered under the notice
 };
 
 } // namespace taksor::window

@@ -33,23 +33,25 @@ ResultsTable::ResultsTable(QWidget* parent)
     // Rows 20 pixels high; the part of a cell that the search matched is
     // marked, worked out only for the cells being painted.
     view_->setItemDelegate(new views::MatchDelegate(
-        [this](const QModelIndex& i) -> std::optional<std::pair<int, int>> {
-            if (i.column() < 0 || i.column() >= static_cast<int>(data::kColumnCount)) return std::nullopt;
+        [this](const QModelIndex& i) -> views::MatchDelegate::Ranges {
+            if (i.column() < 0 || i.column() >= static_cast<int>(data::kColumnCount)) return {};
             const tree::Node n = views::NodeView::NodeOf(i);
-            if (n == band_) return std::nullopt;
+            if (n == band_) return {};
             const data::Column column = data::kColumns[static_cast<std::size_t>(i.column())].column;
-            // A row of the further block marks the first word that matched.
+            // A row of the further block marks every word that matched.
             const std::size_t f = FoundIndex(n);
             if (found_->Block(f) == search::kFurtherBlock && found_->Further()) {
-                if (column != data::Column::Description) return std::nullopt;
-                const auto mark = found_->Further()->Mark(f - found_->Further()->first, CellText(n, i.column()));
-                if (!mark) return std::nullopt;
-                return std::pair{static_cast<int>(mark->begin), static_cast<int>(mark->end)};
+                if (column != data::Column::Description) return {};
+                views::MatchDelegate::Ranges ranges;
+                for (const wordforms::WordSpan& mark :
+                     found_->Further()->Marks(f - found_->Further()->first, CellText(n, i.column())))
+                    ranges.emplace_back(static_cast<int>(mark.begin), static_cast<int>(mark.end));
+                return ranges;
             }
             const auto range = marker_.Range(column, CellText(n, i.column()));
-            if (!range) return std::nullopt;
+            if (!range) return {};
             // One character of the code page is one UTF-16 unit.
-            return std::pair{static_cast<int>(range->begin), static_cast<int>(range->end)};
+            return {{static_cast<int>(range->begin), static_cast<int>(range->end)}};
         },
         20, view_));
     const data::EditionInfo& shown = data::DefaultEdition(); // until ShowEdition

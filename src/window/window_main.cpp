@@ -7,6 +7,7 @@
 #include "window/platform.h"
 #include "window/windowentry.h"
 #include "data/edition.h"
+#include "wordforms/wordforms.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -62,9 +63,19 @@ std::vector<taksor::data::EditionSource> Editions(const TaksorWindowData& data) 
     return editions;
 }
 
+// The lexicon's text the program hands over; it stays for the whole run.
+std::string_view handedLexicon;
+
 } // namespace
 
+// The library's built-in lexicon is the program's (see windowentry.h).
+const taksor::wordforms::Lexicon& taksor::wordforms::BuiltinLexicon() {
+    static const Lexicon lexicon(handedLexicon);
+    return lexicon;
+}
+
 extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const TaksorWindowData* data) {
+    handedLexicon = std::string_view(data->wordforms ? data->wordforms : "", data->wordforms ? data->wordformsSize : 0);
     const std::vector<taksor::data::EditionSource> editions = Editions(*data);
     if (editions.empty()) return 1;
     // The default edition's tables are read while the toolkit starts, off

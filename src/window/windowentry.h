@@ -23,10 +23,14 @@ struct TaksorEditionData {
     const char* description;
 };
 
-// The editions the window may show, the default one first (at least one).
+// The editions the window may show, the default one first (at least one),
+// and the word forms' lexicon (data/wordforms.txt as built in), which the
+// library does not carry itself.
 struct TaksorWindowData {
     const TaksorEditionData* editions;
     size_t editionCount;
+    const char* wordforms;
+    size_t wordformsSize;
 };
 
 // Opens the window and runs it to the end; returns the exit status.

@@ -1,5 +1,7 @@
 // The lexicon built into the program: data/wordforms.txt taken in as it is
 // by the assembler (.incbin), from the folder the build points it at.
+// Linked only into the program (and tests), with the editions' images: the
+// window's library is handed the text when it is loaded (windowentry.h).
 #include "wordforms.h"
 
 #if defined(_MSC_VER) && !defined(__clang__)
@@ -33,9 +35,12 @@ extern "C" const char taksor_wordforms_end[];
 
 namespace taksor::wordforms {
 
+std::string_view BuiltinLexiconText() {
+    return {taksor_wordforms_begin, static_cast<std::size_t>(taksor_wordforms_end - taksor_wordforms_begin)};
+}
+
 const Lexicon& BuiltinLexicon() {
-    static const Lexicon lexicon(
-        std::string_view(taksor_wordforms_begin, static_cast<std::size_t>(taksor_wordforms_end - taksor_wordforms_begin)));
+    static const Lexicon lexicon(BuiltinLexiconText());
     return lexicon;
 }
 

@@ -47,8 +47,12 @@ private:
     std::unique_ptr<Lines> lines_;
 };
 
-// The lexicon built into the program (data/wordforms.txt).
+// The lexicon built into the program (data/wordforms.txt), and its text.
+// Both come with the built-in editions' images (taksor_data); the window's
+// library defines BuiltinLexicon() itself, from the text the program hands
+// it.
 const Lexicon& BuiltinLexicon();
+std::string_view BuiltinLexiconText();
 
 // Why a description is in the further block, for one word of the text,
 // best first.

@@ -1,0 +1,71 @@
+#include "common/cp1250.h"
+#include "data/builtin.h"
+#include "search/further.h"
+#include "search/suggest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace taksor {
+namespace {
+
+using search::Suggestion;
+
+// What a suggestion says, as one line to compare: "2015: 3", "ą=a: 11",
+// "„rtą”: 3".
+std::string Said(const Suggestion& s) {
+    switch (s.kind) {
+    case Suggestion::Kind::OtherEdition: return s.edition->Info().id + std::string(": ") + std::to_string(s.count);
+    case Suggestion::Kind::WithoutPolishLetters: return "a=a: " + std::to_string(s.count);
+    case Suggestion::Kind::ShorterText: return cp1250::ToUtf8(s.text) + ": " + std::to_string(s.count);
+    }
+    return {};
+}
+
+TEST(WhatCouldHelp, OffersTheOtherEditionPlainLettersAndAShorterText) {
+    const data::BuiltinEdition pkwiu2008("2008"), pkwiu2015("2015");
+    const search::FurtherSearch further2008(pkwiu2008), further2015(pkwiu2015);
+    struct Case {
+        const char* edition;
+        const char* text; // UTF-8
+        bool ignoreDiacritics;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"2008", "xqzw", false, {}},                                  // nothing helps
+        {"2015", "zzqqxxvv", false, {}},
+        {"2008", "anhydryt", false, {"2015: 3"}},                     // only the newer edition has it
+        {"2008", "rtąć", false, {"a=a: 11", "rtą: 3"}},               // a wrong Polish letter
+        {"2008", "dąte", false, {"a=a: 2"}},
+        {"2008", "chmura", false, {"chm: 10"}},                       // the first shorter that finds rows
+        {"2008", "żrodło", true, {"żrodł: 6"}},
+    };
+    for (const Case& c : cases) {
+        const bool in2008 = std::string(c.edition) == "2008";
+        const data::Edition& edition = in2008 ? static_cast<const data::Edition&>(pkwiu2008) : pkwiu2015;
+        const search::FurtherSearch& further = in2008 ? further2008 : further2015;
+        const std::vector<search::OtherEdition> others = {
+            in2008 ? search::OtherEdition{&pkwiu2015, &further2015} : search::OtherEdition{&pkwiu2008, &further2008}};
+        search::SearchOptions options;
+        options.ignoreDiacritics = c.ignoreDiacritics;
+        const std::string text = cp1250::FromUtf8(c.text);
+        // Each case is a text that finds nothing at all where it is typed.
+        ASSERT_EQ(search::CountFound(edition, text, options, &further), 0u) << c.text;
+        std::vector<std::string> said;
+        for (const Suggestion& s : search::WhatCouldHelp(edition, further, others, text, options)) said.push_back(Said(s));
+        EXPECT_EQ(said, c.said) << c.edition << " " << c.text;
+    }
+}
+
+TEST(WhatCouldHelp, CountsTheFurtherBlockWhenTheExactSearchFindsNothing) {
+    const data::BuiltinEdition edition("2015");
+    const search::FurtherSearch further(edition);
+    const std::string text = cp1250::FromUtf8("naprawa samochodów");
+    EXPECT_EQ(search::CountFound(edition, text, {}, nullptr), 0u);
+    EXPECT_GT(search::CountFound(edition, text, {}, &further), 0u);
+}
+
+} // namespace
+} // namespace taksor
