@@ -17,13 +17,16 @@ QString ColumnHint(const data::EditionInfo& edition, data::Column column) {
         return hint;
     }
     case data::Column::Description: return {};
+    case data::Column::Note:
+        return QString::fromUtf8("Zakres odpowiedniości według klucza %1 → %2")
+            .arg(QString::fromLatin1(edition.name), QString::fromLatin1(edition.previousName));
     }
     return {};
 }
 
 QStringList ColumnHints(const data::EditionInfo& edition) {
     QStringList hints;
-    for (const data::ColumnSpec& c : data::kColumns) hints.push_back(ColumnHint(edition, c.column));
+    for (std::size_t i = 0; i < data::ColumnCount(edition); ++i) hints.push_back(ColumnHint(edition, data::kColumns[i].column));
     return hints;
 }
 

@@ -13,14 +13,28 @@
 #include <QColor>
 #include <QHeaderView>
 
+#include <span>
+
 namespace taksor::window {
 namespace {
 
 // The columns' captions for an edition.
 QStringList Captions(const data::EditionInfo& edition) {
     QStringList captions;
-    for (const data::ColumnSpec& c : data::kColumns) captions.push_back(Qs(data::ColumnCaption(edition, c.column)));
+    for (std::size_t i = 0; i < data::ColumnCount(edition); ++i)
+        captions.push_back(Qs(data::ColumnCaption(edition, data::kColumns[i].column)));
     return captions;
+}
+
+// The columns' widths at first, and which of them fills.
+QList<int> Widths(int& fills) {
+    QList<int> widths;
+    fills = -1;
+    for (const data::ColumnSpec& c : data::kColumns) {
+        if (c.fills) fills = static_cast<int>(widths.size());
+        widths.push_back(c.viewWidth);
+    }
+    return widths;
 }
 
 } // namespace
@@ -34,7 +48,7 @@ ResultsTable::ResultsTable(QWidget* parent)
     // marked, worked out only for the cells being painted.
     view_->setItemDelegate(new views::MatchDelegate(
         [this](const QModelIndex& i) -> std::optional<std::pair<int, int>> {
-            if (i.column() < 0 || i.column() >= static_cast<int>(data::kColumnCount)) return std::nullopt;
+            if (i.column() < 0 || i.column() >= ColumnCount()) return std::nullopt;
             const tree::Node n = views::NodeView::NodeOf(i);
             if (n == band_) return std::nullopt;
             const data::Column column = data::kColumns[static_cast<std::size_t>(i.column())].column;
@@ -53,12 +67,8 @@ ResultsTable::ResultsTable(QWidget* parent)
         },
         20, view_));
     const data::EditionInfo& shown = data::DefaultEdition(); // until ShowEdition
-    QList<int> widths;
     int fills = -1;
-    for (const data::ColumnSpec& c : data::kColumns) {
-        if (c.fills) fills = static_cast<int>(widths.size());
-        widths.push_back(c.viewWidth);
-    }
+    const QList<int> widths = Widths(fills);
     view_->SetColumns(Captions(shown), widths, fills);
     view_->SetRowHeight(20);
     view_->horizontalHeader()->setFont(Tahoma(11));
@@ -70,7 +80,7 @@ ResultsTable::ResultsTable(QWidget* parent)
             .arg(view_->palette().color(QPalette::Dark).name(), view_->palette().color(QPalette::Shadow).name()));
     view_->viewport()->setCursor(Qt::PointingHandCursor);
     view_->OnGetText() = [this](tree::Node n, int column) {
-        return column >= 0 && column < static_cast<int>(data::kColumnCount) ? Qs(CellText(n, column)) : QString();
+        return column >= 0 && column < ColumnCount() ? Qs(CellText(n, column)) : QString();
     };
     view_->OnGetHint() = [this](tree::Node n, int column, bool cut) { return RowHint(n, column, cut); };
     view_->OnPaintText = [this](tree::Node n, QFont& font, QColor& colour, bool selected) {
@@ -86,7 +96,14 @@ ResultsTable::ResultsTable(QWidget* parent)
 
 void ResultsTable::ShowEdition(const data::EditionInfo& edition) {
     previousName_ = edition.previousName;
-    view_->SetCaptions(Captions(edition), ColumnHints(edition));
+    const QStringList captions = Captions(edition);
+    // An edition with notes shows one column more.
+    if (captions.size() != view_->Model()->captions.size()) {
+        int fills = -1;
+        const QList<int> widths = Widths(fills);
+        view_->SetColumns(captions, widths, fills);
+    }
+    view_->SetCaptions(captions, ColumnHints(edition));
 }
 
 std::string_view ResultsTable::CellText(tree::Node row, int column) const {
@@ -118,7 +135,7 @@ void ResultsTable::SetRows(std::shared_ptr<const search::FoundRows> rows) {
     bandText_ = (further->first == 0 ? std::string("Brak dok\xB3\x61\x64nych wynik\xF3w. ") : std::string()) +
                 search::FurtherCaption(*further);
     view_->SetRowCount(static_cast<int>(found_->Size()) + 1);
-    view_->setSpan(band_, 0, 1, static_cast<int>(data::kColumnCount));
+    view_->setSpan(band_, 0, 1, ColumnCount());
 }
 
 QColor ResultsTable::KeyRowColour() { return {52, 84, 138}; }
@@ -160,6 +177,8 @@ QString ResultsTable::RowHint(tree::Node row, int column, bool cut) const {
     return hint + QLatin1Char('\n') + line;
 }
 
+int ResultsTable::ColumnCount() const { return static_cast<int>(view_->Model()->captions.size()); }
+
 int ResultsTable::RowCount() const { return static_cast<int>(found_->Size()); }
 
 std::string ResultsTable::FocusedLine() const {
@@ -191,10 +210,13 @@ std::string ResultsTable::CsvText() const {
     std::string text;
     exporting::CsvPrinter csv(text);
     const QStringList& captions = view_->Model()->captions;
-    csv.Row(Cp(captions.value(0)), Cp(captions.value(1)), Cp(captions.value(2)));
+    std::vector<std::string> heading;
+    for (const QString& c : captions) heading.push_back(Cp(c));
+    const std::vector<std::string_view> headingCells(heading.begin(), heading.end());
+    csv.Row(headingCells);
     for (std::size_t i = 0; i < found_->Size(); ++i) {
         const data::ResultRow r = found_->RowOf(i);
-        csv.Row(r[data::Column::Code], r[data::Column::PreviousCode], r[data::Column::Description]);
+        csv.Row(std::span(r.cells.data(), r.columns));
     }
     return text;
 }
@@ -203,10 +225,12 @@ std::string ResultsTable::HtmlTable() const {
     std::string text;
     exporting::HtmlTablePrinter html(text);
     const QStringList& captions = view_->Model()->captions;
-    html.Heading(Cp(captions.value(0)), Cp(captions.value(1)), Cp(captions.value(2)));
+    std::vector<std::string> heading;
+    for (const QString& c : captions) heading.push_back(Cp(c));
+    html.Heading(std::vector<std::string_view>(heading.begin(), heading.end()));
     for (std::size_t i = 0; i < found_->Size(); ++i) {
         const data::ResultRow r = found_->RowOf(i);
-        html.Row(r[data::Column::Code], r[data::Column::PreviousCode], r[data::Column::Description]);
+        html.Row(std::span(r.cells.data(), r.columns));
     }
     html.End();
     return text;

@@ -50,6 +50,8 @@ public:
     void SetMatch(const search::MatchMarker& marker) { marker_ = marker; }
     const search::MatchMarker& Match() const { return marker_; }
     int RowCount() const;
+    // The number of columns shown (the edition's, with its notes).
+    int ColumnCount() const;
     // The view's row of the further block's caption band, -1 for none.
     tree::Node BandRow() const { return band_; }
     // The text of a cell of a row (code page 1250), valid while the

@@ -343,3 +343,38 @@ TEST_F(EditionTest, TheClassificationSwitchShowsTheOtherClassificationsEditions)
     EXPECT_EQ(std::string(w->Edition().id), "2015");
     EXPECT_TRUE(EditionButton("2015")->isVisible() && EditionButton("2015")->isChecked());
 }
+
+// In PKD the pair's note is the table's last column, "zakres", and the
+// report, the table's lines and its CSV and HTML carry it; PKWiU keeps
+// its three columns.
+TEST_F(EditionTest, InPkdTheNoteIsTheTablesLastColumnAndEveryCopyCarriesIt) {
+    CreateWithEditions(data::BuiltinEditions());
+    Show();
+    EditionButton("2015")->click();
+    EXPECT_EQ(Table()->Model()->columnCount(), 3);
+    Find<QAbstractButton>("ClassificationButtonPKD")->click();
+    Search("62.01.Z");
+    ASSERT_EQ(Table()->Model()->columnCount(), 4);
+    EXPECT_EQ(Heading(3), "zakres");
+    const window::ResultsTable& table = w->Results().Table();
+    int noted = -1;
+    for (int row = 0; row < Table()->Model()->rowCount(); ++row)
+        if (Cell(row, 0) == "62.10.B") noted = row;
+    ASSERT_GE(noted, 0);
+    EXPECT_TRUE(Cell(noted, 3).startsWith(U("pozostała działalność w zakresie programowania, taka jak:")));
+    const QString report = Report().join('\n');
+    EXPECT_TRUE(report.contains(U("2025         2007             grupowanie | zakres\n")));
+    EXPECT_TRUE(report.contains(U("Pozostała działalność w zakresie programowania | pozostała działalność")));
+    bool inLines = false;
+    for (const std::string& line : table.Lines())
+        inLines |= line.starts_with(cp1250::FromUtf8("62.10.B\t62.01.Z\tPozostała działalność w zakresie programowania\t"
+                                                     "pozostała działalność w zakresie programowania, taka jak:"));
+    EXPECT_TRUE(inLines);
+    EXPECT_NE(table.CsvText().find("2025;2007;grupowanie;zakres\r\n"), std::string::npos);
+    EXPECT_NE(table.HtmlTable().find("zakres</th></tr>"), std::string::npos);
+    // Back in PKWiU: three columns again, and their lines as before.
+    Find<QAbstractButton>("ClassificationButtonPKWiU")->click();
+    Search("01.11.11");
+    EXPECT_EQ(Table()->Model()->columnCount(), 3);
+    for (const std::string& line : table.Lines()) EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+}
