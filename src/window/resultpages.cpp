@@ -184,7 +184,7 @@ std::size_t ResultPages::BackgroundFrom() const { return search_.BackgroundFrom(
 void ResultPages::SetBackgroundFrom(std::size_t positions) { search_.SetBackgroundFrom(positions); }
 
 void ResultPages::ShowFound(const data::EditionInfo& edition, const QString& text, std::shared_ptr<search::FoundRows> rows, const search::SearchResult& result) {
-    table_->SetRows(rows);
+    table_->SetRows(rows, result.text);
     ShowReport(std::make_shared<SearchReportLines>(edition, std::move(rows)));
     // The marks follow the query that found the rows ("0111" marks 01.11).
     table_->SetMatch(search::MatchMarker(result.query));

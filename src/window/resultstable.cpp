@@ -13,6 +13,8 @@
 #include <QColor>
 #include <QHeaderView>
 
+#include <algorithm>
+
 #include <span>
 
 namespace taksor::window {
@@ -50,7 +52,7 @@ ResultsTable::ResultsTable(QWidget* parent)
         [this](const QModelIndex& i) -> std::optional<std::pair<int, int>> {
             if (i.column() < 0 || i.column() >= ColumnCount()) return std::nullopt;
             const tree::Node n = views::NodeView::NodeOf(i);
-            if (n == band_) return std::nullopt;
+            if (IsBand(n)) return std::nullopt;
             const data::Column column = data::kColumns[static_cast<std::size_t>(i.column())].column;
             // A row of the further block marks the first word that matched.
             const std::size_t f = FoundIndex(n);
@@ -84,7 +86,7 @@ ResultsTable::ResultsTable(QWidget* parent)
     };
     view_->OnGetHint() = [this](tree::Node n, int column, bool cut) { return RowHint(n, column, cut); };
     view_->OnPaintText = [this](tree::Node n, QFont& font, QColor& colour, bool selected) {
-        if (n == band_) {
+        if (IsBand(n)) {
             font.setBold(true);
             if (!selected) colour = view_->palette().color(QPalette::Dark).darker(180);
         } else if (!selected && FoundThroughKey(n)) {
@@ -107,42 +109,68 @@ void ResultsTable::ShowEdition(const data::EditionInfo& edition) {
 }
 
 std::string_view ResultsTable::CellText(tree::Node row, int column) const {
-    if (row == band_) return column == 0 ? std::string_view(bandText_) : std::string_view();
+    for (const Band& b : bands_)
+        if (b.row == row) return column == 0 ? std::string_view(b.text) : std::string_view();
     return found_->RowOf(FoundIndex(row)).cells[static_cast<std::size_t>(column)];
 }
 
 void ResultsTable::Clear() {
-    if (band_ >= 0) view_->clearSpans();
-    band_ = -1;
-    bandText_.clear();
+    if (!bands_.empty()) view_->clearSpans();
+    bands_.clear();
+    keyBand_ = furtherBand_ = -1;
     view_->SetRowCount(0);
     view_->SetEmptyText({});
     marker_ = {};
     found_ = std::make_shared<search::FoundRows>();
 }
 
-void ResultsTable::SetRows(std::shared_ptr<const search::FoundRows> rows) {
+bool ResultsTable::IsBand(tree::Node row) const {
+    return std::any_of(bands_.begin(), bands_.end(), [row](const Band& b) { return b.row == row; });
+}
+
+std::size_t ResultsTable::FoundIndex(tree::Node row) const {
+    std::size_t before = 0;
+    for (const Band& b : bands_) before += b.row < row;
+    return static_cast<std::size_t>(row) - before;
+}
+
+void ResultsTable::AddBand(std::size_t i, std::string text) {
+    bands_.push_back({static_cast<tree::Node>(i + bands_.size()), std::move(text)});
+}
+
+void ResultsTable::SetRows(std::shared_ptr<const search::FoundRows> rows, std::string_view text) {
     Clear();
     found_ = std::move(rows);
-    const search::FurtherBlock* further = found_->Further();
-    if (!further) {
-        view_->SetRowCount(static_cast<int>(found_->Size()));
-        return;
+    // Beyond PKWiU 2008, the rows found through the key under a band that
+    // names the code they were found by and counts them.
+    const data::Edition* edition = found_->Edition();
+    if (edition && std::string_view(edition->Info().id) != data::DefaultEdition().id) {
+        std::size_t first = 0;
+        while (first < found_->Size() && found_->Block(first) != 1) ++first;
+        std::size_t count = 0;
+        while (first + count < found_->Size() && found_->Block(first + count) == 1) ++count;
+        if (count > 0) {
+            AddBand(first, "znalezione przez kod " + std::string(edition->Info().previousName) + " \x84" +
+                               std::string(text) + "\x94: " + std::to_string(count));
+            keyBand_ = bands_.back().row;
+        }
     }
     // The band before the further block: its caption across the row, and
     // when the exact search found nothing, a word that says so.
-    band_ = static_cast<tree::Node>(further->first);
-    bandText_ = (further->first == 0 ? std::string("Brak dok\xB3\x61\x64nych wynik\xF3w. ") : std::string()) +
-                search::FurtherCaption(*further);
-    view_->SetRowCount(static_cast<int>(found_->Size()) + 1);
-    view_->setSpan(band_, 0, 1, ColumnCount());
+    if (const search::FurtherBlock* further = found_->Further()) {
+        AddBand(further->first, (further->first == 0 ? std::string("Brak dok\xB3\x61\x64nych wynik\xF3w. ") : std::string()) +
+                                    search::FurtherCaption(*further));
+        furtherBand_ = bands_.back().row;
+    }
+    view_->SetRowCount(static_cast<int>(found_->Size() + bands_.size()));
+    for (const Band& b : bands_) view_->setSpan(b.row, 0, 1, ColumnCount());
 }
 
 QColor ResultsTable::KeyRowColour() { return {52, 84, 138}; }
 
 QString ResultsTable::RowHint(tree::Node row, int column, bool cut) const {
     QString hint = cut ? Qs(CellText(row, column)) : QString();
-    if (row == band_) return hint;
+    if (IsBand(row)) return hint;
     const std::size_t f = FoundIndex(row);
     if (found_->Block(f) == search::kFurtherBlock && found_->Further()) {
         const QString why = QString::fromStdString(found_->Further()->Hint(f - found_->Further()->first));
@@ -183,7 +211,7 @@ int ResultsTable::RowCount() const { return static_cast<int>(found_->Size()); }
 
 std::string ResultsTable::FocusedLine() const {
     const tree::Node n = view_->FocusedNode();
-    if (n == views::kNoNode || n == band_) return {};
+    if (n == views::kNoNode || IsBand(n)) return {};
     std::string line;
     exporting::FormatTableLine(line, found_->RowOf(FoundIndex(n)));
     return line;
@@ -191,7 +219,7 @@ std::string ResultsTable::FocusedLine() const {
 
 std::string ResultsTable::FocusedCode() const {
     const tree::Node n = view_->FocusedNode();
-    return n == views::kNoNode || n == band_ ? std::string()
+    return n == views::kNoNode || IsBand(n) ? std::string()
                                              : std::string(found_->RowOf(FoundIndex(n))[data::Column::Code]);
 }
 
