@@ -104,6 +104,7 @@ void ResultsTable::ShowEdition(const data::EditionInfo& edition) {
         int fills = -1;
         const QList<int> widths = Widths(fills);
         view_->SetColumns(captions, widths, fills);
+        for (const Band& b : bands_) view_->setSpan(b.row, 0, 1, ColumnCount());
     }
     view_->SetCaptions(captions, ColumnHints(edition));
 }

@@ -360,6 +360,9 @@ TEST_F(EditionTest, InPkdTheNoteIsTheTablesLastColumnAndEveryCopyCarriesIt) {
     Search("62.01.Z");
     ASSERT_EQ(Table()->Model()->columnCount(), 4);
     EXPECT_EQ(Heading(3), "zakres");
+    // The band across all four.
+    ASSERT_EQ(w->Results().Table().KeyBandRow(), 0);
+    EXPECT_EQ(Table()->columnSpan(0, 0), 4);
     const window::ResultsTable& table = w->Results().Table();
     int noted = -1;
     for (int row = 0; row < Table()->Model()->rowCount(); ++row)
