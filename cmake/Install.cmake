@@ -97,11 +97,13 @@ endif()
 set(CPACK_PACKAGE_NAME taksor)
 set(CPACK_PACKAGE_VENDOR "Taksor")
 set(CPACK_PACKAGE_CONTACT "Taksor <taksor@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "search tool for the Polish classification of products and services (PKWiU 2008)")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "search tool for the Polish classifications PKWiU and PKD")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Taksor searches the Polish classification of products and services, PKWiU 2008,
-with its key to the 2004 edition, by the beginning of a code or a fragment of a
-description. The results appear in a table and a text report beside a tree of
+  "Taksor searches the Polish classification of products and services (PKWiU
+2008 with its key to the 2004 edition, PKWiU 2015 with its key to the 2008
+edition) and the classification of activities (PKD 2007 and PKD 2025 with the
+statistical office's keys between them), by the beginning of a code or a
+fragment of a description. The results appear in a table and a text report beside a tree of
 the whole classification, and can be copied or saved as text. The data is built
 into the program. The same search runs on the command line:
 taksor --search TEXT.")

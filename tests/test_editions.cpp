@@ -7,6 +7,8 @@
 #include "data/foldercache.h"
 #include "data/manifest.h"
 #include "data/sheets.h"
+#include "export/printers.h"
+#include "search/search.h"
 #include "scratchfiles.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,70 @@ TEST(PkdEditions, AnOldCodeListsItsNewSubclassesWithTheirNotes) {
     // The short and the manifest's ids of PKWiU give the same.
     EXPECT_EQ(Taksor({"--edition", "pkwiu2015", "--search", "01.11"}).out,
               Taksor({"--edition", "2015", "--search", "01.11"}).out);
+}
+
+// The note is a column of the rows of an edition with notes: the key's
+// pair's in block 1, the first pair of the code's in block 0; the printers
+// end the report's line with " | note" (nothing for an empty note) and the
+// table's with a TAB and the note. PKWiU keeps its three columns.
+TEST(PkdEditions, TheNoteIsTheLastColumnOfAnEditionWithNotes) {
+    struct Rows : search::SearchSink {
+        std::vector<std::pair<int, std::size_t>> rows;
+        void BeginBlock(int) override {}
+        void AddRow(int block, std::size_t row) override { rows.emplace_back(block, row); }
+    };
+    const BuiltinEdition pkd("pkd2025");
+    const search::FoundRows found(pkd);
+    Rows old;
+    search::RunSearch(pkd, "62.01.Z", old, {.exactOnly = true});
+    ASSERT_EQ(old.rows.size(), 2u);
+    for (const auto& [block, row] : old.rows) {
+        const ResultRow r = found.RowAt(block, row);
+        EXPECT_EQ(block, 1);
+        EXPECT_EQ(r.columns, 4u);
+        EXPECT_EQ(r[Column::Note], pkd.key.TextAt(pkd.key.FieldIndex(pkd.Info().keyNoteField), row));
+        EXPECT_FALSE(r[Column::Note].empty());
+        std::string line;
+        exporting::FormatTableLine(line, r);
+        EXPECT_EQ(line, std::string(r[Column::Code]) + "\t" + std::string(r[Column::PreviousCode]) + "\t" +
+                            std::string(r[Column::Description]) + "\t" + std::string(r[Column::Note]));
+        EXPECT_EQ(exporting::ReportLine(r).size(), exporting::ReportLineLength(r));
+        EXPECT_TRUE(exporting::ReportLine(r).ends_with(" | " + std::string(r[Column::Note])));
+    }
+    // A position's row: the note of its code's first pair.
+    Rows now;
+    search::RunSearch(pkd, "62.10.A", now, {.exactOnly = true});
+    ASSERT_FALSE(now.rows.empty());
+    EXPECT_EQ(now.rows[0].first, 0);
+    const ResultRow position = found.RowAt(0, now.rows[0].second, false);
+    EXPECT_EQ(position[Column::PreviousCode], "62.01.Z"); // read for its note even without lookups
+    EXPECT_FALSE(position[Column::Note].empty());
+    // The printers' cases.
+    ResultRow noted{{"62.10.A", "62.01.Z", "Opis", "zakres A"}, 4};
+    ResultRow bare{{"62.10.A", "62.01.Z", "Opis", ""}, 4};
+    const struct { const ResultRow& row; const char* report; const char* table; } cases[] = {
+        {noted, "62.10.A      62.01.Z          Opis | zakres A", "62.10.A\t62.01.Z\tOpis\tzakres A"},
+        {bare, "62.10.A      62.01.Z          Opis", "62.10.A\t62.01.Z\tOpis\t"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        exporting::FormatTableLine(line, c.row);
+        EXPECT_EQ(line, c.table);
+        EXPECT_EQ(exporting::ReportLine(c.row), c.report);
+        EXPECT_EQ(exporting::ReportLineLength(c.row), std::string_view(c.report).size());
+    }
+    EXPECT_EQ(exporting::ReportHeader(pkd.Info()), "2025         2007             grupowanie | zakres");
+    // PKWiU 2015: three columns, no note, today's header.
+    const BuiltinEdition pkwiu("2015");
+    Rows p;
+    search::RunSearch(pkwiu, "01.11.11", p, {.exactOnly = true});
+    ASSERT_FALSE(p.rows.empty());
+    for (const auto& [block, row] : p.rows) {
+        const ResultRow r = search::FoundRows(pkwiu).RowAt(block, row);
+        EXPECT_EQ(r.columns, 3u);
+        EXPECT_TRUE(r[Column::Note].empty());
+    }
+    EXPECT_EQ(exporting::ReportHeader(pkwiu.Info()), "2015         2008             grupowanie");
 }
 
 std::vector<std::string> TableLines(const Table& t) {

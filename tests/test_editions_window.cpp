@@ -4,6 +4,7 @@
 #include "search/search.h"
 #include "editions/classificationdata.h"
 #include "window/resultstable.h"
+#include "views/tablecontrol.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,12 @@ TEST(EditionNotes, ARowFoundThroughTheKeyShowsItsPairsNoteInItsHint) {
     QWidget parent;
     ResultsTable table(&parent);
     table.ShowEdition(data.Info());
-    table.SetRows(Find(data, "62.01.Z"));
+    table.SetRows(Find(data, "62.01.Z"), "62.01.Z");
     ASSERT_EQ(table.RowCount(), 2);
-    const QString hint = table.RowHint(0, 0, false);
+    // The rows found through the key follow their band.
+    ASSERT_EQ(table.KeyBandRow(), 0);
+    EXPECT_EQ(table.CellText(0, 0), "znalezione przez kod PKD 2007 \x84" "62.01.Z\x94: 2");
+    const QString hint = table.RowHint(1, 0, false);
     EXPECT_TRUE(hint.startsWith(QString::fromUtf8("znaleziono przez kod PKD 2007 62.01.Z\nzakres: działalność w "
                                                   "zakresie programowania gier komputerowych, taka jak:")))
         << hint.toStdString();
@@ -38,7 +42,7 @@ TEST(EditionNotes, ARowFoundThroughTheKeyShowsItsPairsNoteInItsHint) {
     ASSERT_TRUE(data.Select("2015"));
     table.ShowEdition(data.Info());
     table.SetRows(Find(data, "41.00.10"));
-    for (int row = 0; row < table.RowCount(); ++row)
+    for (int row = 0; row < table.View().Model()->rowCount(); ++row)
         if (table.FoundThroughKey(row)) EXPECT_EQ(table.RowHint(row, 0, false).toStdString(), "znaleziono przez kod PKWiU 2008 41.00.10.0");
 }
 

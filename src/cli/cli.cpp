@@ -99,41 +99,22 @@ private:
 
 // Prints the one output the command line asked for, the report or the
 // table rows (the same text as the window's table export), as the search
-// hands it over. In an edition read by headings each row ends with its
-// pair's note, a column of its own ("zakres").
+// hands it over. In an edition with notes each row ends with its pair's
+// note, a column of its own ("zakres").
 class PrintSink : public search::SearchSink {
 public:
     PrintSink(const data::Edition& edition, LineWriter& writer, bool table)
-        : table_(table), notes_(edition.Info().byHeadings), edition_(edition), reader_(edition), writer_(writer),
-          report_(edition.Info(), [this](const std::string& l) { Out(l); }),
-          rows_([this](const std::string& l) { Out(l); }) {
-        if (notes_) {
-            keyCode_ = edition.key.FieldIndex(edition.Info().keyCodeField);
-            if (edition.Info().keyNoteField) keyNote_ = edition.key.FieldIndex(edition.Info().keyNoteField);
-        }
-    }
+        : table_(table), reader_(edition), writer_(writer),
+          report_(edition.Info(), [this](const std::string& l) { writer_.Line(l); }),
+          rows_([this](const std::string& l) { writer_.Line(l); }) {}
     void BeginBlock(int block) override {
-        if (!table_) {
-            heading_ = true;
-            report_.BeginBlock(block);
-            heading_ = false;
-        }
+        if (!table_) report_.BeginBlock(block);
     }
     void AddRow(int block, std::size_t row) override {
         const data::ResultRow cells = reader_.RowAt(block, row);
         if (keepCodes_) shown_.insert(std::string(cells[data::Column::Code]));
-        if (notes_) {
-            // The pair the row shows: the key's row itself, or for a
-            // position the first pair of its code.
-            const int pair = block == 1 ? static_cast<int>(row) : edition_.key.LookupRow(keyCode_, cells[data::Column::Code]);
-            const std::string_view stored = pair >= 0 && keyNote_ >= 0
-                                                ? edition_.key.TextAt(keyNote_, static_cast<std::size_t>(pair))
-                                                : std::string_view();
-            note_.assign(data::PairNote(stored, cells[data::Column::PreviousCode]));
-        }
         if (table_) rows_.Row(cells);
         else report_.Row(cells);
-        note_.clear();
     }
     // Keeps the codes of the rows printed, for the further block to pass over.
     void KeepCodes() { keepCodes_ = true; }
@@ -156,22 +137,9 @@ public:
     }
 
 private:
-    void Out(const std::string& line) {
-        if (!notes_ || line.empty()) return writer_.Line(line);
-        if (heading_) {
-            // The report's header names the column; its rule stays.
-            if (line.find_first_not_of('-') == std::string::npos) return writer_.Line(line);
-            return writer_.Line(line + " | zakres");
-        }
-        writer_.Line(table_ ? line + "\t" + note_ : note_.empty() ? line : line + " | " + note_);
-    }
-
-    bool table_, notes_, heading_ = false;
-    const data::Edition& edition_;
+    bool table_;
     search::FoundRows reader_;
     LineWriter& writer_;
-    int keyCode_ = -1, keyNote_ = -1;
-    std::string note_;
     bool keepCodes_ = false;
     std::unordered_set<std::string> shown_;
     exporting::ReportPrinter report_;

@@ -81,6 +81,8 @@ void Make(Stored& s) {
     if (e.keyNoteColumn && !e.byHeadings) fail("a strict key has no note column");
     e.keyOrigin = Optional(d, "key origin");
     e.keyNotice = Optional(d, "key notice");
+    e.legalBasis = Optional(d, "legal basis");
+    e.source = Optional(d, "source");
     e.classification = orEmpty("classification");
     const std::string year = d.Value("year");
     if (!year.empty()) {
@@ -147,7 +149,7 @@ const std::vector<std::string>& ManifestNames() {
         "alias", "name", "classification", "year", "key to", "key to name", "code caption", "key caption",
         "format", "shapes", "positions", "level column", "symbol column", "name column", "positions repeat",
         "skip symbol", "level columns", "section prefix", "key", "key code column", "key previous column",
-        "key note column", "key origin", "key notice", "source"};
+        "key note column", "key origin", "key notice", "legal basis", "source"};
     return names;
 }
 

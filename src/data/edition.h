@@ -28,6 +28,8 @@ struct EditionInfo {
     const char* keyPreviousField; // the key's column of the previous edition's codes: "n4"
     const char* keyOrigin;        // where the key comes from, one line of the key column's hint
     const char* keyNotice;        // a line for the about panel on the key, or nullptr for none
+    const char* legalBasis = nullptr; // UTF-8: the act the edition is an annex to ("… (Dz. U. 2008 nr 207 poz. 1293)")
+    const char* source = nullptr;     // UTF-8: where its data comes from
 
     const char* fullId = "";         // the manifest's id: "pkwiu2008", "pkd2025"
     const char* classification = ""; // "PKWiU", "PKD"

@@ -9,13 +9,19 @@ std::string_view ColumnCaption(const EditionInfo& edition, Column column) {
     case Column::Code: return edition.codeCaption;
     case Column::PreviousCode: return edition.previousCaption;
     case Column::Description: return "grupowanie";
+    case Column::Note: return "zakres";
     }
     return {};
 }
 
+bool HasNotes(const EditionInfo& edition) { return edition.byHeadings; }
+
+std::size_t ColumnCount(const EditionInfo& edition) { return HasNotes(edition) ? kColumnCount : kBaseColumnCount; }
+
 ResultRow CaptionRow(const EditionInfo& edition) {
     ResultRow row;
-    for (const ColumnSpec& c : kColumns) row[c.column] = ColumnCaption(edition, c.column);
+    row.columns = ColumnCount(edition);
+    for (std::size_t i = 0; i < row.columns; ++i) row[kColumns[i].column] = ColumnCaption(edition, kColumns[i].column);
     return row;
 }
 

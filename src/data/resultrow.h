@@ -14,7 +14,9 @@ namespace taksor::data {
 struct EditionInfo;
 
 // The columns in the order they are shown and printed.
-enum class Column { Code, PreviousCode, Description };
+// The note of the key's pair a row shows stands last, only in the editions
+// whose key has notes (see HasNotes).
+enum class Column { Code, PreviousCode, Description, Note };
 
 // What a column is to the parts that show it.
 struct ColumnSpec {
@@ -29,14 +31,28 @@ struct ColumnSpec {
     // column that fills takes whatever width the others leave.
     int viewWidth;
     bool fills;
+    // What stands before the column's text in the report (after the first
+    // column), and whether the column is left out there when its text is
+    // empty: the note reads " | note" after the description.
+    const char* reportJoin;
+    bool reportOmitsEmpty;
 };
 
-inline constexpr std::array<ColumnSpec, 3> kColumns{{
-    {Column::Code, true, 12, 100, false},
-    {Column::PreviousCode, true, 16, 125, false},
-    {Column::Description, false, 0, 200, true},
+inline constexpr std::array<ColumnSpec, 4> kColumns{{
+    {Column::Code, true, 12, 100, false, "", false},
+    {Column::PreviousCode, true, 16, 125, false, " ", false},
+    {Column::Description, false, 0, 200, true, " ", false},
+    {Column::Note, false, 0, 250, false, " | ", true},
 }};
 inline constexpr std::size_t kColumnCount = kColumns.size();
+// The columns every edition has (all but the note).
+inline constexpr std::size_t kBaseColumnCount = 3;
+
+// Whether the edition's rows carry the note of the key's pair: the
+// editions read by their headings (PKD, a folder's office files).
+bool HasNotes(const EditionInfo& edition);
+// The number of columns the edition shows: the first ColumnCount of kColumns.
+std::size_t ColumnCount(const EditionInfo& edition);
 
 inline constexpr std::size_t Index(Column column) { return static_cast<std::size_t>(column); }
 inline constexpr const ColumnSpec& Spec(Column column) { return kColumns[Index(column)]; }
@@ -49,6 +65,8 @@ std::string_view ColumnCaption(const EditionInfo& edition, Column column);
 // tables they were read from are.
 struct ResultRow {
     std::array<std::string_view, kColumnCount> cells;
+    // How many of the cells are the row's (ColumnCount of its edition).
+    std::size_t columns = kBaseColumnCount;
 
     std::string_view operator[](Column column) const { return cells[Index(column)]; }
     std::string_view& operator[](Column column) { return cells[Index(column)]; }

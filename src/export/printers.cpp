@@ -3,14 +3,17 @@
 #include "data/edition.h"
 
 #include <algorithm>
+#include <string>
 
 namespace taksor::exporting {
 
 void FormatReportLine(std::string& line, const data::ResultRow& row) {
     line.clear();
-    for (const data::ColumnSpec& c : data::kColumns) {
-        if (c.column != data::kColumns.front().column) line += ' ';
+    for (std::size_t i = 0; i < row.columns; ++i) {
+        const data::ColumnSpec& c = data::kColumns[i];
         const std::string_view cell = row[c.column];
+        if (cell.empty() && c.reportOmitsEmpty) continue;
+        line += c.reportJoin;
         line += cell;
         if (cell.size() < c.reportWidth) line.append(c.reportWidth - cell.size(), ' ');
     }
@@ -23,8 +26,13 @@ std::string ReportLine(const data::ResultRow& row) {
 }
 
 std::size_t ReportLineLength(const data::ResultRow& row) {
-    std::size_t length = data::kColumnCount - 1; // the blanks between the cells
-    for (const data::ColumnSpec& c : data::kColumns) length += std::max(row[c.column].size(), c.reportWidth);
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < row.columns; ++i) {
+        const data::ColumnSpec& c = data::kColumns[i];
+        const std::string_view cell = row[c.column];
+        if (cell.empty() && c.reportOmitsEmpty) continue;
+        length += std::char_traits<char>::length(c.reportJoin) + std::max(cell.size(), c.reportWidth);
+    }
     return length;
 }
 
@@ -50,7 +58,7 @@ void ReportBlockHeadLine(int block, std::size_t i, const std::string& header, st
 
 void FormatTableLine(std::string& line, const data::ResultRow& row) {
     line.clear();
-    for (std::size_t i = 0; i < data::kColumnCount; ++i) {
+    for (std::size_t i = 0; i < row.columns; ++i) {
         if (i > 0) line += '\t';
         line += row.cells[i];
     }

@@ -20,7 +20,8 @@ namespace taksor::exporting {
 using LineOut = std::function<void(const std::string& line)>;
 
 // A row's cells, each padded to its column's report width, a blank between
-// two ("%-12s %-16s %s"), into a line reused from row to row.
+// two ("%-12s %-16s %s"), then in an edition with notes " | note" where
+// the row's note is not empty; into a line reused from row to row.
 void FormatReportLine(std::string& line, const data::ResultRow& row);
 std::string ReportLine(const data::ResultRow& row);
 // The length of a row's report line. A cell no longer than its column's
@@ -38,7 +39,8 @@ const std::string& ReportRule();
 std::size_t ReportBlockHeadLines(int block);
 void ReportBlockHeadLine(int block, std::size_t i, const std::string& header, std::string& line);
 
-// The cells joined by TABs: "%s\t%s\t%s".
+// The row's cells joined by TABs: "%s\t%s\t%s", and "\t%s" for the note in
+// an edition with notes (also when it is empty).
 void FormatTableLine(std::string& line, const data::ResultRow& row);
 
 // "%s%s\t%s": two blanks per level (0 at the top), symbol, description.

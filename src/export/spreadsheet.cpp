@@ -22,11 +22,15 @@ void AppendCsvField(std::string& out, std::string_view utf8) {
 CsvPrinter::CsvPrinter(std::string& out) : out_(out) { out_ += kUtf8ByteOrderMark; }
 
 void CsvPrinter::Row(std::string_view code, std::string_view previousCode, std::string_view desc) {
-    AppendCsvField(out_, cp1250::ToUtf8(code));
-    out_ += ';';
-    AppendCsvField(out_, cp1250::ToUtf8(previousCode));
-    out_ += ';';
-    AppendCsvField(out_, cp1250::ToUtf8(desc));
+    const std::string_view cells[] = {code, previousCode, desc};
+    Row(cells);
+}
+
+void CsvPrinter::Row(std::span<const std::string_view> cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) out_ += ';';
+        AppendCsvField(out_, cp1250::ToUtf8(cells[i]));
+    }
     out_ += "\r\n";
 }
 
@@ -52,9 +56,9 @@ HtmlTablePrinter::HtmlTablePrinter(std::string& out) : out_(out) {
     out_ += "<html><head><meta charset=\"utf-8\"></head><body><table>\r\n";
 }
 
-void HtmlTablePrinter::Cells(const char* tag, std::string_view a, std::string_view b, std::string_view c) {
+void HtmlTablePrinter::Cells(const char* tag, std::span<const std::string_view> cells) {
     out_ += "<tr>";
-    for (std::string_view cell : {a, b, c}) {
+    for (std::string_view cell : cells) {
         // Text cells: a spreadsheet keeps "01.10" as written, not as a number.
         out_ += '<';
         out_ += tag;
@@ -68,12 +72,18 @@ void HtmlTablePrinter::Cells(const char* tag, std::string_view a, std::string_vi
 }
 
 void HtmlTablePrinter::Heading(std::string_view code, std::string_view previousCode, std::string_view desc) {
-    Cells("th", code, previousCode, desc);
+    const std::string_view cells[] = {code, previousCode, desc};
+    Cells("th", cells);
 }
 
 void HtmlTablePrinter::Row(std::string_view code, std::string_view previousCode, std::string_view desc) {
-    Cells("td", code, previousCode, desc);
+    const std::string_view cells[] = {code, previousCode, desc};
+    Cells("td", cells);
 }
+
+void HtmlTablePrinter::Heading(std::span<const std::string_view> cells) { Cells("th", cells); }
+
+void HtmlTablePrinter::Row(std::span<const std::string_view> cells) { Cells("td", cells); }
 
 void HtmlTablePrinter::End() { out_ += "</table></body></html>\r\n"; }
 

@@ -5,6 +5,8 @@
 // out in UTF-8.
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,8 @@ public:
     // Appends to out, starting with the byte order mark.
     explicit CsvPrinter(std::string& out);
     void Row(std::string_view code, std::string_view previousCode, std::string_view desc);
+    // A row of any number of cells (code page 1250).
+    void Row(std::span<const std::string_view> cells);
 
 private:
     std::string& out_;
@@ -34,10 +38,13 @@ public:
     explicit HtmlTablePrinter(std::string& out);
     void Heading(std::string_view code, std::string_view previousCode, std::string_view desc);
     void Row(std::string_view code, std::string_view previousCode, std::string_view desc);
+    // The same of any number of cells (code page 1250).
+    void Heading(std::span<const std::string_view> cells);
+    void Row(std::span<const std::string_view> cells);
     void End();
 
 private:
-    void Cells(const char* tag, std::string_view a, std::string_view b, std::string_view c);
+    void Cells(const char* tag, std::span<const std::string_view> cells);
     std::string& out_;
 };
 

@@ -240,7 +240,9 @@ SearchResult RunSearch(const data::Edition& edition, const std::string& text, Se
 FoundRows::FoundRows(const data::Edition& edition)
     : edition_(&edition), symbol_(edition.positions.FieldIndex("symbol")), desc_(edition.positions.FieldIndex("desc")),
       keyCode_(edition.key.FieldIndex(edition.Info().keyCodeField)),
-      keyPrevious_(edition.key.FieldIndex(edition.Info().keyPreviousField)) {}
+      keyPrevious_(edition.key.FieldIndex(edition.Info().keyPreviousField)),
+      keyNote_(edition.Info().keyNoteField ? edition.key.FieldIndex(edition.Info().keyNoteField) : -1),
+      columns_(data::ColumnCount(edition.Info())) {}
 
 std::size_t FoundRows::PreviousCodeSize() const { return edition_->key.Fields()[keyPrevious_].size; }
 
@@ -251,6 +253,9 @@ data::ResultRow FoundRows::RowOf(std::size_t i, bool lookups) const {
 data::ResultRow FoundRows::RowAt(int block, std::size_t row, bool lookups) const {
     using data::Column;
     data::ResultRow r;
+    r.columns = columns_;
+    const bool notes = columns_ > data::Index(Column::Note);
+    if (notes) lookups = true; // the note follows the pair
     if (block != 1) { // the positions' rows: block 0 and the further block
         r[Column::Code] = edition_->positions.TextAt(symbol_, row);
         if (lookups) r[Column::PreviousCode] = LookupText(edition_->key, keyCode_, r[Column::Code], keyPrevious_);
@@ -259,6 +264,12 @@ data::ResultRow FoundRows::RowAt(int block, std::size_t row, bool lookups) const
         r[Column::Code] = edition_->key.TextAt(keyCode_, row);
         r[Column::PreviousCode] = edition_->key.TextAt(keyPrevious_, row);
         r[Column::Description] = LookupText(edition_->positions, symbol_, r[Column::Code], desc_);
+    }
+    if (notes) {
+        const int pair = block == 1 ? static_cast<int>(row) : edition_->key.LookupRow(keyCode_, r[Column::Code]);
+        const std::string_view stored =
+            pair >= 0 && keyNote_ >= 0 ? edition_->key.TextAt(keyNote_, static_cast<std::size_t>(pair)) : std::string_view();
+        r[Column::Note] = data::PairNote(stored, r[Column::PreviousCode]);
     }
     return r;
 }

@@ -63,7 +63,10 @@ public:
     // Block 1 rows were found through the key (the previous edition's code).
     int Block(std::size_t i) const { return rows_[i].block; }
     // The cells of found row i. With lookups false, block 0 rows leave the
-    // previous code out (it is the one text read by a lookup there).
+    // previous code out (it is the one text read by a lookup there) unless
+    // the edition has notes. In such an edition the note is the pair's
+    // note (data::PairNote): of the key's row itself in block 1, of the
+    // first pair of the row's code in the others.
     data::ResultRow RowOf(std::size_t i, bool lookups = true) const;
     // The cells of a row of the given block, as a sink reads them.
     data::ResultRow RowAt(int block, std::size_t row, bool lookups = true) const;
@@ -78,7 +81,8 @@ public:
 private:
     const data::Edition* edition_ = nullptr;
     std::shared_ptr<const FurtherBlock> further_;
-    int symbol_ = -1, desc_ = -1, keyCode_ = -1, keyPrevious_ = -1;
+    int symbol_ = -1, desc_ = -1, keyCode_ = -1, keyPrevious_ = -1, keyNote_ = -1;
+    std::size_t columns_ = data::kBaseColumnCount;
     std::vector<Row> rows_;
 };
 

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <qdrawutil.h>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -79,6 +80,22 @@ AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, 
     QLabel* source = Link(this, "https://stat.gov.pl/", open, guard);
     links_.emplace_back(source, QString::fromUtf8("Główny Urząd Statystyczny"));
     source->setObjectName("SourceLink");
+    // Every edition with its legal basis and sources, in a box of its own:
+    // the panel has room for a line or two on the keys only.
+    auto* editions = Text(this, "");
+    editions->setObjectName("EditionsLink");
+    editions->setCursor(Qt::PointingHandCursor);
+    editions->setToolTip(QString::fromUtf8("Wydania, ich podstawa prawna i źródła danych"));
+    links_.emplace_back(editions, QString::fromUtf8("wydania i źródła…"));
+    connect(editions, &QLabel::linkActivated, this, [this, guard] {
+        guard.Run([this] {
+            auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8("Wydania i źródła"), editionsText_,
+                                        QMessageBox::Ok, window());
+            box->setObjectName("EditionsBox");
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        });
+    });
     // Empty until an edition has a line on its key; shown or hidden when
     // the panel is prepared. Not here: either would polish it, and measure
     // its font, at every start rather than when the panel is first shown.
@@ -115,6 +132,8 @@ AboutPanel::AboutPanel(QWidget* host, std::function<void(const QString&)> open, 
     sources->addWidget(dataLabel_);
     sources->addWidget(source);
     sources->addStretch(1);
+    sources->addWidget(editions);
+    sources->addSpacing(5);
     column->addLayout(sources);
     column->addSpacing(3);
     column->addWidget(keyLine_);
@@ -142,9 +161,14 @@ void AboutPanel::SetEditions(const std::vector<const data::EditionInfo*>& editio
             origins << KeyOrigin(*e);
         }
     }
-    keyLine_->setText(keys.join(QLatin1Char('\n')));
+    // The keys' lines where the panel has room for them (two); with more
+    // editions, where to read them.
+    keyLine_->setText(keys.size() <= 2
+                          ? keys.join(QLatin1Char('\n'))
+                          : QString::fromUtf8("Klucze między wydaniami (%1): zob. „wydania i źródła…”.").arg(keys.size()));
     keyLine_->setToolTip(origins.join(QLatin1Char('\n')));
     dataLabel_->setToolTip(hint.join(QLatin1Char('\n')));
+    editionsText_ = EditionsDescription(editions);
     if (prepared_) keyLine_->setVisible(!keyLine_->text().isEmpty());
 }
 

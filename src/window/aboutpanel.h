@@ -26,6 +26,9 @@ public:
     // Tells where the data of these editions and their keys come from: the
     // hint over "Pozycje:", and a line for each edition's key.
     void SetEditions(const std::vector<const data::EditionInfo*>& editions);
+    // Every edition's name, legal basis, source and key, as the panel's
+    // link "wydania i źródła…" lists them in a box of their own.
+    QString EditionsText() const { return editionsText_; }
     // Shows the panel over the middle of a window of this outer size.
     void ShowCentred(QSize windowOuterSize);
 
@@ -41,6 +44,7 @@ private:
     QLabel* picture_;
     QLabel* dataLabel_;
     QLabel* keyLine_;
+    QString editionsText_;
     std::vector<std::pair<QLabel*, QString>> links_; // their texts, given when prepared
     bool prepared_ = false;
 };

@@ -17,14 +17,33 @@ QString ColumnHint(const data::EditionInfo& edition, data::Column column) {
         return hint;
     }
     case data::Column::Description: return {};
+    case data::Column::Note:
+        return QString::fromUtf8("Zakres odpowiedniości według klucza %1 → %2")
+            .arg(QString::fromLatin1(edition.name), QString::fromLatin1(edition.previousName));
     }
     return {};
 }
 
 QStringList ColumnHints(const data::EditionInfo& edition) {
     QStringList hints;
-    for (const data::ColumnSpec& c : data::kColumns) hints.push_back(ColumnHint(edition, c.column));
+    for (std::size_t i = 0; i < data::ColumnCount(edition); ++i) hints.push_back(ColumnHint(edition, data::kColumns[i].column));
     return hints;
+}
+
+QString EditionsDescription(const std::vector<const data::EditionInfo*>& editions) {
+    QStringList paragraphs;
+    for (const data::EditionInfo* e : editions) {
+        QStringList lines{QString::fromLatin1(e->name)};
+        if (e->legalBasis) lines << QString::fromUtf8("Podstawa prawna: %1").arg(QString::fromUtf8(e->legalBasis));
+        if (e->source) lines << QString::fromUtf8("Źródło: %1").arg(QString::fromUtf8(e->source));
+        if (e->previousName && *e->previousName) {
+            const QString origin = KeyOrigin(*e);
+            lines << QString::fromUtf8("Klucz do %1%2")
+                         .arg(QString::fromLatin1(e->previousName), origin.isEmpty() ? QString() : ": " + origin);
+        }
+        paragraphs << lines.join(QLatin1Char('\n'));
+    }
+    return paragraphs.join(QStringLiteral("\n\n"));
 }
 
 } // namespace taksor::window

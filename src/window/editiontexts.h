@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace taksor::window {
 
 // Where the key to the previous edition comes from, one short line.
@@ -16,5 +18,8 @@ QString KeyOrigin(const data::EditionInfo& edition);
 // every column in their order.
 QString ColumnHint(const data::EditionInfo& edition, data::Column column);
 QStringList ColumnHints(const data::EditionInfo& edition);
+// Every edition's name, legal basis, source and key, a paragraph each
+// (plain text), as the about panel lists them.
+QString EditionsDescription(const std::vector<const data::EditionInfo*>& editions);
 
 } // namespace taksor::window

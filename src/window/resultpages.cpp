@@ -241,7 +241,7 @@ QString SuggestionLinks(const std::vector<search::Suggestion>& suggestions) {
 void ResultPages::ShowFound(const data::EditionInfo& edition, const QString& text,
                             std::shared_ptr<search::FoundRows> rows, const search::SearchResult& result,
                             const search::SearchOptions& options, std::vector<search::Suggestion> suggestions) {
-    table_->SetRows(rows);
+    table_->SetRows(rows, result.text);
     ShowReport(std::make_shared<SearchReportLines>(edition, std::move(rows)));
     // The marks follow the query that found the rows ("0111" marks 01.11).
     table_->SetMatch(search::MatchMarker(result.query));

@@ -13,14 +13,30 @@
 #include <QColor>
 #include <QHeaderView>
 
+#include <algorithm>
+
+#include <span>
+
 namespace taksor::window {
 namespace {
 
 // The columns' captions for an edition.
 QStringList Captions(const data::EditionInfo& edition) {
     QStringList captions;
-    for (const data::ColumnSpec& c : data::kColumns) captions.push_back(Qs(data::ColumnCaption(edition, c.column)));
+    for (std::size_t i = 0; i < data::ColumnCount(edition); ++i)
+        captions.push_back(Qs(data::ColumnCaption(edition, data::kColumns[i].column)));
     return captions;
+}
+
+// The columns' widths at first, and which of them fills.
+QList<int> Widths(int& fills) {
+    QList<int> widths;
+    fills = -1;
+    for (const data::ColumnSpec& c : data::kColumns) {
+        if (c.fills) fills = static_cast<int>(widths.size());
+        widths.push_back(c.viewWidth);
+    }
+    return widths;
 }
 
 } // namespace
@@ -34,9 +50,9 @@ ResultsTable::ResultsTable(QWidget* parent)
     // marked, worked out only for the cells being painted.
     view_->setItemDelegate(new views::MatchDelegate(
         [this](const QModelIndex& i) -> views::MatchDelegate::Ranges {
-            if (i.column() < 0 || i.column() >= static_cast<int>(data::kColumnCount)) return {};
+            if (i.column() < 0 || i.column() >= ColumnCount()) return {};
             const tree::Node n = views::NodeView::NodeOf(i);
-            if (n == band_) return {};
+            if (IsBand(n)) return {};
             const data::Column column = data::kColumns[static_cast<std::size_t>(i.column())].column;
             // A row of the further block marks every word that matched.
             const std::size_t f = FoundIndex(n);
@@ -55,12 +71,8 @@ ResultsTable::ResultsTable(QWidget* parent)
         },
         20, view_));
     const data::EditionInfo& shown = data::DefaultEdition(); // until ShowEdition
-    QList<int> widths;
     int fills = -1;
-    for (const data::ColumnSpec& c : data::kColumns) {
-        if (c.fills) fills = static_cast<int>(widths.size());
-        widths.push_back(c.viewWidth);
-    }
+    const QList<int> widths = Widths(fills);
     view_->SetColumns(Captions(shown), widths, fills);
     view_->SetRowHeight(20);
     view_->horizontalHeader()->setFont(Tahoma(11));
@@ -72,11 +84,11 @@ ResultsTable::ResultsTable(QWidget* parent)
             .arg(view_->palette().color(QPalette::Dark).name(), view_->palette().color(QPalette::Shadow).name()));
     view_->viewport()->setCursor(Qt::PointingHandCursor);
     view_->OnGetText() = [this](tree::Node n, int column) {
-        return column >= 0 && column < static_cast<int>(data::kColumnCount) ? Qs(CellText(n, column)) : QString();
+        return column >= 0 && column < ColumnCount() ? Qs(CellText(n, column)) : QString();
     };
     view_->OnGetHint() = [this](tree::Node n, int column, bool cut) { return RowHint(n, column, cut); };
     view_->OnPaintText = [this](tree::Node n, QFont& font, QColor& colour, bool selected) {
-        if (n == band_) {
+        if (IsBand(n)) {
             font.setBold(true);
             if (!selected) colour = view_->palette().color(QPalette::Dark).darker(180);
         } else if (!selected && FoundThroughKey(n)) {
@@ -88,46 +100,80 @@ ResultsTable::ResultsTable(QWidget* parent)
 
 void ResultsTable::ShowEdition(const data::EditionInfo& edition) {
     previousName_ = edition.previousName;
-    view_->SetCaptions(Captions(edition), ColumnHints(edition));
+    const QStringList captions = Captions(edition);
+    // An edition with notes shows one column more.
+    if (captions.size() != view_->Model()->captions.size()) {
+        int fills = -1;
+        const QList<int> widths = Widths(fills);
+        view_->SetColumns(captions, widths, fills);
+        for (const Band& b : bands_) view_->setSpan(b.row, 0, 1, ColumnCount());
+    }
+    view_->SetCaptions(captions, ColumnHints(edition));
 }
 
 std::string_view ResultsTable::CellText(tree::Node row, int column) const {
-    if (row == band_) return column == 0 ? std::string_view(bandText_) : std::string_view();
+    for (const Band& b : bands_)
+        if (b.row == row) return column == 0 ? std::string_view(b.text) : std::string_view();
     return found_->RowOf(FoundIndex(row)).cells[static_cast<std::size_t>(column)];
 }
 
 void ResultsTable::Clear() {
-    if (band_ >= 0) view_->clearSpans();
-    band_ = -1;
-    bandText_.clear();
+    if (!bands_.empty()) view_->clearSpans();
+    bands_.clear();
+    keyBand_ = furtherBand_ = -1;
     view_->SetRowCount(0);
     view_->SetEmptyText({});
     marker_ = {};
     found_ = std::make_shared<search::FoundRows>();
 }
 
-void ResultsTable::SetRows(std::shared_ptr<const search::FoundRows> rows) {
+bool ResultsTable::IsBand(tree::Node row) const {
+    return std::any_of(bands_.begin(), bands_.end(), [row](const Band& b) { return b.row == row; });
+}
+
+std::size_t ResultsTable::FoundIndex(tree::Node row) const {
+    std::size_t before = 0;
+    for (const Band& b : bands_) before += b.row < row;
+    return static_cast<std::size_t>(row) - before;
+}
+
+void ResultsTable::AddBand(std::size_t i, std::string text) {
+    bands_.push_back({static_cast<tree::Node>(i + bands_.size()), std::move(text)});
+}
+
+void ResultsTable::SetRows(std::shared_ptr<const search::FoundRows> rows, std::string_view text) {
     Clear();
     found_ = std::move(rows);
-    const search::FurtherBlock* further = found_->Further();
-    if (!further) {
-        view_->SetRowCount(static_cast<int>(found_->Size()));
-        return;
+    // Beyond PKWiU 2008, the rows found through the key under a band that
+    // names the code they were found by and counts them.
+    const data::Edition* edition = found_->Edition();
+    if (edition && std::string_view(edition->Info().id) != data::DefaultEdition().id) {
+        std::size_t first = 0;
+        while (first < found_->Size() && found_->Block(first) != 1) ++first;
+        std::size_t count = 0;
+        while (first + count < found_->Size() && found_->Block(first + count) == 1) ++count;
+        if (count > 0) {
+            AddBand(first, "znalezione przez kod " + std::string(edition->Info().previousName) + " \x84" +
+                               std::string(text) + "\x94: " + std::to_string(count));
+            keyBand_ = bands_.back().row;
+        }
     }
     // The band before the further block: its caption across the row, and
     // when the exact search found nothing, a word that says so.
-    band_ = static_cast<tree::Node>(further->first);
-    bandText_ = (further->first == 0 ? std::string("Brak dok\xB3\x61\x64nych wynik\xF3w. ") : std::string()) +
-                search::FurtherCaption(*further);
-    view_->SetRowCount(static_cast<int>(found_->Size()) + 1);
-    view_->setSpan(band_, 0, 1, static_cast<int>(data::kColumnCount));
+    if (const search::FurtherBlock* further = found_->Further()) {
+        AddBand(further->first, (further->first == 0 ? std::string("Brak dok\xB3\x61\x64nych wynik\xF3w. ") : std::string()) +
+                                    search::FurtherCaption(*further));
+        furtherBand_ = bands_.back().row;
+    }
+    view_->SetRowCount(static_cast<int>(found_->Size() + bands_.size()));
+    for (const Band& b : bands_) view_->setSpan(b.row, 0, 1, ColumnCount());
 }
 
 QColor ResultsTable::KeyRowColour() { return {52, 84, 138}; }
 
 QString ResultsTable::RowHint(tree::Node row, int column, bool cut) const {
     QString hint = cut ? Qs(CellText(row, column)) : QString();
-    if (row == band_) return hint;
+    if (IsBand(row)) return hint;
     const std::size_t f = FoundIndex(row);
     if (found_->Block(f) == search::kFurtherBlock && found_->Further()) {
         const QString why = QString::fromStdString(found_->Further()->Hint(f - found_->Further()->first));
@@ -162,11 +208,13 @@ QString ResultsTable::RowHint(tree::Node row, int column, bool cut) const {
     return hint + QLatin1Char('\n') + line;
 }
 
+int ResultsTable::ColumnCount() const { return static_cast<int>(view_->Model()->captions.size()); }
+
 int ResultsTable::RowCount() const { return static_cast<int>(found_->Size()); }
 
 std::string ResultsTable::FocusedLine() const {
     const tree::Node n = view_->FocusedNode();
-    if (n == views::kNoNode || n == band_) return {};
+    if (n == views::kNoNode || IsBand(n)) return {};
     std::string line;
     exporting::FormatTableLine(line, found_->RowOf(FoundIndex(n)));
     return line;
@@ -174,7 +222,7 @@ std::string ResultsTable::FocusedLine() const {
 
 std::string ResultsTable::FocusedCode() const {
     const tree::Node n = view_->FocusedNode();
-    return n == views::kNoNode || n == band_ ? std::string()
+    return n == views::kNoNode || IsBand(n) ? std::string()
                                              : std::string(found_->RowOf(FoundIndex(n))[data::Column::Code]);
 }
 
@@ -193,10 +241,13 @@ std::string ResultsTable::CsvText() const {
     std::string text;
     exporting::CsvPrinter csv(text);
     const QStringList& captions = view_->Model()->captions;
-    csv.Row(Cp(captions.value(0)), Cp(captions.value(1)), Cp(captions.value(2)));
+    std::vector<std::string> heading;
+    for (const QString& c : captions) heading.push_back(Cp(c));
+    const std::vector<std::string_view> headingCells(heading.begin(), heading.end());
+    csv.Row(headingCells);
     for (std::size_t i = 0; i < found_->Size(); ++i) {
         const data::ResultRow r = found_->RowOf(i);
-        csv.Row(r[data::Column::Code], r[data::Column::PreviousCode], r[data::Column::Description]);
+        csv.Row(std::span(r.cells.data(), r.columns));
     }
     return text;
 }
@@ -205,10 +256,12 @@ std::string ResultsTable::HtmlTable() const {
     std::string text;
     exporting::HtmlTablePrinter html(text);
     const QStringList& captions = view_->Model()->captions;
-    html.Heading(Cp(captions.value(0)), Cp(captions.value(1)), Cp(captions.value(2)));
+    std::vector<std::string> heading;
+    for (const QString& c : captions) heading.push_back(Cp(c));
+    html.Heading(std::vector<std::string_view>(heading.begin(), heading.end()));
     for (std::size_t i = 0; i < found_->Size(); ++i) {
         const data::ResultRow r = found_->RowOf(i);
-        html.Row(r[data::Column::Code], r[data::Column::PreviousCode], r[data::Column::Description]);
+        html.Row(std::span(r.cells.data(), r.columns));
     }
     html.End();
     return text;

@@ -1,10 +1,11 @@
 // The results table: one row per position a search found (the edition's
-// code, the previous edition's code, description), the part of each that
-// the search matched marked. The rows are the search's references into the
-// edition's tables; a cell's text is read from there when it is drawn. The
-// further block of word forms follows the exact search's rows under a
-// caption band of its own (a row of the view that is no result), its rows'
-// hints saying why each is there.
+// code, the previous edition's code, description, and in an edition with
+// notes the key's note), the part of each that the search matched marked.
+// The rows are the search's references into the edition's tables; a cell's
+// text is read from there when it is drawn. A block of rows may start with
+// a caption band (a row of the view that is no result): the further block
+// of word forms, its rows' hints saying why each is there, and beyond
+// PKWiU 2008 the rows found through the key.
 #pragma once
 
 #include "search/search.h"
@@ -38,8 +39,9 @@ public:
     void ShowEdition(const data::EditionInfo& edition);
     // Takes away every row, the mark and the notice of an empty result.
     void Clear();
-    // Shows the rows a search found, in their order.
-    void SetRows(std::shared_ptr<const search::FoundRows> rows);
+    // Shows the rows a search found, in their order; the text they were
+    // found for (code page 1250) names them in the key's band.
+    void SetRows(std::shared_ptr<const search::FoundRows> rows, std::string_view text = {});
     const search::FoundRows& Found() const { return *found_; }
     // The hint over a row: the whole text of a cut cell, and for a row
     // found through the key the code it was found by.
@@ -50,13 +52,20 @@ public:
     void SetMatch(const search::MatchMarker& marker) { marker_ = marker; }
     const search::MatchMarker& Match() const { return marker_; }
     int RowCount() const;
+    // The number of columns shown (the edition's, with its notes).
+    int ColumnCount() const;
     // The view's row of the further block's caption band, -1 for none.
-    tree::Node BandRow() const { return band_; }
+    tree::Node BandRow() const { return furtherBand_; }
+    // The view's row of the band over the rows found through the key, -1
+    // for none.
+    tree::Node KeyBandRow() const { return keyBand_; }
+    // Whether a row of the view is a caption band.
+    bool IsBand(tree::Node row) const;
     // The text of a cell of a row (code page 1250), valid while the
     // edition's tables are.
     std::string_view CellText(tree::Node row, int column) const;
     // Whether the row was found through the key (block 1 of a code search).
-    bool FoundThroughKey(tree::Node row) const { return row != band_ && found_->Block(FoundIndex(row)) == 1; }
+    bool FoundThroughKey(tree::Node row) const { return !IsBand(row) && found_->Block(FoundIndex(row)) == 1; }
     // The focused row's line (its cells joined by tabs), empty with none.
     std::string FocusedLine() const;
     // The focused row's code, empty with none.
@@ -73,13 +82,18 @@ public:
     void AppendLines(std::size_t from, std::size_t to, std::string& text) const;
 
 private:
-    // The found row a row of the view shows: the same but after the band.
-    std::size_t FoundIndex(tree::Node row) const {
-        return static_cast<std::size_t>(band_ >= 0 && row > band_ ? row - 1 : row);
-    }
+    // A caption band: the view's row it stands in, its text (code page 1250).
+    struct Band {
+        tree::Node row;
+        std::string text;
+    };
+    // The found row a row of the view shows: less one for each band before it.
+    std::size_t FoundIndex(tree::Node row) const;
+    // Puts a band before found row i.
+    void AddBand(std::size_t i, std::string text);
     std::shared_ptr<const search::FoundRows> found_;
-    tree::Node band_ = -1;
-    std::string bandText_; // code page 1250
+    std::vector<Band> bands_; // in the order of their rows
+    tree::Node keyBand_ = -1, furtherBand_ = -1;
     views::TableControl* view_; // row n shows found row n
     search::MatchMarker marker_;
     std::string previousName_; // the previous edition's name, "PKWiU 2004"

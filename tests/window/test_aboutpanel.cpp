@@ -1,6 +1,8 @@
 // The about panel: its place, how it closes, its links and its texts.
 #include "windowtest.h"
 
+#include <QMessageBox>
+
 TEST_F(WindowTest, AboutPanelIsPlacedByTheOuterSize) {
     Show();
     auto expected = [this] {
@@ -198,4 +200,35 @@ TEST_F(EditionTest, AboutPanelLaysItsTextsOutBetweenThePicturesRules) {
     EXPECT_EQ(every.terms, one.terms);
     EXPECT_EQ(every.link, one.link);
     EXPECT_LT(one.key.height(), every.key.height());
+}
+
+// Every edition the program carries with its legal basis, its source and
+// its key: a link of the panel lists them in a box of their own; the
+// panel's band for the keys keeps to its room with four editions.
+TEST_F(EditionTest, TheAboutPanelListsEveryEditionsLegalBasisAndSource) {
+    CreateWithEditions(data::BuiltinEditions());
+    Show();
+    Find<QToolButton>("AboutButton")->click();
+    QApplication::processEvents();
+    auto* link = Find<QLabel>("EditionsLink");
+    ASSERT_TRUE(link && link->isVisible());
+    EXPECT_TRUE(link->text().contains(U("wydania i źródła…")));
+    auto* keyLine = Find<QLabel>("KeyLines");
+    EXPECT_LE(keyLine->geometry().top() + keyLine->heightForWidth(keyLine->width()), 150);
+    const QRect inside = Find<QFrame>("AboutPanel")->contentsRect();
+    EXPECT_TRUE(inside.contains(link->geometry()));
+    EXPECT_FALSE(link->geometry().intersects(Find<QLabel>("SourceLink")->geometry()));
+    emit link->linkActivated(link->text());
+    QApplication::processEvents();
+    auto* box = w->findChild<QMessageBox*>("EditionsBox");
+    ASSERT_TRUE(box);
+    const QString text = box->text();
+    for (const char* expected : {"PKWiU 2008\nPodstawa prawna: rozporządzenie Rady Ministrów z dnia 29 października 2008 r.",
+                                 "(Dz. U. 2008 nr 207 poz. 1293)", "PKWiU 2015\nPodstawa prawna:", "(Dz. U. 2015 poz. 1676)",
+                                 "PKD 2007\nPodstawa prawna:", "(Dz. U. 2007 nr 251 poz. 1885)", "PKD 2025\nPodstawa prawna:",
+                                 "(Dz. U. 2024 poz. 1936)", "Źródło: Główny Urząd Statystyczny",
+                                 "Klucz do PKWiU 2004: klucz wyprowadzony z tabeli przejścia Eurostatu CPA 2008 – CPA 2002",
+                                 "Klucz do PKD 2007: klucz GUS PKD 2007 → PKD 2025"})
+        EXPECT_TRUE(text.contains(U(expected))) << expected;
+    box->close();
 }

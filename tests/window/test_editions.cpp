@@ -82,10 +82,14 @@ TEST_F(EditionTest, SwitchingRunsTheLastSearchInTheOtherEditionWithItsHeadingsAn
         // The tree holds the edition's positions, and a click on a result
         // opens it there.
         EXPECT_EQ(Nodes().TotalCount(), expected.positions);
-        ClickRow(0);
+        // Beyond PKWiU 2008 the rows found through the key follow a band;
+        // here they are all the rows.
+        const int first = std::string_view(c.id) == "2008" ? 0 : 1;
+        EXPECT_EQ(w->Results().Table().KeyBandRow(), first - 1);
+        ClickRow(first);
         const Node located = TreeView()->FocusedNode();
         ASSERT_NE(located, kNoNode);
-        EXPECT_EQ(QString::fromStdString(std::string(Nodes().Symbol(located))), Cell(0, 0));
+        EXPECT_EQ(QString::fromStdString(std::string(Nodes().Symbol(located))), Cell(first, 0));
         EXPECT_TRUE(TreeView()->Selected(located));
     }
     // A switch is not a search of its own.
@@ -103,7 +107,7 @@ TEST_F(EditionTest, A2008CodeTypedIn2015ListsThePositionsItBecameThroughTheKey) 
     ASSERT_EQ(std::string(w->Edition().id), "2015");
     Search("41.00.10");
     QStringList fromKey;
-    for (int row = 0; row < Rows(); ++row)
+    for (int row = 0; row < Table()->Model()->rowCount(); ++row)
         if (Cell(row, 1).startsWith("41.00.10")) fromKey << Cell(row, 0);
     EXPECT_EQ(fromKey, (QStringList{"41.00.11.0", "41.00.12.0", "41.00.13.0", "41.00.14.0"}));
     // The report is headed by the edition's captions.
@@ -222,7 +226,7 @@ TEST_F(EditionTest, In2015RowsFoundThroughTheKeyNameTheKeysEditionAndTheHeadings
     Search("41.00.10");
     auto* model = Table()->Model();
     int found = 0;
-    for (int row = 0; row < Rows(); ++row) {
+    for (int row = 0; row < model->rowCount(); ++row) {
         if (!w->Results().Table().FoundThroughKey(views::NodeView::NodeOf(model->index(row, 0, {})))) continue;
         ++found;
         EXPECT_EQ(HintAt(Table(), model->index(row, 0, {})).toStdString(), "znaleziono przez kod PKWiU 2008 41.00.10.0") << row;
@@ -342,4 +346,83 @@ TEST_F(EditionTest, TheClassificationSwitchShowsTheOtherClassificationsEditions)
     pkwiu->click();
     EXPECT_EQ(std::string(w->Edition().id), "2015");
     EXPECT_TRUE(EditionButton("2015")->isVisible() && EditionButton("2015")->isChecked());
+}
+
+// In PKD the pair's note is the table's last column, "zakres", and the
+// report, the table's lines and its CSV and HTML carry it; PKWiU keeps
+// its three columns.
+TEST_F(EditionTest, InPkdTheNoteIsTheTablesLastColumnAndEveryCopyCarriesIt) {
+    CreateWithEditions(data::BuiltinEditions());
+    Show();
+    EditionButton("2015")->click();
+    EXPECT_EQ(Table()->Model()->columnCount(), 3);
+    Find<QAbstractButton>("ClassificationButtonPKD")->click();
+    Search("62.01.Z");
+    ASSERT_EQ(Table()->Model()->columnCount(), 4);
+    EXPECT_EQ(Heading(3), "zakres");
+    // The band across all four.
+    ASSERT_EQ(w->Results().Table().KeyBandRow(), 0);
+    EXPECT_EQ(Table()->columnSpan(0, 0), 4);
+    const window::ResultsTable& table = w->Results().Table();
+    int noted = -1;
+    for (int row = 0; row < Table()->Model()->rowCount(); ++row)
+        if (Cell(row, 0) == "62.10.B") noted = row;
+    ASSERT_GE(noted, 0);
+    EXPECT_TRUE(Cell(noted, 3).startsWith(U("pozostała działalność w zakresie programowania, taka jak:")));
+    const QString report = Report().join('\n');
+    EXPECT_TRUE(report.contains(U("2025         2007             grupowanie | zakres\n")));
+    EXPECT_TRUE(report.contains(U("Pozostała działalność w zakresie programowania | pozostała działalność")));
+    bool inLines = false;
+    for (const std::string& line : table.Lines())
+        inLines |= line.starts_with(cp1250::FromUtf8("62.10.B\t62.01.Z\tPozostała działalność w zakresie programowania\t"
+                                                     "pozostała działalność w zakresie programowania, taka jak:"));
+    EXPECT_TRUE(inLines);
+    EXPECT_NE(table.CsvText().find("2025;2007;grupowanie;zakres\r\n"), std::string::npos);
+    EXPECT_NE(table.HtmlTable().find("zakres</th></tr>"), std::string::npos);
+    // Back in PKWiU: three columns again, and their lines as before.
+    Find<QAbstractButton>("ClassificationButtonPKWiU")->click();
+    Search("01.11.11");
+    EXPECT_EQ(Table()->Model()->columnCount(), 3);
+    for (const std::string& line : table.Lines()) EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+}
+
+// Beyond PKWiU 2008 the rows found through the key start with a band that
+// names the code they were found by and counts them; the band is no row:
+// it is not copied, and a click on it locates nothing.
+TEST_F(EditionTest, In2015TheRowsFoundThroughTheKeyFollowABandThatCountsThem) {
+    WriteFile(sys.SettingsFile(), "[Options]\r\nEdition=2015\r\n");
+    CreateWithEditions();
+    Show();
+    Search("62.01");
+    const window::ResultsTable& table = w->Results().Table();
+    const Node band = table.KeyBandRow();
+    ASSERT_GT(band, 0); // after the positions found by their own code
+    int keyRows = 0;
+    for (int row = 0; row < Table()->Model()->rowCount(); ++row) {
+        EXPECT_EQ(table.FoundThroughKey(row), row > band) << row;
+        keyRows += table.FoundThroughKey(row);
+    }
+    EXPECT_GT(keyRows, 0);
+    EXPECT_EQ(Table()->Model()->rowCount(), table.RowCount() + 1);
+    EXPECT_EQ(Cell(band, 0), U("znalezione przez kod PKWiU 2008 „62.01”: ") + QString::number(keyRows));
+    EXPECT_EQ(Table()->columnSpan(band, 0), 3);
+    EXPECT_TRUE(Cell(band + 1, 1).startsWith("62.01")) << Cell(band + 1, 1).toStdString();
+    EXPECT_TRUE(HintAt(Table(), Table()->Model()->index(band + 1, 0, {})).startsWith(U("znaleziono przez kod PKWiU 2008 62.01")));
+    // Not a row: the table's copy holds the rows alone, and the band
+    // focused gives no code.
+    Item(ExportMenus::CopyTable)->trigger();
+    const QStringList lines = QGuiApplication::clipboard()->text().split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), table.RowCount());
+    EXPECT_FALSE(lines.join('\n').contains(U("znalezione przez")));
+    ClickRow(band);
+    EXPECT_EQ(table.FocusedCode(), "");
+    EXPECT_EQ(table.FocusedLine(), "");
+    // The row after it is a row again, located in the tree.
+    ClickRow(band + 1);
+    ASSERT_NE(TreeView()->FocusedNode(), kNoNode);
+    EXPECT_EQ(QString::fromStdString(std::string(Nodes().Symbol(TreeView()->FocusedNode()))), Cell(band + 1, 0));
+    // PKWiU 2008 shows its rows as before, with no band.
+    EditionButton("2008")->click();
+    EXPECT_EQ(table.KeyBandRow(), -1);
+    EXPECT_EQ(Table()->Model()->rowCount(), table.RowCount());
 }
