@@ -107,15 +107,17 @@ void MainWindow::CreateParts() {
     // The edition switch stands at the end of the tree panel's row of
     // buttons.
     editionSwitch_ = new EditionSwitch(tree_);
+    // The classifications held (PKWiU, PKD), at the status line's end: put
+    // there before the switch shows them, which would otherwise make them a
+    // window of their own for a moment.
+    status_ = std::make_unique<StatusLine>(*this);
+    statusBar()->addPermanentWidget(editionSwitch_->Classifications());
     editionSwitch_->SetEditions(data_->Editions());
     tree_->AddToButtonRow(editionSwitch_, 8);
     splitter->addWidget(pages_);
     splitter->addWidget(tree_);
     splitter->setSizes({672 - 232 - 3, 232});
 
-    status_ = std::make_unique<StatusLine>(*this);
-    // The classifications held (PKWiU, PKD), at the status line's end.
-    statusBar()->addPermanentWidget(editionSwitch_->Classifications());
     exports_ = new ExportMenus(*this, client, platform_, icons_, *pages_, *tree_, *options_, guard_);
     about_ = new AboutPanel(client, platform_.shellOpen, guard_);
     about_->SetEditions(data_->Editions());
