@@ -53,6 +53,7 @@ MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> da
     // The settings file's section of the window's placement is named after it.
     setObjectName("FormMain");
     InitPictures();
+    PrepareFirstPaint();
     SetUpIcon();
     setWindowTitle("Taksor - wyszukiwarka v" TAKSOR_VERSION);
     setFont(Tahoma(11));
@@ -70,6 +71,20 @@ MainWindow::~MainWindow() {
     // them; the tables go before the child widgets.
     tree_->Clear();
     pages_->Clear();
+}
+
+void MainWindow::PrepareFirstPaint() {
+    // The first widget that tells the toolkit's accessibility bridge of a
+    // change makes it connect to the session bus, and the window waits for
+    // the bus to answer: the pictures and the fonts the first paint needs are
+    // read before that, while the bus is being reached (window_main.cpp),
+    // rather than after it.
+    QStringList pictures = {":/pictures/search.png", ":/pictures/collapse.png", ":/pictures/expand.png",
+                            ":/pictures/about.png"};
+    for (int i = 0; i < 7; ++i) pictures << QString(":/pictures/icon%1.png").arg(i);
+    ReadPicturesAhead(pictures);
+    // Each size of text opens a font of its own, once per thread.
+    for (const int px : {11, 12, 15, 16, 21, 37}) (void)QFontMetrics(Tahoma(px)).height();
 }
 
 void MainWindow::SetUpIcon() {
