@@ -18,6 +18,36 @@ int SidewaysOffsetToShow(int current, int lineStart, int head, int viewWidth) {
     return std::max(0, offset);
 }
 
+std::vector<Node> WidestByEstimate(const TreeStructure& store, const std::function<int(Node)>& textLength,
+                                   WidthBasis basis, std::size_t count) {
+    std::vector<std::pair<int, Node>> estimates;
+    estimates.reserve(store.TotalCount());
+    // Levels by a walk in pre-order: a node's parent came before it.
+    std::vector<int> levels(store.TotalCount(), 0);
+    for (Node n = store.GetFirst(); n != kNoNode; n = store.GetNext(n)) {
+        const Node parent = store.Parent(n);
+        const int level = parent == kNoNode ? 0 : levels[parent] + 1;
+        levels[n] = level;
+        estimates.emplace_back(basis.indentation * level + basis.averageCharWidth * textLength(n), n);
+    }
+    const std::size_t measured = std::min(estimates.size(), count);
+    // Ties go to the earlier node, so that every caller picks the same ones.
+    std::partial_sort(estimates.begin(), estimates.begin() + measured, estimates.end(),
+                      [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    std::vector<Node> widest(measured);
+    for (std::size_t i = 0; i < measured; ++i) widest[i] = estimates[i].second;
+    return widest;
+}
+
+PreparedStore PrepareStore(const TreeStructure& store, const std::function<int(Node)>& textLength, WidthBasis basis) {
+    PreparedStore prepared;
+    prepared.basis = basis;
+    prepared.widest = WidestByEstimate(store, textLength, basis);
+    for (Node n = store.GetFirst(); n != kNoNode; n = store.GetNext(n))
+        if (store.Expanded(n)) prepared.open.push_back(n);
+    return prepared;
+}
+
 TreeModel::TreeModel(TreeStructure& store, const NodeTexts& texts, QObject* parent)
     : QAbstractItemModel(parent), store_(store), texts_(texts) {}
 
@@ -114,6 +144,17 @@ void TreeControl::EndUpdate() {
     }
 }
 
+void TreeControl::EndUpdate(const PreparedStore& prepared) {
+    if (prepared.basis != Basis()) return EndUpdate();
+    if (store_.EndUpdate()) {
+        model_->EndReset();
+        ApplyMarks(prepared.open);
+        FitTextColumn(prepared.widest);
+    }
+}
+
+WidthBasis TreeControl::Basis() const { return {indentation(), std::max(1, QFontMetrics(font()).averageCharWidth())}; }
+
 void TreeControl::changeEvent(QEvent* e) {
     NodeViewOf<QTreeView>::changeEvent(e);
     // Texts of another size need a column of another width.
@@ -125,31 +166,31 @@ void TreeControl::FitTextColumn() {
     // no new measuring. Measuring thousands of texts takes long, so the
     // widest are picked by a cheap estimate and only those are measured.
     if (!Texts().getText) return;
-    const QFontMetrics plain(font());
-    const int average = std::max(1, plain.averageCharWidth());
-    std::vector<std::pair<int, Node>> estimates;
-    estimates.reserve(store_.TotalCount());
-    for (Node n = store_.GetFirst(); n != kNoNode; n = store_.GetNext(n)) {
-        const int level = store_.GetNodeLevel(n);
-        const int length = OnTextLength ? OnTextLength(n) : static_cast<int>(Texts().Text(n, 0).size());
-        estimates.emplace_back(indentation() * level + average * length, n);
-    }
-    const std::size_t measured = std::min<std::size_t>(estimates.size(), 64);
-    std::partial_sort(estimates.begin(), estimates.begin() + measured, estimates.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    int widest = 0;
-    for (std::size_t i = 0; i < measured; ++i) {
-        const Node n = estimates[i].second;
-        const int width = QFontMetrics(NodeFont(n)).horizontalAdvance(Texts().Text(n, 0));
-        widest = std::max(widest, indentation() * store_.GetNodeLevel(n) + width);
-    }
-    header()->resizeSection(0, widest + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8);
+    const std::function<int(Node)> length = OnTextLength ? OnTextLength : [this](Node n) {
+        return static_cast<int>(Texts().Text(n, 0).size());
+    };
+    FitTextColumn(WidestByEstimate(store_, length, Basis()));
+}
+
+void TreeControl::FitTextColumn(const std::vector<Node>& widest) {
+    if (!Texts().getText) return;
+    int width = 0;
+    for (const Node n : widest)
+        width = std::max(width, indentation() * store_.GetNodeLevel(n) +
+                                    QFontMetrics(NodeFont(n)).horizontalAdvance(Texts().Text(n, 0)));
+    header()->resizeSection(0, width + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8);
 }
 
 void TreeControl::ApplyMarks() {
     ++programmaticOpen_;
     for (Node n = store_.GetFirst(); n != kNoNode; n = store_.GetNext(n))
         if (store_.Expanded(n)) QTreeView::expand(IndexOf(n));
+    --programmaticOpen_;
+}
+
+void TreeControl::ApplyMarks(const std::vector<Node>& open) {
+    ++programmaticOpen_;
+    for (const Node n : open) QTreeView::expand(IndexOf(n));
     --programmaticOpen_;
 }
 

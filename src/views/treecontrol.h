@@ -9,7 +9,9 @@
 #include <QAbstractItemModel>
 #include <QTreeView>
 
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace taksor::views {
 
@@ -18,6 +20,30 @@ namespace taksor::views {
 // and the first part of the text) are already in view, else the nearest one
 // that shows them, never beyond the line's start.
 int SidewaysOffsetToShow(int current, int lineStart, int head, int viewWidth);
+
+// What the width of the text column is estimated from: the indentation of a
+// level and the plain font's average character width.
+struct WidthBasis {
+    int indentation = 0;
+    int averageCharWidth = 1;
+    bool operator==(const WidthBasis&) const = default;
+};
+
+// The nodes whose lines are likely the widest (level times indentation plus
+// length times the average width), widest first, at most count of them:
+// only these are measured. Plain code over the store, so that a tree filled
+// on another thread is looked over there.
+std::vector<Node> WidestByEstimate(const TreeStructure& store, const std::function<int(Node)>& textLength,
+                                   WidthBasis basis, std::size_t count = 64);
+
+// The work of showing a store that can be done on the thread that filled
+// it, before the control takes the store over (see TreeControl::EndUpdate).
+struct PreparedStore {
+    WidthBasis basis;
+    std::vector<Node> widest; // WidestByEstimate
+    std::vector<Node> open;   // the nodes with an open mark, in pre-order
+};
+PreparedStore PrepareStore(const TreeStructure& store, const std::function<int(Node)>& textLength, WidthBasis basis);
 
 class TreeModel : public QAbstractItemModel {
     Q_OBJECT
@@ -56,6 +82,11 @@ public:
     // Counted update bracket around many appends: one layout at the end.
     void BeginUpdate();
     void EndUpdate();
+    // The same, for a store whose looking over was prepared elsewhere: only
+    // the prepared nodes are opened and measured (the whole store again
+    // when the basis is no longer the control's).
+    void EndUpdate(const PreparedStore& prepared);
+    WidthBasis Basis() const;
 
     template <class Record>
     Node AddChild(TreeStore<Record>& store, Node parent) {
@@ -102,7 +133,9 @@ protected:
 
 private:
     void ApplyMarks();
+    void ApplyMarks(const std::vector<Node>& open);
     void FitTextColumn();
+    void FitTextColumn(const std::vector<Node>& widest);
     void ShowChildren(const QModelIndex& parent);
 
     TreeStructure& store_;

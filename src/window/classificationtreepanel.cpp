@@ -35,6 +35,12 @@ QPushButton* TreeButton(QWidget* panel, const char* name, const QIcon& icon, con
     return b;
 }
 
+// A node's text is its symbol, two spaces and its description; one
+// character of the code page is one UTF-16 unit.
+int TextLength(const tree::ClassTree& nodes, views::Node n) {
+    return static_cast<int>(nodes.Symbol(n).size() + 2 + nodes.Desc(n).size());
+}
+
 } // namespace
 
 ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& exportIcon, ErrorGuard guard)
@@ -59,10 +65,7 @@ ClassificationTreePanel::ClassificationTreePanel(QWidget* parent, const QIcon& e
         text += nodes_.Desc(n);
         return Qs(text);
     };
-    // One character of the code page is one UTF-16 unit.
-    view_->OnTextLength = [this](views::Node n) {
-        return static_cast<int>(nodes_.Symbol(n).size() + 2 + nodes_.Desc(n).size());
-    };
+    view_->OnTextLength = [this](views::Node n) { return TextLength(nodes_, n); };
     // A cut node's hint: its whole text, and below it the path of symbols
     // that leads to it.
     view_->OnGetHint() = [this](views::Node n, int column, bool cut) {
@@ -120,18 +123,30 @@ void ClassificationTreePanel::Build(ClassificationData& data, std::function<void
         return;
     }
     // The thread fills a tree of its own from the positions, which it only
-    // reads; the panel takes it over when it is whole.
-    auto tree = std::make_shared<tree::ClassTree>();
-    job_.Start([&positions, tree](const std::atomic<bool>& stop) { tree::FillTreeFromAllRows(positions, *tree, stop); },
-               [this, tree, done = std::move(done)](std::exception_ptr error) {
-                   guard_.Run([&] {
-                       if (error) std::rethrow_exception(error);
-                       view_->BeginUpdate();
-                       nodes_.Swap(*tree);
-                       view_->EndUpdate();
-                       if (done) done();
-                   });
-               });
+    // reads, and looks it over for the view (the widest texts, the open
+    // marks); the panel takes it over when it is whole, so that the window's
+    // own part is the model's reset and the measuring of a few texts.
+    struct Built {
+        tree::ClassTree nodes;
+        views::PreparedStore prepared;
+    };
+    auto built = std::make_shared<Built>();
+    const views::WidthBasis basis = view_->Basis();
+    job_.Start(
+        [&positions, built, basis](const std::atomic<bool>& stop) {
+            if (!tree::FillTreeFromAllRows(positions, built->nodes, stop)) return;
+            const tree::ClassTree& nodes = built->nodes;
+            built->prepared = views::PrepareStore(nodes, [&nodes](views::Node n) { return TextLength(nodes, n); }, basis);
+        },
+        [this, built, done = std::move(done)](std::exception_ptr error) {
+            guard_.Run([&] {
+                if (error) std::rethrow_exception(error);
+                view_->BeginUpdate();
+                nodes_.Swap(built->nodes);
+                view_->EndUpdate(built->prepared);
+                if (done) done();
+            });
+        });
 }
 
 bool ClassificationTreePanel::Building() const { return job_.Running(); }

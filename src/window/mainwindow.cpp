@@ -53,6 +53,7 @@ MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> da
     // The settings file's section of the window's placement is named after it.
     setObjectName("FormMain");
     InitPictures();
+    PrepareFirstPaint();
     SetUpIcon();
     setWindowTitle("Taksor - wyszukiwarka v" TAKSOR_VERSION);
     setFont(Tahoma(11));
@@ -70,6 +71,20 @@ MainWindow::~MainWindow() {
     // them; the tables go before the child widgets.
     tree_->Clear();
     pages_->Clear();
+}
+
+void MainWindow::PrepareFirstPaint() {
+    // The first widget that tells the toolkit's accessibility bridge of a
+    // change makes it connect to the session bus, and the window waits for
+    // the bus to answer: the pictures and the fonts the first paint needs are
+    // read before that, while the bus is being reached (window_main.cpp),
+    // rather than after it.
+    QStringList pictures = {":/pictures/search.png", ":/pictures/collapse.png", ":/pictures/expand.png",
+                            ":/pictures/about.png"};
+    for (int i = 0; i < 7; ++i) pictures << QString(":/pictures/icon%1.png").arg(i);
+    ReadPicturesAhead(pictures);
+    // Each size of text opens a font of its own, once per thread.
+    for (const int px : {11, 12, 15, 16, 21, 37}) (void)QFontMetrics(Tahoma(px)).height();
 }
 
 void MainWindow::SetUpIcon() {
@@ -107,15 +122,17 @@ void MainWindow::CreateParts() {
     // The edition switch stands at the end of the tree panel's row of
     // buttons.
     editionSwitch_ = new EditionSwitch(tree_);
+    // The classifications held (PKWiU, PKD), at the status line's end: put
+    // there before the switch shows them, which would otherwise make them a
+    // window of their own for a moment.
+    status_ = std::make_unique<StatusLine>(*this);
+    statusBar()->addPermanentWidget(editionSwitch_->Classifications());
     editionSwitch_->SetEditions(data_->Editions());
     tree_->AddToButtonRow(editionSwitch_, 8);
     splitter->addWidget(pages_);
     splitter->addWidget(tree_);
     splitter->setSizes({672 - 232 - 3, 232});
 
-    status_ = std::make_unique<StatusLine>(*this);
-    // The classifications held (PKWiU, PKD), at the status line's end.
-    statusBar()->addPermanentWidget(editionSwitch_->Classifications());
     exports_ = new ExportMenus(*this, client, platform_, icons_, *pages_, *tree_, *options_, guard_);
     about_ = new AboutPanel(client, platform_.shellOpen, guard_);
     about_->SetEditions(data_->Editions());

@@ -102,6 +102,7 @@ protected:
 
 private:
     MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent);
+    void PrepareFirstPaint();
     void SetUpIcon();
     void CreateParts();
     void ConnectParts();

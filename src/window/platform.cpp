@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHash>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -66,7 +67,23 @@ const std::vector<int>& ApplicationIconSizes() {
 
 QString ApplicationIconPicture(int size) { return QStringLiteral(":/pictures/icons/taksor-%1.png").arg(size); }
 
+namespace {
+QHash<QString, QImage>& PicturesReadAhead() {
+    static QHash<QString, QImage> pictures;
+    return pictures;
+}
+} // namespace
+
+void ReadPicturesAhead(const QStringList& paths) {
+    for (const QString& path : paths) PicturesReadAhead().insert(path, PngPicture(path));
+}
+
 QImage PngPicture(const QString& path) {
+    if (const auto ahead = PicturesReadAhead().find(path); ahead != PicturesReadAhead().end()) {
+        QImage picture = *ahead;
+        PicturesReadAhead().erase(ahead);
+        return picture;
+    }
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();

@@ -80,6 +80,9 @@ void InitPictures();
 // the file holds, which would load every one of them (and their libraries)
 // at the start.
 QImage PngPicture(const QString& path);
+// Reads these pictures now; PngPicture and PngIcon then take each of them
+// once without reading it again. On the window's thread only.
+void ReadPicturesAhead(const QStringList& paths);
 QIcon PngIcon(const QString& path);
 
 // Stops the toolkit's shared animation timer where nothing animates any

@@ -14,7 +14,13 @@
 #include <QScopeGuard>
 #include <QTranslator>
 
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#ifdef TAKSOR_HAVE_QTDBUS
+#include <QDBusConnection>
+#endif
 
 #ifdef _WIN32
 #define TAKSOR_GUI_EXPORT __declspec(dllexport)
@@ -84,6 +90,21 @@ extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const Ta
     // the default does no more than it did with one edition.
     taksor::window::EarlyStart early(std::vector{editions.front()});
     TaksorApplication app(argc, argv);
+#ifdef TAKSOR_HAVE_QTDBUS
+    // The toolkit's accessibility bridge connects to the session bus when
+    // the first widget tells it of a change, and waits until the bus answers
+    // (without a bus, until starting one has failed). Connected on a thread
+    // of its own while the window is being made, the bridge finds it done.
+    std::thread sessionBus;
+    try {
+        sessionBus = std::thread([] { (void)QDBusConnection::sessionBus(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the bridge connects when it needs to.
+    }
+    const auto joinSessionBus = qScopeGuard([&sessionBus] {
+        if (sessionBus.joinable()) sessionBus.join();
+    });
+#endif
     // Runs once the window and any message box are gone, before the
     // application object.
     const auto stopAnimationTimer = qScopeGuard(taksor::window::StopIdleAnimationTimer);

@@ -123,6 +123,40 @@ TEST_F(EditionTest, ATreeReadInTheBackgroundIsTheTreeReadAtOnce) {
     EXPECT_NE(TreeView()->FocusedNode(), kNoNode);
 }
 
+TEST_F(EditionTest, ATreeReadInTheBackgroundGetsTheColumnWidthTheViewMeasures) {
+    // The thread picks the widest texts for the view; the view measuring
+    // the whole tree itself comes to the same width.
+    for (const char* classification : {"PKWiU", "PKD"}) {
+        CreateWithEditions(data::BuiltinEditions(classification));
+        w->Tree().SetBackgroundFrom(0);
+        Show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Tree().Building() && Nodes().TotalCount() > 0; }));
+        const int fromThread = TreeView()->header()->sectionSize(0);
+        TreeView()->BeginUpdate();
+        TreeView()->EndUpdate();
+        EXPECT_EQ(TreeView()->header()->sectionSize(0), fromThread) << classification;
+        EXPECT_GT(fromThread, TreeView()->viewport()->width()) << classification; // long texts scroll sideways
+        w.reset();
+    }
+}
+
+TEST(PreparedStore, PicksTheWidestByEstimateAndTheOpenMarksInPreOrder) {
+    tree::TreeStructure store;
+    const Node a = store.AddChild(kNoNode), a1 = store.AddChild(a), a11 = store.AddChild(a1);
+    const Node b = store.AddChild(kNoNode), b1 = store.AddChild(b);
+    const std::vector<int> lengths = {10, 4, 3, 2, 9};
+    const auto length = [&](Node n) { return lengths[n]; };
+    store.SetExpanded(b, true);
+    store.SetExpanded(a1, true);
+    // Estimates with indentation 10 and width 2: a 20, a1 18, a11 26, b 4, b1 28.
+    const views::PreparedStore p = views::PrepareStore(store, length, {10, 2});
+    EXPECT_EQ(p.widest, (std::vector<Node>{b1, a11, a, a1, b}));
+    EXPECT_EQ(p.open, (std::vector<Node>{a1, b}));
+    EXPECT_EQ(views::WidestByEstimate(store, length, {10, 2}, 2), (std::vector<Node>{b1, a11}));
+    // Equal estimates: the earlier node first.
+    EXPECT_EQ(views::WidestByEstimate(store, [](Node) { return 1; }, {0, 1}, 3), (std::vector<Node>{a, a1, a11}));
+}
+
 TEST_F(EditionTest, ABackgroundTreeStopsForAnEditionSwitchAndForTheWindowsEnd) {
     struct Case {
         const char* name;
