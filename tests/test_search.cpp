@@ -34,9 +34,9 @@ struct Recorder : search::SearchSink {
 
 // The queries a search applies: to the positions, and to the key's 2004 codes.
 data::FilterQuery Positions(const std::string& field, const std::string& pattern) {
-    return {field, pattern, data::foCaseInsensitive};
+    return {field, pattern, data::kFilterCaseInsensitive};
 }
-data::FilterQuery Codes2004(const std::string& pattern) { return {"n4", pattern, data::foCaseInsensitive}; }
+data::FilterQuery Codes2004(const std::string& pattern) { return {"n4", pattern, data::kFilterCaseInsensitive}; }
 
 struct SearchTest : ::testing::Test {
     data::BuiltinEdition tables;
@@ -76,10 +76,10 @@ TEST(SearchText, QueriesTakeTheTextAsItIs) {
     // filter expression is written and read back.
     data::BuiltinEdition tables;
     const struct { const char* text; bool ignore; data::FilterQuery positions; } cases[] = {
-        {"01.1", false, {"symbol", "01.1*", data::foCaseInsensitive}},
-        {"a'b''", false, {"desc", "*a'b''*", data::foCaseInsensitive}},
-        {"a'b''", true, {"desc", "*a'b''*", data::foCaseInsensitive | data::foIgnoreDiacritics}},
-        {"9%_'", true, {"symbol", "9%_'*", data::foCaseInsensitive}}, // code searches keep their letters
+        {"01.1", false, {"symbol", "01.1*", data::kFilterCaseInsensitive}},
+        {"a'b''", false, {"desc", "*a'b''*", data::kFilterCaseInsensitive}},
+        {"a'b''", true, {"desc", "*a'b''*", data::kFilterCaseInsensitive | data::kFilterIgnoreDiacritics}},
+        {"9%_'", true, {"symbol", "9%_'*", data::kFilterCaseInsensitive}}, // code searches keep their letters
     };
     for (const auto& c : cases) {
         search::SearchOptions options;

@@ -341,8 +341,8 @@ TEST(TableFilter, QueriesKeepTheirOutcomesAndLeaveTheTableAsItWas) {
     EXPECT_EQ(Count(o.t), 4);
     EXPECT_EQ(o.t.Lookup("code", "01.1", "id"), "2");
     // The query as a value selects what its expression does.
-    EXPECT_EQ(o.t.ParseFilter("code = '02'"), (FilterQuery{"code", "02", foCaseInsensitive}));
-    EXPECT_EQ(Selected(o.t, FilterQuery{"CODE", "02", foCaseInsensitive}), twos);
+    EXPECT_EQ(o.t.ParseFilter("code = '02'"), (FilterQuery{"code", "02", kFilterCaseInsensitive}));
+    EXPECT_EQ(Selected(o.t, FilterQuery{"CODE", "02", kFilterCaseInsensitive}), twos);
 }
 
 TEST(TableFilter, NoRowPassing) {
@@ -488,13 +488,13 @@ TEST(TableFilter, IgnoringDiacriticsTakesPolishLettersForTheirBaseLetters) {
     };
     for (const Case& c : cases) {
         for (const bool fold : {false, true}) {
-            const FilterQuery query{"name", c.pattern, foCaseInsensitive | (fold ? foIgnoreDiacritics : 0u)};
+            const FilterQuery query{"name", c.pattern, kFilterCaseInsensitive | (fold ? kFilterIgnoreDiacritics : 0u)};
             EXPECT_EQ(static_cast<int>(Selected(t, query).size()), fold ? c.folded : c.plain)
                 << c.pattern << (fold ? " folded" : " plain");
         }
     }
     // Exact comparison folds the same way.
-    EXPECT_EQ(Selected(t, FilterQuery{"name", "WELNA", foCaseInsensitive | foNoPartialCompare | foIgnoreDiacritics}).size(),
+    EXPECT_EQ(Selected(t, FilterQuery{"name", "WELNA", kFilterCaseInsensitive | kFilterNoPartialCompare | kFilterIgnoreDiacritics}).size(),
               2u);
 }
 
@@ -510,14 +510,14 @@ TEST(TableFilter, EveryKindOfMatchingStopsWhenTold) {
     t.LoadFromImage(w.Finish());
     const struct { FilterQuery query; const char* kind; } cases[] = {
         {{"name", "Pszenica", 0}, "exact"},
-        {{"name", "PSZENICA", foNoPartialCompare | foCaseInsensitive}, "exact, case-blind"},
-        {{"name", "ZYTO 12", foNoPartialCompare | foIgnoreDiacritics}, "exact, base letters"},
-        {{"id", "1*", foCaseInsensitive}, "integer"},
-        {{"name", "*", foCaseInsensitive}, "everything"},
-        {{"name", "*12", foCaseInsensitive}, "stored texts"},
-        {{"name", "*szen*", foCaseInsensitive}, "contained, case-blind"},
-        {{"name", "*zyto*", foIgnoreDiacritics}, "contained, base letters"},
-        {{"name", "p_zen*", foCaseInsensitive}, "folded texts"},
+        {{"name", "PSZENICA", kFilterNoPartialCompare | kFilterCaseInsensitive}, "exact, case-blind"},
+        {{"name", "ZYTO 12", kFilterNoPartialCompare | kFilterIgnoreDiacritics}, "exact, base letters"},
+        {{"id", "1*", kFilterCaseInsensitive}, "integer"},
+        {{"name", "*", kFilterCaseInsensitive}, "everything"},
+        {{"name", "*12", kFilterCaseInsensitive}, "stored texts"},
+        {{"name", "*szen*", kFilterCaseInsensitive}, "contained, case-blind"},
+        {{"name", "*zyto*", kFilterIgnoreDiacritics}, "contained, base letters"},
+        {{"name", "p_zen*", kFilterCaseInsensitive}, "folded texts"},
     };
     for (const auto& c : cases) {
         const auto whole = Selected(t, c.query);

@@ -55,7 +55,7 @@ bool HasNotes(const EditionInfo& edition);
 std::size_t ColumnCount(const EditionInfo& edition);
 
 inline constexpr std::size_t Index(Column column) { return static_cast<std::size_t>(column); }
-inline constexpr const ColumnSpec& Spec(Column column) { return kColumns[Index(column)]; }
+inline constexpr const ColumnSpec& SpecOf(Column column) { return kColumns[Index(column)]; }
 
 // The heading of a column in the report and the results table, for an
 // edition: "2008", "2004", "grupowanie".

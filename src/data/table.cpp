@@ -478,7 +478,7 @@ std::string_view ValueText(const Term& t, std::size_t r, std::string& buffer) {
     return buffer;
 }
 
-// Exact comparison (foNoPartialCompare), as stored, upper-cased, or folded to base letters.
+// Exact comparison (kFilterNoPartialCompare), as stored, upper-cased, or folded to base letters.
 void MatchExact(const Term& t, Scan& s) {
     std::string buffer;
     for (std::size_t r = 0; r < s.Rows() && !s.Stopped(r); ++r)
@@ -571,14 +571,14 @@ Matcher ChooseMatcher(const Term& t, bool exact, bool& needsFolded) {
 
 bool Table::Select(const FilterQuery& query, const RowOut& out, const StopCheck& stop) const {
     const int field = RequireFilterField(query.field);
-    const bool base = (query.options & foIgnoreDiacritics) != 0;
-    const bool noCase = base || (query.options & foCaseInsensitive) != 0;
+    const bool base = (query.options & kFilterIgnoreDiacritics) != 0;
+    const bool noCase = base || (query.options & kFilterCaseInsensitive) != 0;
     std::string text = base ? BaseUpperCase1250(query.pattern) : noCase ? UpperCase1250(query.pattern) : query.pattern;
     Pattern pattern(text);
     Term term{*columns_[field], fields_[field].type == FieldType::Integer, base, noCase, std::move(text),
               std::move(pattern), nullptr};
     bool needsFolded = false;
-    const Matcher match = ChooseMatcher(term, (query.options & foNoPartialCompare) != 0, needsFolded);
+    const Matcher match = ChooseMatcher(term, (query.options & kFilterNoPartialCompare) != 0, needsFolded);
     if (needsFolded) term.folded = &FoldedColumn(field, base);
     Scan scan(term.col, rowCount_, out, stop);
     match(term, scan);

@@ -34,11 +34,11 @@ public:
 };
 
 enum FilterOption : unsigned {
-    foCaseInsensitive = 1u << 0,
-    foNoPartialCompare = 1u << 1,
+    kFilterCaseInsensitive = 1u << 0,
+    kFilterNoPartialCompare = 1u << 1,
     // Text compared upper-cased and with the base letter for each Polish
-    // letter (see BaseUpperCase1250), whatever foCaseInsensitive says.
-    foIgnoreDiacritics = 1u << 2,
+    // letter (see BaseUpperCase1250), whatever kFilterCaseInsensitive says.
+    kFilterIgnoreDiacritics = 1u << 2,
 };
 
 // A query as a value: the rows whose field matches the pattern (as the
@@ -47,7 +47,7 @@ enum FilterOption : unsigned {
 struct FilterQuery {
     std::string field;
     std::string pattern;
-    unsigned options = foCaseInsensitive;
+    unsigned options = kFilterCaseInsensitive;
     bool operator==(const FilterQuery&) const = default;
 };
 
@@ -65,7 +65,7 @@ struct Folded;
 
 class Table {
 public:
-    Table(std::string name, std::vector<FieldDef> fields, unsigned filterOptions = foCaseInsensitive);
+    Table(std::string name, std::vector<FieldDef> fields, unsigned filterOptions = kFilterCaseInsensitive);
     ~Table();
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;

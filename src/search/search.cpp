@@ -118,7 +118,7 @@ SearchQuery MakeQuery(const data::Edition& edition, const std::string& text, con
         query.previousCodes = data::FilterQuery{edition.Info().keyPreviousField, text + "*", edition.key.FilterOptions()};
     } else {
         // The options hold for this query only.
-        const unsigned descOptions = options.ignoreDiacritics ? tableOptions | data::foIgnoreDiacritics : tableOptions;
+        const unsigned descOptions = options.ignoreDiacritics ? tableOptions | data::kFilterIgnoreDiacritics : tableOptions;
         const std::vector<std::string> words = options.eachWord ? SearchWords(text) : std::vector<std::string>();
         if (words.size() < 2) {
             query.positions = {"desc", "*" + text + "*", descOptions};
@@ -137,8 +137,8 @@ namespace {
 class FurtherWords {
 public:
     explicit FurtherWords(const SearchQuery& query)
-        : base_((query.positions.options & data::foIgnoreDiacritics) != 0),
-          upper_(base_ || (query.positions.options & data::foCaseInsensitive) != 0) {
+        : base_((query.positions.options & data::kFilterIgnoreDiacritics) != 0),
+          upper_(base_ || (query.positions.options & data::kFilterCaseInsensitive) != 0) {
         for (const std::string& w : query.furtherWords)
             patterns_.emplace_back(base_ ? BaseUpperCase1250(w) : upper_ ? UpperCase1250(w) : w);
     }
@@ -281,7 +281,7 @@ MatchMarker::MatchMarker(const SearchQuery& query) {
     // The fold of the filters: upper case, and base letters where the
     // query asked for them. The stars at either end of a pattern take
     // nothing in a match found (see Pattern::Find).
-    ignoreDiacritics_ = (query.positions.options & data::foIgnoreDiacritics) != 0;
+    ignoreDiacritics_ = (query.positions.options & data::kFilterIgnoreDiacritics) != 0;
     auto add = [this](std::string_view pattern) {
         patterns_.emplace_back(ignoreDiacritics_ ? BaseUpperCase1250(pattern) : UpperCase1250(pattern));
     };
@@ -290,7 +290,7 @@ MatchMarker::MatchMarker(const SearchQuery& query) {
 }
 
 std::optional<data::Pattern::Range> MatchMarker::Range(data::Column column, std::string_view cellText) const {
-    if (!active_ || data::Spec(column).code != codeSearch_) return std::nullopt;
+    if (!active_ || data::SpecOf(column).code != codeSearch_) return std::nullopt;
     const std::string folded = ignoreDiacritics_ ? BaseUpperCase1250(cellText) : UpperCase1250(cellText);
     // The leftmost match of any of the patterns; of two at one place, the longer.
     std::optional<data::Pattern::Range> best;

@@ -17,7 +17,7 @@ SearchReportLines::SearchReportLines(const data::EditionInfo& edition, std::shar
     if (found.Empty()) return;
     maxLength_ = std::max(header_.size(), exporting::ReportRule().size());
     // A previous code no longer than its padding needs no lookup to measure.
-    const bool padded = found.PreviousCodeSize() <= data::Spec(data::Column::PreviousCode).reportWidth;
+    const bool padded = found.PreviousCodeSize() <= data::SpecOf(data::Column::PreviousCode).reportWidth;
     for (std::size_t i = 0; i < found.Size(); ++i) {
         const int block = found.Block(i);
         if (blocks_.empty() || found.Block(i - 1) != block) {

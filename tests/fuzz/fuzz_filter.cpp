@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         w.AddRecord({ImageWriter::Integer(static_cast<std::int32_t>(r)),
                      lastNull && r + 1 == texts.size() ? std::nullopt : ImageWriter::Text(texts[r])});
     const auto image = w.Finish();
-    Table t("vtf", Fields(), (noCase ? foCaseInsensitive : 0u) | (exact ? foNoPartialCompare : 0u));
+    Table t("vtf", Fields(), (noCase ? kFilterCaseInsensitive : 0u) | (exact ? kFilterNoPartialCompare : 0u));
     t.LoadFromImage(image);
     const int rows = static_cast<int>(texts.size());
 
