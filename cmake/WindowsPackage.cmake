@@ -112,6 +112,25 @@ endif()
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/windows/qt.conf" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${CMAKE_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_BINDIR}" RENAME LICENSE.txt)
 install(FILES "${CMAKE_SOURCE_DIR}/data/README.md" DESTINATION "${CMAKE_INSTALL_BINDIR}" RENAME DATA-README.txt)
+# The notices of the libraries compiled into the program (the workbook
+# readers: FreeXL under MPL 1.1, GPL 2 or later or LGPL 2.1 or later, at the
+# user's choice; expat under the MIT licence; zlib with its minizip under the
+# zlib licence): each source package's copyright file as Debian ships it,
+# CR LF, with a word on our changes to FreeXL.
+set(_notices "${CMAKE_BINARY_DIR}/generated/THIRD-PARTY-NOTICES.txt")
+set(_text "Taksor for Windows carries these libraries compiled into taksor.exe and\ntaksor.com, from Debian's source packages. FreeXL is changed by the fixes in\nTaksor's tools/workbook-patches (bounds checks for damaged workbooks); its\nsource, as every other, is Debian's (apt-get source freexl expat zlib).\n")
+foreach(_entry IN LISTS TAKSOR_WORKBOOK_COPYRIGHTS)
+  string(REPLACE "|" ";" _entry "${_entry}")
+  list(GET _entry 0 _name)
+  list(GET _entry 1 _tree)
+  get_filename_component(_version "${_tree}" NAME)
+  file(READ "${_tree}/debian/copyright" _copyright)
+  string(APPEND _text "\n==== ${_name} (${_version}) ====\n\n${_copyright}")
+endforeach()
+string(REPLACE "\r\n" "\n" _text "${_text}")
+string(REPLACE "\n" "\r\n" _text "${_text}")
+file(WRITE "${_notices}" "${_text}")
+install(FILES "${_notices}" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
 # Everything installed loses its symbols (libstdc++-6.dll: 24 MB to 2 MB).
 set(_stripped taksor.exe taksor.com taksor_gui.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll

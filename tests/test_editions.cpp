@@ -344,6 +344,14 @@ TEST(OfficeFiles, FaultsNameTheFileTheSheetAndTheRow) {
                              "longer than its field)"),
                   std::string::npos)
             << fault;
+        // A shared text whose extra bytes run on far past the table of
+        // shared texts: FreeXL 1.0.6 as Debian ships it followed them into
+        // the next record and crashed (tools/workbook-patches).
+        fault = FolderFault(folderWith("KluczePKD_2007_2025.xls",
+                                       ReadBytes(kFixtures / "damaged" / "shared-text-skip.xls"),
+                                       "KluczePKD_2025_2007.csv"));
+        EXPECT_NE(fault.find("KluczePKD_2007_2025.xls: a damaged Excel 97-2003 workbook ("), std::string::npos)
+            << fault;
         const std::string xls = ReadBytes(kFixtures / "office-xls" / "KluczePKD_2007_2025.xls");
         fault = FolderFault(folderWith("KluczePKD_2007_2025.xls", xls.substr(0, 4096), "KluczePKD_2025_2007.csv"));
         EXPECT_NE(fault.find("KluczePKD_2007_2025.xls"), std::string::npos) << fault;

@@ -19,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev libgl-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
-          pkg-config libfreexl-dev libminizip-dev libexpat1-dev  # the office's workbooks (.xls, .xlsx)
+          pkg-config libminizip-dev libexpat1-dev libfreexl-dev dpkg-dev patch  # the office's workbooks (.xls, .xlsx): FreeXL from Debian's source (apt-get source), our fixes
           fonts-dejavu-core fonts-liberation qt6-translations-l10n
           xvfb xauth openbox xdotool wmctrl x11-utils imagemagick libxdamage-dev # desktop tests, first paint
           g++-mingw-w64-x86-64-posix wine wine64 googletest       # the Windows build under Wine

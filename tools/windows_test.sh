@@ -31,19 +31,9 @@ if [ ! -x "$host/src/taksor" ] || [ ! -x "$host/tools/mkimages" ]; then
   cmake --build "$host" --target mkimages taksor
 fi
 
-# The workbook readers' libraries, compiled from Debian's source packages
-# (fetched once into build-win-src); without them the Windows program reads
-# CSV and TSV only.
-workbooks=()
-if tools/fetch_workbook_sources.sh "$root/build-win-src"; then
-  workbooks=(-DTAKSOR_WORKBOOK_SOURCES="$root/build-win-src")
-else
-  echo "windows_test: the workbook libraries' sources could not be fetched; building without them" >&2
-fi
-
 echo "== cross build for Windows (build-win)"
 cmake --preset windows-cross -DTAKSOR_HOST_MKIMAGES="$root/$host/tools/mkimages" \
-  -DTAKSOR_HOST_PROGRAM="$root/$host/src/taksor" "${workbooks[@]}" >/dev/null
+  -DTAKSOR_HOST_PROGRAM="$root/$host/src/taksor" >/dev/null
 cmake --build --preset windows-cross
 
 echo "== the tests under Wine, and taksor.exe against the Linux program, byte for byte"

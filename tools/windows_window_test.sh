@@ -10,7 +10,10 @@
 #      installer (build-win-qt/package).
 #   3. Under Wine: the unit tests and the window tests (offscreen), through
 #      ctest; "taksor" typed in cmd.exe runs the console twin taksor.com
-#      (tests/windows/console_test.sh).
+#      (tests/windows/console_test.sh); the installed taksor.com reads the
+#      office's workbooks (.xls, .xlsx, CSV) as the Linux program does, and
+#      the package carries their libraries' licences
+#      (THIRD-PARTY-NOTICES.txt).
 #   4. On Xvfb with Openbox, driven by xdotool, the program unpacked from the
 #      zip: it opens, searches ("rower"), shows the result count, locates a
 #      result in the tree, closes through the window manager, writes
@@ -241,7 +244,7 @@ installer=$(ls "$build"/package/taksor-*-windows-x64-setup.exe)
 echo "  $(basename "$zip"): $(du -k "$zip" | cut -f1) KB; $(basename "$installer"): $(du -k "$installer" | cut -f1) KB"
 for f in taksor.exe taksor.com taksor_gui.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
          styles/qwindowsvistastyle.dll imageformats/qjpeg.dll translations/qtbase_pl.qm qt.conf \
-         libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+         libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll THIRD-PARTY-NOTICES.txt; do
   [ -f "$build/install/$f" ] || { echo "FAIL: $f not installed" >&2; exit 1; }
 done
 if x86_64-w64-mingw32-objdump -h "$build/install/Qt6Core.dll" | grep -q '\.debug_'; then
@@ -254,6 +257,19 @@ ctest --test-dir "$build" --output-on-failure --timeout 300 -LE desktop
 
 echo "== \"taksor\" in cmd.exe: the console twin beside the window program"
 bash tests/windows/console_test.sh "$root/$host/src/taksor" "$build/install" "$build/console"
+
+echo "== the office's workbooks (.xls, .xlsx, CSV) read by the installed program as by the Linux one"
+for form in office-xls office-xlsx office-csv; do
+  "$root/$host/src/taksor" --data "$root/tests/fixtures/$form" --edition pkd2025 --search 62.01.Z \
+    >"$build/$form.linux" 2>&1 || { echo "FAIL: the Linux program cannot read tests/fixtures/$form" >&2; exit 1; }
+  timeout 300 tools/wine.sh "$build/install/taksor.com" --data "$(winpath "$root/tests/fixtures/$form")" \
+    --edition pkd2025 --search 62.01.Z >"$build/$form.windows" 2>&1 </dev/null || true
+  cmp -s "$build/$form.linux" "$build/$form.windows" ||
+    { diff "$build/$form.linux" "$build/$form.windows" | head -n 20 >&2; echo "FAIL: tests/fixtures/$form read otherwise" >&2; exit 1; }
+  echo "  $form: $(wc -l <"$build/$form.windows") lines, the Linux program's"
+done
+grep -q "FreeXL" "$build/install/THIRD-PARTY-NOTICES.txt" && grep -q "expat" "$build/install/THIRD-PARTY-NOTICES.txt" &&
+  grep -q "zlib" "$build/install/THIRD-PARTY-NOTICES.txt" || { echo "FAIL: THIRD-PARTY-NOTICES.txt lacks a library" >&2; exit 1; }
 
 echo "== the program, the zip and the installer on Xvfb under Openbox"
 wineserver -k >/dev/null 2>&1 || true

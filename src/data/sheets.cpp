@@ -110,6 +110,32 @@ void AddRow(Sheet& sheet, std::vector<std::string>&& row, std::size_t number, st
 }
 
 #ifdef TAKSOR_HAVE_FREEXL
+// What FreeXL's refusal of a workbook says, in words.
+std::string XlsFault(int rc) {
+    std::string what;
+    switch (rc) {
+    case FREEXL_INSUFFICIENT_MEMORY: what = "too large to read"; break;
+    case FREEXL_INVALID_CFBF_HEADER:
+    case FREEXL_CFBF_INVALID_SIGNATURE:
+    case FREEXL_CFBF_INVALID_SECTOR_SIZE: what = "its header"; break;
+    case FREEXL_CFBF_READ_ERROR:
+    case FREEXL_CFBF_SEEK_ERROR: what = "cut short"; break;
+    case FREEXL_CFBF_EMPTY_FAT_CHAIN:
+    case FREEXL_CFBF_ILLEGAL_FAT_ENTRY:
+    case FREEXL_INVALID_MINI_STREAM:
+    case FREEXL_CFBF_ILLEGAL_MINI_FAT_ENTRY: what = "its table of sectors"; break;
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: what = "no workbook inside"; break;
+    case FREEXL_BIFF_INVALID_BOF: what = "its first record"; break;
+    case FREEXL_BIFF_INVALID_SST:
+    case FREEXL_BIFF_ILLEGAL_SST_INDEX: what = "its table of shared texts"; break;
+    case FREEXL_INVALID_CHARACTER:
+    case FREEXL_UNSUPPORTED_CHARSET: what = "a text that is not in its code page"; break;
+    case FREEXL_CRAFTED_FILE: what = "a record longer than its data"; break;
+    default: what = "a record that cannot be read"; break;
+    }
+    return "a damaged Excel 97-2003 workbook (" + what + "; FreeXL error " + std::to_string(rc) + ")";
+}
+
 Workbook ReadXls(const std::filesystem::path& path, const std::string& file) {
     Workbook book{file, {}};
     const void* handle = nullptr;
@@ -118,8 +144,7 @@ Workbook ReadXls(const std::filesystem::path& path, const std::string& file) {
     std::unique_ptr<const void, void (*)(const void*)> closer(handle, [](const void* h) {
         if (h) freexl_close(h);
     });
-    if (rc != FREEXL_OK || !handle)
-        Fail(file, "not a readable Excel 97-2003 workbook (FreeXL error " + std::to_string(rc) + ")");
+    if (rc != FREEXL_OK || !handle) Fail(file, XlsFault(rc));
     unsigned info = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
         Fail(file, "the workbook is protected by a password");

@@ -8,19 +8,16 @@
 // file, or gives tables that load, with every parent before its child, every
 // symbol of a shape, and every pair's code a symbol.
 //
-// .xls inputs go to FreeXL only with TAKSOR_FUZZ_XLS=1 in the environment:
-// FreeXL 1.0.6 (Debian's) fails on some damaged workbooks in ways no check
-// on this side can prevent (found here: a stray pointer in its parse_SST,
-// which skips the rest of a string split across records without checking
-// the record's end). One such fault, a read past a directory entry's
-// 64-byte name field, is refused by the reader before FreeXL sees the file.
+// FreeXL is compiled with the fuzzer's instrumentation and our fixes
+// (tools/workbook-patches, each found here: texts read past their record,
+// a stray pointer in the shared texts, a sheet's second dimension, a
+// directory entry's name, a leak on a damaged mini stream).
 #include "data/builtin.h"
 #include "data/convert.h"
 #include "data/sheets.h"
 #include "fuzz_check.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -42,8 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const bool asFile = (data[0] & 1) != 0;
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    static const bool xls = std::getenv("TAKSOR_FUZZ_XLS") && *std::getenv("TAKSOR_FUZZ_XLS") == '1';
-    if (asFile && !xls && bytes.rfind("\xD0\xCF\x11\xE0", 0) == 0) return 0;
     data::Workbook book;
     try {
         if (asFile) {
