@@ -9,6 +9,12 @@
 include_guard(GLOBAL)
 set(TAKSOR_WORKBOOK_SOURCES "${CMAKE_SOURCE_DIR}/build-workbook-src" CACHE PATH
     "Debian's freexl, expat and zlib source trees (tools/fetch_workbook_sources.sh fills it)")
+# An empty value (a build folder configured before the sources were
+# fetched by every build) stands for the default.
+if(TAKSOR_WORKBOOK_SOURCES STREQUAL "")
+  set(TAKSOR_WORKBOOK_SOURCES "${CMAKE_SOURCE_DIR}/build-workbook-src" CACHE PATH
+      "Debian's freexl, expat and zlib source trees (tools/fetch_workbook_sources.sh fills it)" FORCE)
+endif()
 # The C compiler of the same family as the C++ one: the sanitizer and fuzz
 # builds (clang++) compile FreeXL with their own options.
 if(NOT CMAKE_C_COMPILER AND NOT DEFINED ENV{CC} AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -183,6 +183,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args = Arguments(argc, argv);
     if (taksor::cli::WantsCommandLine(args)) {
         PrepareConsole();
+#ifndef _WIN32
+        // Standard output in parts of 64 KB, as the output is made: a text
+        // that fits (the help) reaches a pipe in one write, whole, even
+        // when its reader stops after the first line.
+        // A terminal keeps its lines as they come.
+        static char outputBuffer[64 * 1024];
+        if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+#endif
         try {
             return taksor::cli::RunCommandLine(args, std::cout, std::cerr, taksor::cli::SystemLanguage());
         } catch (const std::exception& e) {
