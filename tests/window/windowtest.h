@@ -2,8 +2,9 @@
 // Tests drive the window's parts through their interfaces, and the window as
 // a user does: clicks and keys on its controls, found by their names. The
 // platform's services are fakes: a tick counter the test moves, a save
-// dialog that answers what the test says, a 1920 x 1080 screen and a program
-// folder of the test's own.
+// dialog that answers what the test says, a 1920 x 1080 screen (or the
+// screens the test lays out), a documents folder and a program folder of
+// the test's own.
 #pragma once
 
 #include "window/mainwindow.h"
@@ -94,6 +95,9 @@ struct FakeSystem {
     bool realDialog = false; // the program's own save dialog instead of the answer
     FileEncoding encoding = FileEncoding::Cp1250; // the system's own for saved files
     QSize screen{1920, 1080};
+    std::vector<QRect> screens; // every screen's area; none: the primary screen's at 0, 0
+    QString documents;          // the user's documents folder; empty: none known
+    bool errorsFail = false;    // an error shown fails the test
 
     window::Platform Platform() {
         window::Platform p;
@@ -112,8 +116,13 @@ struct FakeSystem {
             return dialogAnswer;
         };
         p.screenSize = [this] { return screen; };
+        p.screens = [this] { return screens.empty() ? std::vector<QRect>{QRect(QPoint(0, 0), screen)} : screens; };
+        p.documentsFolder = [this] { return documents; };
         p.programPath = [this] { return folder.filePath("taksor"); };
-        p.errorBox = [this](QWidget*, const QString& m) { errors << m; };
+        p.errorBox = [this](QWidget*, const QString& m) {
+            errors << m;
+            if (errorsFail) ADD_FAILURE() << m.toStdString();
+        };
         p.fileEncoding = [this] { return encoding; };
         return p;
     }
@@ -141,7 +150,7 @@ protected:
 
     // Creates the window (settings read); Show() shows and activates it.
     // These tests are of the exact search unless asked (its further block
-    // of word forms has tests of its own, test_window_wordforms.cpp): the
+    // of word forms has tests of its own, test_wordforms.cpp): the
     // option on while the window runs, off again as it closes, so that the
     // settings file holds what it always held.
     MainWindow& Create(bool exactOnly = true) {
@@ -156,11 +165,13 @@ protected:
             return false;
         }
     };
-    static void SetExactOnly(MainWindow& window, bool on) {
+    static void SetExactOnly(MainWindow& window, bool on) { SetOption(window, &search::SearchOptions::exactOnly, on); }
+    static void SetOption(MainWindow& window, bool search::SearchOptions::*option, bool on) {
         search::SearchOptions options = window.Options().Search();
-        options.exactOnly = on;
+        options.*option = on;
         window.Options().SetSearch(options);
     }
+    void SetOption(bool search::SearchOptions::*option, bool on) { SetOption(*w, option, on); }
     void ExactOnly() {
         SetExactOnly(*w, true);
         w->installEventFilter(new CloseFilter(w.get()));
@@ -196,8 +207,20 @@ protected:
         w->Search().SetText(text);
         Find<QPushButton>("SearchButton")->click();
     }
+    // The same, and waits until the search has ended.
+    void SearchToTheEnd(const QString& text) {
+        Search(text);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Results().Searching(); }));
+    }
+    QString Clipboard() const { return QGuiApplication::clipboard()->text(); }
     QStringList Report() const { return w->Results().ReportText().split('\n'); }
     int Rows() const { return w->Results().Table().RowCount(); }
+    QString Cell(int row, int column) const {
+        auto* model = Table()->Model();
+        return model->data(model->index(row, column, {}), Qt::DisplayRole).toString();
+    }
+    // The hint of a row's description.
+    QString RowHint(int row) const { return w->Results().Table().RowHint(row, 2, false); }
     Node TreeNode(const char* symbol) const { return tree::FindNodeBySymbol(Nodes(), symbol); }
     QStringList OpenNodes() const {
         QStringList open;
@@ -215,9 +238,10 @@ protected:
 // The window with every built-in edition, as the program hands them over.
 class EditionTest : public WindowTest {
 protected:
-    MainWindow& CreateWithEditions(std::vector<data::EditionSource> editions = data::BuiltinEditions("PKWiU")) {
+    MainWindow& CreateWithEditions(std::vector<data::EditionSource> editions = data::BuiltinEditions("PKWiU"),
+                                   bool exactOnly = true) {
         w = std::make_unique<MainWindow>(sys.Platform(), std::move(editions));
-        ExactOnly(); // as in Create
+        if (exactOnly) ExactOnly(); // as in Create
         return *w;
     }
     QAbstractButton* EditionButton(const char* id) const {
@@ -236,10 +260,6 @@ protected:
         QHelpEvent e(QEvent::ToolTip, p, header->viewport()->mapToGlobal(p));
         QApplication::sendEvent(header->viewport(), &e);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
-    }
-    QString Cell(int row, int column) const {
-        auto* model = Table()->Model();
-        return model->data(model->index(row, column, {}), Qt::DisplayRole).toString();
     }
 };
 
@@ -276,6 +296,30 @@ inline QString HintAt(QAbstractItemView* control, const QModelIndex& i) {
     QHelpEvent e(QEvent::ToolTip, p, control->viewport()->mapToGlobal(p));
     QApplication::sendEvent(control->viewport(), &e);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// A right click as the system gives it: the press, then the request for
+// the context menu at the same point. The menu it opens, or null.
+inline QMenu* RightClick(QAbstractItemView* view, const char* menuName, QPoint at) {
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &request);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, at);
+    auto* menu = view->window()->findChild<QMenu*>(QString::fromLatin1(menuName));
+    if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) return nullptr;
+    return menu;
+}
+
+// Clicks the menu's item of this caption, as the mouse does.
+inline void ClickItem(QMenu* menu, const QString& caption) {
+    for (QAction* a : menu->actions()) {
+        if (a->text() != caption) continue;
+        ASSERT_TRUE(a->isEnabled()) << caption.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        QTest::qWait(20);
+        return;
+    }
+    ADD_FAILURE() << "no item " << caption.toStdString();
 }
 
 // The name of the control with the keyboard focus (the search box for its
