@@ -232,3 +232,27 @@ TEST_F(EditionTest, TheAboutPanelListsEveryEditionsLegalBasisAndSource) {
         EXPECT_TRUE(text.contains(U(expected))) << expected;
     box->close();
 }
+
+// The about panel's frame.
+TEST_F(WindowTest, TheAboutPanelHasALoweredOuterAndARaisedInnerBevel) {
+    sys.errorsFail = true;
+    Create(false);
+    Show();
+    Find<QToolButton>("AboutButton")->click();
+    auto* panel = Find<QFrame>("AboutPanel");
+    ASSERT_TRUE(panel->isVisible());
+    const QImage shot = panel->grab().toImage();
+    const QPalette& pal = panel->palette();
+    const int r = shot.width() - 1, b = shot.height() - 1;
+    // Lowered outside: dark above and at the left, light below and at the
+    // right; raised inside: the other way round.
+    EXPECT_EQ(shot.pixel(10, 0), pal.color(QPalette::Dark).rgb());
+    EXPECT_EQ(shot.pixel(0, 10), pal.color(QPalette::Dark).rgb());
+    EXPECT_EQ(shot.pixel(10, b), pal.color(QPalette::Light).rgb());
+    EXPECT_EQ(shot.pixel(r, 10), pal.color(QPalette::Light).rgb());
+    EXPECT_EQ(shot.pixel(10, 1), pal.color(QPalette::Light).rgb());
+    EXPECT_EQ(shot.pixel(1, 10), pal.color(QPalette::Light).rgb());
+    EXPECT_EQ(shot.pixel(10, b - 1), pal.color(QPalette::Dark).rgb());
+    EXPECT_EQ(shot.pixel(r - 1, 10), pal.color(QPalette::Dark).rgb());
+    EXPECT_EQ(pal.color(QPalette::Window), QColor(218, 234, 234));
+}

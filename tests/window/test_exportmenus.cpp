@@ -2,6 +2,9 @@
 // their encodings, dialogs, notices and large results a part at a time.
 #include "windowtest.h"
 
+#include <QMimeData>
+#include <QStandardPaths>
+
 TEST_F(WindowTest, ExportMenusOpenJustBelowTheirButton) {
     Show();
     w->move(10, 10);
@@ -398,4 +401,85 @@ TEST_F(WindowTest, CopiesAndSavesShowABriefNoticeBesideTheirButton) {
     sys.dialogAnswer.clear();
     Item(ExportMenus::SaveTable)->trigger();
     EXPECT_FALSE(NoticeLabel()->isVisible());
+}
+
+// The table for a spreadsheet.
+TEST_F(WindowTest, TheTableGoesToTheClipboardAlsoAsAnHtmlTable) {
+    sys.errorsFail = true;
+    Create(false);
+    Show();
+    Search("01.11.11");
+    w->Exports().Action(window::ExportMenus::CopyTable)->trigger();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->text().startsWith("01.11.11\t\tPszenica durum\r\n"));
+    ASSERT_TRUE(copied->hasHtml());
+    const QString html = copied->html();
+    EXPECT_TRUE(html.contains(">2008</th>")) << html.toStdString();
+    EXPECT_TRUE(html.contains(">01.11.11.0</td>"));
+    EXPECT_TRUE(html.contains(U(">Usługi związane z obróbką nasion dla celów rozmnażania roślin</td>")));
+    EXPECT_EQ(html.count("<tr>"), 5); // the headings and four rows
+}
+
+TEST_F(WindowTest, TheTableIsSavedAsCsvForASpreadsheet) {
+    sys.errorsFail = true;
+    Create(false);
+    Show();
+    Search("01.11.11");
+    sys.dialogAnswer = sys.folder.filePath("wyniki.csv");
+    auto* item = w->Exports().Action(window::ExportMenus::SaveTableCsv);
+    EXPECT_EQ(item->text(), U("zapisz tabelę jako CSV…"));
+    item->trigger();
+    QFile f(sys.dialogAnswer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF") + U("2008;2004;grupowanie\r\n"
+                             "01.11.11;;Pszenica durum\r\n"
+                             "01.11.11.0;01.11.11*;Pszenica durum\r\n"
+                             "01.11.11.0;01.11.11*;Pszenica durum\r\n"
+                             "01.64.10.0;01.11.11*;Usługi związane z obróbką nasion dla celów rozmnażania roślin\r\n")
+                              .toUtf8());
+    EXPECT_EQ(w->Exports().LastFolder(), QDir::toNativeSeparators(sys.folder.path()) + QDir::separator());
+    // The next save opens where this one went; a cancelled one writes nothing.
+    sys.dialogAnswer.clear();
+    item->trigger();
+    EXPECT_EQ(sys.dialogFolders.last(), w->Exports().LastFolder());
+}
+
+// The first save of an installed program.
+TEST_F(WindowTest, TheFirstSaveOpensInTheDocumentsFolderOfAnInstalledProgramOnly) {
+    sys.errorsFail = true;
+    const QString documents = "/home/someone/Dokumenty";
+    const QString programFolder = QDir::toNativeSeparators(sys.folder.path()) + QDir::separator();
+    const QString documentsFolder = QDir::toNativeSeparators(documents) + QDir::separator();
+    struct Case { const char* what; bool installed; QString documents; QString opens; };
+    const Case cases[] = {
+        {"portable", false, documents, programFolder},
+        {"installed", true, documents, documentsFolder},
+        {"installed, no documents folder known", true, "", programFolder},
+    };
+    // An installed program keeps its settings in the user's folder: the
+    // test's own, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    const window::ExportMenus::Item saves[] = {window::ExportMenus::SaveTable, window::ExportMenus::SaveReport,
+                                               window::ExportMenus::SaveTree, window::ExportMenus::SaveTableCsv};
+    for (const Case& c : cases) {
+        // The installer's mark beside the program tells an installation.
+        QFile mark(sys.folder.filePath("taksor.installed"));
+        if (c.installed) ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+        else mark.remove();
+        mark.close();
+        sys.documents = c.documents;
+        Create(false);
+        Show();
+        Search("pszenica");
+        for (auto item : saves) {
+            sys.dialogFolders.clear();
+            w->Exports().Action(item)->trigger(); // cancelled: the folder stays the first one
+            ASSERT_EQ(sys.dialogFolders.size(), 1) << c.what;
+            EXPECT_EQ(sys.dialogFolders[0], c.opens) << c.what << " " << item;
+        }
+        w->close();
+        w.reset();
+    }
+    QStandardPaths::setTestModeEnabled(false);
 }

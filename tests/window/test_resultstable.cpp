@@ -2,6 +2,8 @@
 // the tree located from it; the page tabs it sits under.
 #include "windowtest.h"
 
+#include "window/text.h"
+
 TEST_F(WindowTest, SearchFillsReportTableAndStatusAlike) {
     Show();
     Search("01.11.11");
@@ -573,4 +575,91 @@ TEST_F(WindowTest, TheTablesAndTheTreesMenusOfferTheCodeAndTheLine) {
         Search("");
         TreeView()->selectionModel()->clearCurrentIndex();
     }
+}
+
+// The context menus act on the row right-clicked.
+TEST_F(WindowTest, ARightClickOnATableRowMakesItTheOneTheMenuCopies) {
+    sys.errorsFail = true;
+    Create(false);
+    Show();
+    Search("01.11.1");
+    ASSERT_GE(w->Results().Table().RowCount(), 6);
+    const auto rowCentre = [this](int row) { return Table()->visualRect(Table()->Model()->index(row, 0, {})).center(); };
+    const auto codeOf = [this](int row) {
+        return Table()->Model()->data(Table()->Model()->index(row, 0, {}), Qt::DisplayRole).toString();
+    };
+    struct Case { const char* what; int clickedFirst; int rightClicked; const char* item; };
+    const Case cases[] = {
+        {"code, another row clicked before", 0, 5, "Kopiuj kod"},
+        {"line, another row clicked before", 5, 2, "Kopiuj wiersz do schowka"},
+        {"code, nothing clicked before", -1, 4, "Kopiuj kod"},
+    };
+    for (const Case& c : cases) {
+        Search("01.11.1");
+        if (c.clickedFirst >= 0) QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, rowCentre(c.clickedFirst));
+        QMenu* menu = RightClick(Table(), "TableMenu", rowCentre(c.rightClicked));
+        ASSERT_TRUE(menu) << c.what;
+        EXPECT_EQ(Table()->FocusedNode(), c.rightClicked) << c.what;
+        EXPECT_TRUE(Table()->selectionModel()->isRowSelected(c.rightClicked, {})) << c.what;
+        ClickItem(menu, U(c.item));
+        EXPECT_FALSE(menu->isVisible()) << c.what;
+        const QString code = codeOf(c.rightClicked);
+        if (QString(c.item) == "Kopiuj kod") EXPECT_EQ(Clipboard(), code) << c.what;
+        else EXPECT_TRUE(Clipboard().startsWith(code + '\t')) << c.what << Clipboard().toStdString();
+    }
+}
+
+TEST_F(WindowTest, ARightClickBesideTheRowsLeavesTheFocusedRowAsItIs) {
+    sys.errorsFail = true;
+    Create(false);
+    Show();
+    Search("01.11.11"); // four rows: the space below them holds none
+    const QPoint below(40, Table()->viewport()->height() - 5);
+    ASSERT_FALSE(Table()->indexAt(below).isValid());
+    // Nothing focused: the items stay off.
+    QMenu* menu = RightClick(Table(), "TableMenu", below);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(Table()->FocusedNode(), kNoNode);
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
+    menu->hide();
+    // A row focused: it stays the one copied.
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {},
+                      Table()->visualRect(Table()->Model()->index(1, 0, {})).center());
+    menu = RightClick(Table(), "TableMenu", below);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(Table()->FocusedNode(), 1);
+    ClickItem(menu, "Kopiuj kod");
+    EXPECT_EQ(Clipboard(), "01.11.11.0");
+}
+
+// A long text that finds nothing.
+TEST(ShortenedText, CutsALongTextWithAnEllipsis) {
+    struct Case { QString text; int max; QString shown; };
+    const QString hundred = QString(100, QLatin1Char('x'));
+    const Case cases[] = {
+        {"pszenica", 60, "pszenica"},
+        {QString(60, QLatin1Char('a')), 60, QString(60, QLatin1Char('a'))},
+        {QString(61, QLatin1Char('a')), 60, QString(59, QLatin1Char('a')) + U("…")},
+        {hundred, 10, "xxxxxxxxx" + U("…")},
+        {"dwa\nwiersze\t", 60, "dwa wiersze "},
+        {"abcdefgh" + U("\U0001F600") + "z", 10, "abcdefgh" + U("…")}, // not half of a pair
+        {"", 60, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(window::ShortenedText(c.text, c.max), c.shown) << c.text.left(20).toStdString();
+}
+
+TEST_F(WindowTest, TheNoticeOfNoResultsQuotesALongTextShortened) {
+    sys.errorsFail = true;
+    Create(false);
+    Show();
+    Search("qqq");
+    EXPECT_EQ(Table()->EmptyText(), U("Brak wyników dla „qqq”"));
+    const QString pasted = QString("zzz ").repeated(1250); // 5000 characters
+    Search(pasted);
+    Table()->viewport()->repaint();
+    EXPECT_EQ(w->Results().Table().RowCount(), 0);
+    const QString notice = Table()->EmptyText();
+    EXPECT_TRUE(notice.startsWith(U("Brak wyników dla „zzz zzz"))) << notice.toStdString();
+    EXPECT_TRUE(notice.endsWith(U("…”"))) << notice.toStdString();
+    EXPECT_LE(notice.size(), 80);
 }

@@ -104,3 +104,39 @@ TEST_F(WindowTest, TheRestoredSearchTextIsSelectedSoTypingReplacesIt) {
     QTest::keyClicks(edit, "owies");
     EXPECT_EQ(w->Search().Text(), "owies");
 }
+
+// The options in sight.
+TEST_F(WindowTest, TheSearchBarMarksTheOptionsThatChangeEverySearch) {
+    sys.errorsFail = true;
+    Create(false);
+    Show();
+    EXPECT_TRUE(w->Search().OptionMarks().empty());
+    const auto hints = [this] {
+        QStringList h;
+        for (QAction* mark : w->Search().OptionMarks()) {
+            EXPECT_TRUE(mark->isVisible());
+            EXPECT_FALSE(mark->icon().isNull());
+            h << mark->toolTip().section(U(" ("), 0, 0);
+        }
+        return h;
+    };
+    SetOption(&search::SearchOptions::eachWord, true);
+    EXPECT_EQ(hints(), QStringList{U("Każde słowo osobno")});
+    SetOption(&search::SearchOptions::ignoreDiacritics, true);
+    EXPECT_EQ(hints().size(), 2);
+    EXPECT_TRUE(hints().contains(U("Szukaj bez polskich liter")));
+    SetOption(&search::SearchOptions::eachWord, false);
+    EXPECT_EQ(hints(), QStringList{U("Szukaj bez polskich liter")});
+    // A click on the mark opens the options' page.
+    w->Search().OptionMarks().front()->trigger();
+    EXPECT_EQ(w->Results().CurrentPage(), window::ResultPages::OptionsPage);
+    SetOption(&search::SearchOptions::ignoreDiacritics, false);
+    EXPECT_TRUE(w->Search().OptionMarks().empty());
+    // Options read from the settings file are marked from the start.
+    w->close();
+    w.reset();
+    WriteFile(sys.SettingsFile(), "[Options]\r\ncbEachWord=1\r\n");
+    Create(false);
+    Show();
+    EXPECT_EQ(hints(), QStringList{U("Każde słowo osobno")});
+}

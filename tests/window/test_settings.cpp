@@ -2,6 +2,8 @@
 // restart, the tree panel's share, and the window's placement on the screen.
 #include "windowtest.h"
 
+#include "window/textscale.h"
+
 TEST_F(WindowTest, SettingsSurviveARestart) {
     Show();
     EXPECT_FALSE(QFile::exists(sys.SettingsFile()));
@@ -120,4 +122,101 @@ TEST_F(WindowTest, AWindowClosedMaximizedKeepsItsNormalBoundsWhenTheToolkitRepor
                                   .arg(normal.top()).arg(normal.left()).arg(normal.width()).arg(normal.height())
                                   .toUtf8();
     EXPECT_TRUE(file.endsWith(bounds)) << file.toStdString();
+}
+
+// A window that can be reached.
+TEST_F(WindowTest, AWindowWhoseTitleBarWouldLieOnNoScreenComesOntoTheNearest) {
+    sys.errorsFail = true;
+    struct Case { const char* what; std::vector<QRect> screens; int top, left; QPoint placed; };
+    const Case cases[] = {
+        {"the screen above unplugged", {QRect(0, 0, 1920, 1080)}, -700, 100, {100, 0}},
+        {"edited by hand", {QRect(0, 0, 1920, 1080)}, -1062, 100, {100, 0}},
+        {"a screen above", {QRect(0, 0, 1920, 1080), QRect(0, -1080, 1920, 1080)}, -700, 100, {100, -700}},
+        {"a screen at the left", {QRect(0, 0, 1920, 1080), QRect(-1280, 0, 1280, 1024)}, 200, -900, {-900, 200}},
+        {"the screen at the left unplugged", {QRect(0, 0, 1920, 1080)}, 200, -900, {0, 200}},
+    };
+    for (const Case& c : cases) {
+        sys.screens = c.screens;
+        WriteFile(sys.SettingsFile(), QStringLiteral("[FormMain]\r\nTop=%1\r\nLeft=%2\r\nWidth=672\r\nHeight=343\r\nState=normal\r\n")
+                          .arg(c.top)
+                          .arg(c.left)
+                          .toLatin1());
+        Create(false);
+        Show();
+        EXPECT_EQ(w->frameGeometry().topLeft(), c.placed) << c.what;
+        EXPECT_EQ(w->frameGeometry().size(), QSize(672, 343)) << c.what;
+        w->close();
+        w.reset();
+        // Written back where it stood.
+        EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains(QStringLiteral("Top=%1\r\n").arg(c.placed.y()).toLatin1())) << c.what;
+    }
+}
+
+// Larger text on demand.
+TEST(TextScale, StepsUpAndDownAndReadValuesComeToTheNearestStep) {
+    struct Case { int from, larger, smaller; };
+    const Case cases[] = {{100, 110, 90}, {70, 80, 70}, {200, 200, 175}, {125, 150, 110}, {105, 110, 100}, {300, 300, 200}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(window::LargerTextScale(c.from), c.larger) << c.from;
+        EXPECT_EQ(window::SmallerTextScale(c.from), c.smaller) << c.from;
+    }
+    for (auto [read, step] : {std::pair{100, 100}, {0, 100}, {-5, 100}, {112, 110}, {260, 200}, {60, 70}})
+        EXPECT_EQ(window::TextScaleStep(read), step) << read;
+}
+
+TEST_F(WindowTest, CtrlPlusMinusAndZeroScaleTheTextsReadAndTheFileKeepsThem) {
+    sys.errorsFail = true;
+    Create(false);
+    Show();
+    Search("pszenica");
+    const auto size = [](QWidget* widget) { return widget->font().pixelSize(); };
+    auto* report = Find<QWidget>("Report");
+    const int table = size(Table()), tree = size(TreeView()), text = size(report);
+    const int rows = Table()->verticalHeader()->defaultSectionSize();
+    EXPECT_EQ(table, 12);
+    EXPECT_EQ(rows, 20);
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers extra = {}) {
+        QTest::keyClick(Table(), key, Qt::ControlModifier | extra);
+        QApplication::processEvents();
+    };
+    Table()->setFocus();
+    press(Qt::Key_Plus);
+    EXPECT_EQ(w->TextScale(), 110);
+    press(Qt::Key_Plus, Qt::KeypadModifier);
+    press(Qt::Key_Equal); // "+" as Shift+= on an English keyboard
+    EXPECT_EQ(w->TextScale(), 150);
+    EXPECT_EQ(size(Table()), 18);
+    EXPECT_EQ(size(TreeView()), qRound(tree * 1.5));
+    EXPECT_EQ(size(report), qRound(text * 1.5));
+    EXPECT_EQ(Table()->verticalHeader()->defaultSectionSize(), 30);
+    // Other controls keep their sizes.
+    EXPECT_EQ(size(Find<QComboBox>("SearchBox")), 37);
+    press(Qt::Key_Minus);
+    EXPECT_EQ(w->TextScale(), 125);
+    w->close();
+    w.reset();
+    EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains("\r\nTextScale=125\r\n")) << ReadFile(sys.SettingsFile()).toStdString();
+    Create(false);
+    Show();
+    EXPECT_EQ(w->TextScale(), 125);
+    EXPECT_EQ(size(Table()), 15);
+    QTest::keyClick(Box(), Qt::Key_0, Qt::ControlModifier); // from the search box too
+    EXPECT_EQ(w->TextScale(), 100);
+    EXPECT_EQ(size(Table()), 12);
+    EXPECT_EQ(Table()->verticalHeader()->defaultSectionSize(), 20);
+}
+
+TEST_F(WindowTest, AnUntouchedSettingsFileStaysByteForByte) {
+    sys.errorsFail = true;
+    Create(false);
+    Show();
+    w->close();
+    w.reset();
+    const QByteArray written = ReadFile(sys.SettingsFile());
+    EXPECT_FALSE(written.contains("TextScale"));
+    Create(false);
+    Show();
+    w->close();
+    w.reset();
+    EXPECT_EQ(ReadFile(sys.SettingsFile()), written);
 }

@@ -228,3 +228,68 @@ TEST(TreePanel, TheButtonRowHoldsAnyNumberOfEditionsAndSetsThePanelsLeastWidth) 
         EXPECT_LE(row.bottom(), panel.View().geometry().top()) << count;
     }
 }
+
+// The tree's context menu acts on the node right-clicked.
+TEST_F(WindowTest, ARightClickOnATreeNodeMakesItTheOneTheMenuCopies) {
+    sys.errorsFail = true;
+    Create(false);
+    Show();
+    w->resize(900, 800); // room in the tree for the nodes round the one located
+    QApplication::processEvents();
+    // A click on a result opens the tree at 01.11.1 and focuses it there.
+    Search("01.11.1");
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {},
+                      Table()->visualRect(Table()->Model()->index(0, 0, {})).center());
+    ASSERT_EQ(TreeView()->FocusedNode(), TreeNode("01.11.1"));
+    QApplication::processEvents();
+    struct Case { const char* node; const char* item; QString expected; };
+    const Case cases[] = {
+        {"01.11.4", "Kopiuj kod", "01.11.4"},
+        {"01.11.12", "Kopiuj kod", "01.11.12"},
+        {"01.11.1", "Kopiuj wiersz do schowka", ""},
+    };
+    for (const Case& c : cases) {
+        const Node n = TreeNode(c.node);
+        ASSERT_NE(n, kNoNode) << c.node;
+        // A point on the node's text, the view scrolled sideways or not.
+        const QRect r = TreeView()->visualRect(TreeView()->IndexOf(n));
+        const QPoint at(std::clamp(r.left() + 40, 5, TreeView()->viewport()->width() - 5), r.center().y());
+        ASSERT_EQ(views::NodeView::NodeOf(TreeView()->indexAt(at)), n)
+            << c.node << " " << at.x() << "," << at.y() << " " << r.x() << "," << r.y() << " " << r.width();
+        QMenu* menu = RightClick(TreeView(), "TreeNodeMenu", at);
+        ASSERT_TRUE(menu) << c.node;
+        EXPECT_EQ(TreeView()->FocusedNode(), n) << c.node;
+        EXPECT_TRUE(TreeView()->Selected(n)) << c.node;
+        ClickItem(menu, U(c.item));
+        if (!c.expected.isEmpty()) EXPECT_EQ(Clipboard(), c.expected) << c.node;
+        else EXPECT_TRUE(Clipboard().contains(QString::fromLatin1(c.node))) << Clipboard().toStdString();
+    }
+}
+
+// The tree after "rozwiń drzewko".
+TEST_F(WindowTest, ExpandingTheWholeTreeStaysAtTheSelectedNodeOrAtTheTop) {
+    sys.errorsFail = true;
+    Create(false);
+    Show();
+    auto* expand = Find<QPushButton>("ExpandTreeButton");
+    const auto shown = [this](Node n) {
+        const QRect r = TreeView()->visualRect(TreeView()->IndexOf(n));
+        return r.isValid() && r.top() >= 0 && r.bottom() < TreeView()->viewport()->height();
+    };
+    // Nothing selected: the top.
+    expand->click();
+    QApplication::processEvents();
+    EXPECT_EQ(TreeView()->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(shown(TreeNode("01")));
+    // A node located, then the whole tree opened: the node stays in view.
+    Find<QPushButton>("CollapseTreeButton")->click();
+    for (const char* code : {"01.11.11.0", "45.20.11.0", "96.09.19.0"}) {
+        w->LocateSymbol(code);
+        QApplication::processEvents();
+        ASSERT_TRUE(shown(TreeNode(code))) << code;
+        expand->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(shown(TreeNode(code))) << code;
+        EXPECT_FALSE(shown(TreeNode("99"))) << code;
+    }
+}
