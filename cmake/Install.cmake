@@ -103,9 +103,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 2008 with its key to the 2004 edition, PKWiU 2015 with its key to the 2008
 edition) and the classification of activities (PKD 2007 and PKD 2025 with the
 statistical office's keys between them), by the beginning of a code or a
-fragment of a description. The results appear in a table and a text report beside a tree of
-the whole classification, and can be copied or saved as text. The data is built
-into the program. The same search runs on the command line:
+fragment of a description. The results appear in a table and a text report
+beside a tree of the whole classification, and can be copied or saved as text.
+The data is built into the program. The same search runs on the command line:
 taksor --search TEXT.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
