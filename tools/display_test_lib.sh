@@ -89,6 +89,19 @@ close() {
   [ "$status" = 0 ] || fail "the program ended with status $status"
 }
 
+# Waits for the save dialog the last key opened, takes a screenshot of it
+# ("dialog"), types the file's name and presses Enter.
+save_as() {
+  local name=$1
+  for _ in $(seq 50); do
+    xdotool search --name 'Zapisz|Save|Zachowaj' >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  sleep 0.8
+  shot dialog
+  xdotool type --delay 30 "$name"
+  xdotool key Return
+}
 shot() { import -window root "$SHOTS/${SHOT_PREFIX:-}$1.png"; }
 crop() { convert "$SHOTS/${SHOT_PREFIX:-}$1.png" -crop "$2" +repage "$3"; }
 differ() { { compare -metric AE "$1" "$2" null: 2>&1 || true; } | cut -d' ' -f1; }

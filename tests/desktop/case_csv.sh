@@ -11,14 +11,7 @@ sleep 0.6
 click_at $((cx + 395 + 18)) $((cy + 93 + 15)) # the export button
 shot menu
 xdotool key Up Return # the last item, "zapisz tabelę jako CSV…"
-for _ in $(seq 50); do
-  xdotool search --name 'Zapisz|Save' >/dev/null 2>&1 && break
-  sleep 0.2
-done
-sleep 0.8
-shot dialog
-xdotool type --delay 30 "wyniki"
-xdotool key Return
+save_as wyniki
 for _ in $(seq 50); do [ -s wyniki.csv ] && break; sleep 0.2; done
 sleep 0.4
 shot saved

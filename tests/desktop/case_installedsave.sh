@@ -12,14 +12,7 @@ xdotool key Return
 sleep 0.6
 click_at $((cx + 395 + 18)) $((cy + 93 + 15)) # the export button
 xdotool key Down Down Down Return # "zapisz tabelę do pliku"
-for _ in $(seq 50); do
-  xdotool search --name 'Zapisz|Save|Zachowaj' >/dev/null 2>&1 && break
-  sleep 0.2
-done
-sleep 0.8
-shot dialog
-xdotool type --delay 30 "wyniki"
-xdotool key Return
+save_as wyniki
 for _ in $(seq 50); do [ -s "$HOME/Documents/wyniki.txt" ] && break; sleep 0.2; done
 sleep 0.3
 [ -s "$HOME/Documents/wyniki.txt" ] || fail "no wyniki.txt in the documents folder"
