@@ -352,6 +352,13 @@ TEST(OfficeFiles, FaultsNameTheFileTheSheetAndTheRow) {
                                        "KluczePKD_2025_2007.csv"));
         EXPECT_NE(fault.find("KluczePKD_2007_2025.xls: a damaged Excel 97-2003 workbook ("), std::string::npos)
             << fault;
+        // A text cell outside the sheet's dimension: FreeXL lost the text it
+        // had read for it (tools/workbook-patches).
+        fault = FolderFault(folderWith("KluczePKD_2007_2025.xls",
+                                       ReadBytes(kFixtures / "damaged" / "label-outside-sheet.xls"),
+                                       "KluczePKD_2025_2007.csv"));
+        EXPECT_NE(fault.find("KluczePKD_2007_2025.xls: a damaged Excel 97-2003 workbook ("), std::string::npos)
+            << fault;
         const std::string xls = ReadBytes(kFixtures / "office-xls" / "KluczePKD_2007_2025.xls");
         fault = FolderFault(folderWith("KluczePKD_2007_2025.xls", xls.substr(0, 4096), "KluczePKD_2025_2007.csv"));
         EXPECT_NE(fault.find("KluczePKD_2007_2025.xls"), std::string::npos) << fault;
@@ -368,6 +375,18 @@ TEST(OfficeFiles, AWorkbooksRowIsNamedWithItsSheet) {
     EXPECT_EQ(book.sheets[0].rows[2][0], "LP");
     EXPECT_EQ(book.sheets[0].rows[3][1], "1"); // a number as it reads
     EXPECT_EQ(book.Where(book.sheets[0], 17), "k.xlsx, sheet \"2007-2025\", row 17");
+}
+
+// A cell given a text twice keeps the second; the first is freed, not lost
+// (the sanitizers' run tells).
+TEST(OfficeFiles, ACellWrittenTwiceKeepsItsSecondText) {
+    if (!ReadsXls() || !fs::exists(kFixtures)) GTEST_SKIP() << "no .xls reader";
+    const fs::path path = kFixtures / "damaged" / "label-twice.xls";
+    const Workbook book = ReadWorkbook(path, ReadBytes(path), "k.xls");
+    ASSERT_EQ(book.sheets.size(), 1u);
+    ASSERT_FALSE(book.sheets[0].rows.empty());
+    ASSERT_GE(book.sheets[0].rows[0].size(), 3u);
+    EXPECT_EQ(book.sheets[0].rows[0][2], "b");
 }
 
 TEST(Delimited, EncodingsSeparatorsAndQuotes) {
