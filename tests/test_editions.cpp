@@ -359,6 +359,13 @@ TEST(OfficeFiles, FaultsNameTheFileTheSheetAndTheRow) {
                                        "KluczePKD_2025_2007.csv"));
         EXPECT_NE(fault.find("KluczePKD_2007_2025.xls: a damaged Excel 97-2003 workbook ("), std::string::npos)
             << fault;
+        // A workbook kept in the mini stream whose size says more than the
+        // mini stream holds: FreeXL read past it (tools/workbook-patches).
+        fault = FolderFault(folderWith("KluczePKD_2007_2025.xls",
+                                       ReadBytes(kFixtures / "damaged" / "mini-stream-overrun.xls"),
+                                       "KluczePKD_2025_2007.csv"));
+        EXPECT_NE(fault.find("KluczePKD_2007_2025.xls: a damaged Excel 97-2003 workbook ("), std::string::npos)
+            << fault;
         const std::string xls = ReadBytes(kFixtures / "office-xls" / "KluczePKD_2007_2025.xls");
         fault = FolderFault(folderWith("KluczePKD_2007_2025.xls", xls.substr(0, 4096), "KluczePKD_2025_2007.csv"));
         EXPECT_NE(fault.find("KluczePKD_2007_2025.xls"), std::string::npos) << fault;

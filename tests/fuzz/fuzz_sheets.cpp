@@ -12,7 +12,8 @@
 // (tools/workbook-patches, each found here: texts read past their record,
 // a stray pointer in the shared texts, a sheet's second dimension, a
 // directory entry's name, a leak on a damaged mini stream, the texts of
-// cells outside the sheet or given a value twice).
+// cells outside the sheet or given a value twice, a mini stream read past
+// its end).
 #include "data/builtin.h"
 #include "data/convert.h"
 #include "data/sheets.h"
