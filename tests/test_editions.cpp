@@ -344,28 +344,21 @@ TEST(OfficeFiles, FaultsNameTheFileTheSheetAndTheRow) {
                              "longer than its field)"),
                   std::string::npos)
             << fault;
-        // A shared text whose extra bytes run on far past the table of
-        // shared texts: FreeXL 1.0.6 as Debian ships it followed them into
-        // the next record and crashed (tools/workbook-patches).
-        fault = FolderFault(folderWith("KluczePKD_2007_2025.xls",
-                                       ReadBytes(kFixtures / "damaged" / "shared-text-skip.xls"),
-                                       "KluczePKD_2025_2007.csv"));
-        EXPECT_NE(fault.find("KluczePKD_2007_2025.xls: a damaged Excel 97-2003 workbook ("), std::string::npos)
-            << fault;
-        // A text cell outside the sheet's dimension: FreeXL lost the text it
-        // had read for it (tools/workbook-patches).
-        fault = FolderFault(folderWith("KluczePKD_2007_2025.xls",
-                                       ReadBytes(kFixtures / "damaged" / "label-outside-sheet.xls"),
-                                       "KluczePKD_2025_2007.csv"));
-        EXPECT_NE(fault.find("KluczePKD_2007_2025.xls: a damaged Excel 97-2003 workbook ("), std::string::npos)
-            << fault;
-        // A workbook kept in the mini stream whose size says more than the
-        // mini stream holds: FreeXL read past it (tools/workbook-patches).
-        fault = FolderFault(folderWith("KluczePKD_2007_2025.xls",
-                                       ReadBytes(kFixtures / "damaged" / "mini-stream-overrun.xls"),
-                                       "KluczePKD_2025_2007.csv"));
-        EXPECT_NE(fault.find("KluczePKD_2007_2025.xls: a damaged Excel 97-2003 workbook ("), std::string::npos)
-            << fault;
+        // Workbooks FreeXL as Debian ships it mishandled (tools/workbook-patches):
+        // each is named as a damaged workbook, with no crash, read past a
+        // buffer, leak or unbounded allocation (the sanitizers' run tells).
+        for (const char* damaged : {
+                 "shared-text-skip.xls",     // a shared text's extra bytes run on past the table: a stray pointer
+                 "label-outside-sheet.xls",  // a text cell outside the sheet's dimension: its text was lost
+                 "mini-stream-overrun.xls",  // a workbook in the mini stream larger than the mini stream
+                 "mini-stream-too-long.xls", // a mini stream said to be 2 GB long in a 14 KB file
+                 "difat-loop.xls",           // a chain of FAT sectors that loops: memory without end
+             }) {
+            fault = FolderFault(folderWith("KluczePKD_2007_2025.xls", ReadBytes(kFixtures / "damaged" / damaged),
+                                           "KluczePKD_2025_2007.csv"));
+            EXPECT_NE(fault.find("KluczePKD_2007_2025.xls: a damaged Excel 97-2003 workbook ("), std::string::npos)
+                << damaged << ": " << fault;
+        }
         const std::string xls = ReadBytes(kFixtures / "office-xls" / "KluczePKD_2007_2025.xls");
         fault = FolderFault(folderWith("KluczePKD_2007_2025.xls", xls.substr(0, 4096), "KluczePKD_2025_2007.csv"));
         EXPECT_NE(fault.find("KluczePKD_2007_2025.xls"), std::string::npos) << fault;

@@ -13,7 +13,7 @@
 // a stray pointer in the shared texts, a sheet's second dimension, a
 // directory entry's name, a leak on a damaged mini stream, the texts of
 // cells outside the sheet or given a value twice, a mini stream read past
-// its end).
+// its end, sizes and sector chains in the header trusted).
 #include "data/builtin.h"
 #include "data/convert.h"
 #include "data/sheets.h"
