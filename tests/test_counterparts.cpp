@@ -130,5 +130,36 @@ TEST(Counterparts, TheTreePathNamesEachAncestorFromTheTop) {
     EXPECT_TRUE(DetailsOf(data, "").position.code.empty());
 }
 
+TEST(Counterparts, SeveralAreListedByOneSearch) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* code;
+        const char* search;
+    } cases[] = {
+        // The other edition's key leads back: the code, found through it.
+        {"pkd2007", "pkd2025", "62.01.Z", "62.01.Z"},
+        {"pkwiu2008", "pkwiu2015", "01.11.84.0", "01.11.84.0"},
+        // Else the beginning the counterparts' codes share.
+        {"pkwiu2015", "pkwiu2008", "01.16.11.0", "01.1"},
+    };
+    for (const auto& c : cases) {
+        const auto held = Shown(c.from);
+        const std::vector<Counterpart> found = CounterpartsIn(*held, c.code, c.to);
+        ASSERT_FALSE(found.empty()) << c.code;
+        EXPECT_EQ(CounterpartsSearch(*data::FindEdition(c.from), *data::FindEdition(c.to), c.code, found), c.search)
+            << c.code;
+    }
+    Counterpart a, b;
+    a.position.code = "62.10.A";
+    b.position.code = "62.10.B";
+    const data::EditionInfo& pkwiu2008 = *data::FindEdition("pkwiu2008");
+    const data::EditionInfo& pkd2025 = *data::FindEdition("pkd2025");
+    EXPECT_EQ(CounterpartsSearch(pkwiu2008, pkd2025, "x", {a, b}), "62.10");
+    b.position.code = "47.91.Z";
+    EXPECT_EQ(CounterpartsSearch(pkwiu2008, pkd2025, "x", {a, b}), "62.10.A");
+    EXPECT_EQ(CounterpartsSearch(pkwiu2008, pkd2025, "x", {}), "");
+}
+
 } // namespace
 } // namespace taksor::editions

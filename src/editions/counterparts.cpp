@@ -119,4 +119,20 @@ std::vector<Counterpart> CounterpartsIn(ClassificationData& data, std::string_vi
     return Counterparts(data.Tables(), *other, code);
 }
 
+std::string CounterpartsSearch(const data::EditionInfo& from, const data::EditionInfo& to, std::string_view code,
+                               const std::vector<Counterpart>& counterparts) {
+    if (counterparts.empty()) return {};
+    code = WithoutPartMark(code);
+    if (Leads(to, from) && !code.empty()) return std::string(code);
+    std::string_view shared = counterparts.front().position.code;
+    for (const Counterpart& c : counterparts) {
+        const std::string_view other = c.position.code;
+        std::size_t n = 0;
+        while (n < shared.size() && n < other.size() && shared[n] == other[n]) ++n;
+        shared = shared.substr(0, n);
+    }
+    while (!shared.empty() && shared.back() == '.') shared.remove_suffix(1);
+    return std::string(shared.empty() ? std::string_view(counterparts.front().position.code) : shared);
+}
+
 } // namespace taksor::editions

@@ -63,4 +63,12 @@ PositionDetails DetailsOf(ClassificationData& data, std::string_view code);
 // this id (none for the shown edition, an edition not held or not linked).
 std::vector<Counterpart> CounterpartsIn(ClassificationData& data, std::string_view code, std::string_view id);
 
+// The search that lists several counterparts of a code of the edition from
+// in the edition to: the code itself where to's key leads to from (the
+// rows it finds through the key are they), else the beginning their codes
+// share, without a dot at its end ("62.10" for 62.10.A and 62.10.B), else
+// the first's code. Empty for none.
+std::string CounterpartsSearch(const data::EditionInfo& from, const data::EditionInfo& to, std::string_view code,
+                               const std::vector<Counterpart>& counterparts);
+
 } // namespace taksor::editions
