@@ -208,13 +208,16 @@ void MainWindow::AddDetailsItems() {
     if (!menu) return;
     std::vector<std::pair<QAction*, std::string>> showIn;
     const std::vector<const data::EditionInfo*> editions = data_->Editions();
-    if (editions.size() > 1) menu->addSeparator();
-    for (const data::EditionInfo* edition : editions.size() > 1 ? editions : std::vector<const data::EditionInfo*>()) {
-        QAction* item = menu->addAction(QString::fromUtf8("Pokaż w %1").arg(Qs(edition->name)));
-        item->setObjectName(QStringLiteral("ShowInAction_%1").arg(QString::fromLatin1(edition->fullId)));
-        const std::string id = edition->id;
-        connect(item, &QAction::triggered, this, guard_.Slot([this, id] { ShowInEdition(id); }));
-        showIn.emplace_back(item, id);
+    // With one edition there is no other to show the row in.
+    if (editions.size() > 1) {
+        menu->addSeparator();
+        for (const data::EditionInfo* edition : editions) {
+            QAction* item = menu->addAction(QString::fromUtf8("Pokaż w %1").arg(Qs(edition->name)));
+            item->setObjectName(QStringLiteral("ShowInAction_%1").arg(QString::fromLatin1(edition->fullId)));
+            const std::string id = edition->id;
+            connect(item, &QAction::triggered, this, guard_.Slot([this, id] { ShowInEdition(id); }));
+            showIn.emplace_back(item, id);
+        }
     }
     menu->addSeparator();
     menu->addAction(detailsAction_);
