@@ -7,10 +7,13 @@
 namespace taksor::editions {
 namespace {
 
-// The fields of the positions (data::PositionFields) and of the key
-// (data::KeyFields).
-constexpr int kId = 0, kParent = 1, kSymbol = 2, kDesc = 3;
-constexpr int kKeyCode = 0, kKeyPrevious = 1, kKeyNote = 2;
+// The fields of the positions (data::PositionFields).
+struct PositionsFields {
+    explicit PositionsFields(const data::Table& t)
+        : id(t.FieldIndex("id")), parent(t.FieldIndex("parent")), symbol(t.FieldIndex("symbol")),
+          desc(t.FieldIndex("desc")) {}
+    int id, parent, symbol, desc;
+};
 
 std::string_view WithoutPartMark(std::string_view code) {
     if (!code.empty() && code.back() == '*') code.remove_suffix(1);
@@ -45,11 +48,14 @@ void Add(std::vector<Counterpart>& list, const data::Edition& to, std::string_vi
 void ThroughKey(const data::Edition& keyEdition, bool forwards, const data::Edition& to, std::string_view code,
                 std::vector<Counterpart>& list) {
     const data::Table& key = keyEdition.key;
-    const bool notes = key.Fields().size() > static_cast<std::size_t>(kKeyNote);
+    const data::EditionInfo& info = keyEdition.Info();
+    const int mineField = key.FieldIndex(info.keyCodeField), previousField = key.FieldIndex(info.keyPreviousField);
+    const int noteField = info.keyNoteField ? key.FieldIndex(info.keyNoteField) : -1;
     for (std::size_t row = 0; row < key.RowCount(); ++row) {
-        const std::string_view mine = key.TextAt(kKeyCode, row), previous = key.TextAt(kKeyPrevious, row);
+        const std::string_view mine = key.TextAt(mineField, row), previous = key.TextAt(previousField, row);
         if (forwards ? mine != code : WithoutPartMark(previous) != code) continue;
-        const std::string_view note = data::PairNote(notes ? key.TextAt(kKeyNote, row) : std::string_view(), previous);
+        const std::string_view note =
+            data::PairNote(noteField >= 0 ? key.TextAt(noteField, row) : std::string_view(), previous);
         Add(list, to, forwards ? previous : mine, note);
     }
 }
@@ -58,27 +64,30 @@ void ThroughKey(const data::Edition& keyEdition, bool forwards, const data::Edit
 
 std::optional<Position> FindPosition(const data::Table& positions, std::string_view code) {
     if (code.empty()) return std::nullopt;
-    const int row = positions.LookupRow(kSymbol, code);
+    const PositionsFields f(positions);
+    const int row = positions.LookupRow(f.symbol, code);
     if (row < 0) return std::nullopt;
     const auto r = static_cast<std::size_t>(row);
-    return Position{std::string(positions.TextAt(kSymbol, r)), std::string(positions.TextAt(kDesc, r))};
+    return Position{std::string(positions.TextAt(f.symbol, r)), std::string(positions.TextAt(f.desc, r))};
 }
 
 std::vector<Position> TreePath(const data::Table& positions, std::string_view code) {
     std::vector<Position> path;
     if (code.empty()) return path;
-    const int found = positions.LookupRow(kSymbol, code);
+    const PositionsFields f(positions);
+    const int found = positions.LookupRow(f.symbol, code);
     if (found < 0) return path;
     // A position's parent is the latest earlier row with its parent's id,
-    // as the tree is built (tree::FillTree).
+    // as the tree is built (tree::FillTree); each step goes to an earlier
+    // row, so the walk ends.
     std::size_t row = static_cast<std::size_t>(found);
-    for (std::int32_t parent = positions.IntegerAt(kParent, row); parent != 0;) {
+    for (std::int32_t parent = positions.IntegerAt(f.parent, row); parent != 0;) {
         std::size_t at = row;
-        while (at > 0 && positions.IntegerAt(kId, at - 1) != parent) --at;
-        if (at == 0 || path.size() > 64) break;
+        while (at > 0 && positions.IntegerAt(f.id, at - 1) != parent) --at;
+        if (at == 0) break; // a top-level position
         row = at - 1;
-        path.push_back({std::string(positions.TextAt(kSymbol, row)), std::string(positions.TextAt(kDesc, row))});
-        parent = positions.IntegerAt(kParent, row);
+        path.push_back({std::string(positions.TextAt(f.symbol, row)), std::string(positions.TextAt(f.desc, row))});
+        parent = positions.IntegerAt(f.parent, row);
     }
     std::reverse(path.begin(), path.end());
     return path;
