@@ -854,6 +854,50 @@ TEST(WindowSettings, SaveEncodingAndTreeShareRoundTripAndAreWrittenOnlyWhenNotTh
     }
 }
 
+// The details pane: hidden at its default share unless the file names a
+// state and a share it can take; written only once either changed.
+TEST(WindowSettings, DetailsPaneRoundTripsAndIsWrittenOnlyOnceChanged) {
+    const std::string before = "[Main]\r\nLast=\r\nLastFolder=\r\n\r\n[Options]\r\ncbCollapseOthers=0\r\n"
+                               "cbIgnoreDiacritics=0\r\n";
+    const struct {
+        const char* name;
+        std::string key;  // the key before the start, "" for none
+        bool readShown;
+        int readShare;
+        bool shown;       // at the close
+        int share;
+        std::string after; // the key after the close
+    } cases[] = {
+        {"never shown: not written", "", false, 300, false, 300, ""},
+        {"shown", "", false, 300, true, 300, "DetailsPane=shown,300\r\n"},
+        {"another share", "", false, 300, false, 420, "DetailsPane=hidden,420\r\n"},
+        {"read again", "DetailsPane=shown,250\r\n", true, 250, true, 250, "DetailsPane=shown,250\r\n"},
+        {"back to the defaults: the key says so", "DetailsPane=shown,250\r\n", true, 250, false, 300,
+         "DetailsPane=hidden,300\r\n"},
+        {"no share", "DetailsPane=shown\r\n", false, 300, false, 300, "DetailsPane=hidden,300\r\n"},
+        {"unknown state", "DetailsPane=yes,300\r\n", false, 300, false, 300, "DetailsPane=hidden,300\r\n"},
+        {"share too small", "DetailsPane=shown,49\r\n", false, 300, false, 300, "DetailsPane=hidden,300\r\n"},
+        {"share too large", "DetailsPane=shown,901\r\n", false, 300, false, 300, "DetailsPane=hidden,300\r\n"},
+        {"share with letters", "DetailsPane=shown,3x0\r\n", false, 300, false, 300, "DetailsPane=hidden,300\r\n"},
+        {"at the limits", "DetailsPane=shown,50\r\n", true, 50, true, 900, "DetailsPane=shown,900\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        WriteBytes(s.dir / "taksor.ini", before + c.key);
+        SettingsFiles files(s.dir / "taksor.ini");
+        const MainWindowSettings defaults;
+        MainWindowSettings values = ReadMainWindowSettings(files.Settings(), defaults);
+        EXPECT_EQ(values.detailsShown, c.readShown);
+        EXPECT_EQ(values.detailsShare, c.readShare);
+        values.detailsShown = c.shown;
+        values.detailsShare = c.share;
+        WriteMainWindowSettings(files.Settings(), values, defaults);
+        files.Save();
+        EXPECT_EQ(ReadBytes(s.dir / "taksor.ini"), before + c.after);
+    }
+}
+
 TEST(FileEncoding, NamesAndBytes) {
     EXPECT_EQ(std::string(FileEncodingName(FileEncoding::Cp1250)), "cp1250");
     EXPECT_EQ(std::string(FileEncodingName(FileEncoding::Utf8)), "utf8");

@@ -52,6 +52,15 @@ bool ClassificationData::Select(std::string_view id) {
     return false;
 }
 
+const data::Edition* ClassificationData::EditionTables(std::string_view id) {
+    // A search on its thread may be reading the other editions' tables
+    // in (WhatCouldHelp).
+    const std::lock_guard lock(furtherMutex_);
+    for (Held& h : held_)
+        if (id == h.info->id || id == h.info->fullId) return &Read(h);
+    return nullptr;
+}
+
 data::Edition& ClassificationData::Tables() { return Read(held_[current_]); }
 
 void ClassificationData::Open() { Tables(); }

@@ -41,6 +41,11 @@ public:
     // open; false, and nothing changes, for an id not held.
     bool Select(std::string_view id);
 
+    // The tables of the edition held with this id (its id or its manifest
+    // id), read from their images if that is not done yet; null for an id
+    // not held. They stay while this object does.
+    const data::Edition* EditionTables(std::string_view id);
+
     // Makes the shown edition's tables ready to be searched and read (reads
     // them from their images if that is not done yet).
     void Open();

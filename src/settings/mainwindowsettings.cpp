@@ -37,6 +37,24 @@ int ReadNumber(const IniFile& ini, const char* key, int def, int min, int max) {
     return value >= min && value <= max ? value : def;
 }
 
+// The details pane's "shown,300" or "hidden,300"; anything else leaves the
+// defaults.
+void ReadDetailsPane(const IniFile& ini, MainWindowSettings& s, const MainWindowSettings& defaults) {
+    s.detailsShown = defaults.detailsShown;
+    s.detailsShare = defaults.detailsShare;
+    const std::string text = ini.ReadText("Options", "DetailsPane", "");
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos) return;
+    const std::string state = text.substr(0, comma), share = text.substr(comma + 1);
+    if ((state != "shown" && state != "hidden") || share.empty() || share.size() > 4 ||
+        share.find_first_not_of("0123456789") != std::string::npos)
+        return;
+    const int value = std::stoi(share);
+    if (value < MainWindowSettings::kMinDetailsShare || value > MainWindowSettings::kMaxDetailsShare) return;
+    s.detailsShown = state == "shown";
+    s.detailsShare = value;
+}
+
 } // namespace
 
 MainWindowSettings ReadMainWindowSettings(const IniFile& ini, const MainWindowSettings& defaults) {
@@ -52,6 +70,7 @@ MainWindowSettings ReadMainWindowSettings(const IniFile& ini, const MainWindowSe
     s.treeShare = ReadShare(ini, defaults.treeShare);
     s.textScale = ReadNumber(ini, "TextScale", defaults.textScale, MainWindowSettings::kMinTextScale,
                              MainWindowSettings::kMaxTextScale);
+    ReadDetailsPane(ini, s, defaults);
     return s;
 }
 
@@ -84,6 +103,10 @@ void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values, con
         ini.WriteText("Options", "TreeShare", std::to_string(values.treeShare));
     if (values.textScale != defaults.textScale || ini.KeyExists("Options", "TextScale"))
         ini.WriteText("Options", "TextScale", std::to_string(values.textScale));
+    if (values.detailsShown != defaults.detailsShown || values.detailsShare != defaults.detailsShare ||
+        ini.KeyExists("Options", "DetailsPane"))
+        ini.WriteText("Options", "DetailsPane", std::string(values.detailsShown ? "shown," : "hidden,") +
+                                                    std::to_string(values.detailsShare));
 }
 
 SettingsFiles::SettingsFiles(std::filesystem::path settingsFile) {

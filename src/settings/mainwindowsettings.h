@@ -38,6 +38,12 @@ struct MainWindowSettings {
     // percent of their design size. Written only when it is not the
     // default or already there.
     int textScale = kDefaultTextScale;
+    // [Options] DetailsPane: whether the details pane under the results is
+    // shown and its share of their height, in thousandths ("shown,300",
+    // "hidden,300"). Written only when either is not the default or the
+    // key is already there.
+    bool detailsShown = false;
+    int detailsShare = kDefaultDetailsShare;
 
     // The tree panel's width at the window's design width: 232 of 672
     // pixels; shares outside the range read as this one.
@@ -45,6 +51,8 @@ struct MainWindowSettings {
     static constexpr int kMinTreeShare = 50, kMaxTreeShare = 950;
     static constexpr int kDefaultTextScale = 100;
     static constexpr int kMinTextScale = 50, kMaxTextScale = 300;
+    static constexpr int kDefaultDetailsShare = 300;
+    static constexpr int kMinDetailsShare = 50, kMaxDetailsShare = 900;
 };
 
 // The values in the file; a missing text reads as empty, a missing or

@@ -2,10 +2,12 @@
 
 #include "common/elapsed.h"
 #include "editions/classificationdata.h"
+#include "editions/counterparts.h"
 #include "views/tablecontrol.h"
 #include "views/treecontrol.h"
 #include "window/aboutpanel.h"
 #include "window/classificationtreepanel.h"
+#include "window/detailspane.h"
 #include "window/editionswitch.h"
 #include "window/exportmenus.h"
 #include "window/fonts.h"
@@ -26,12 +28,18 @@
 #include <QAbstractScrollArea>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTextBrowser>
+#include <QToolButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace taksor::window {
 
@@ -115,7 +123,17 @@ void MainWindow::CreateParts() {
     splitter->setHandleWidth(3);
     splitter->setChildrenCollapsible(false);
     clientLayout->addWidget(splitter, 1);
-    pages_ = new ResultPages(splitter, icons_);
+    // The pages over the details pane, which stays hidden until asked for
+    // and then keeps its share of their height.
+    resultsSplitter_ = new ShareSplitter(splitter, settings::MainWindowSettings::kDefaultDetailsShare / 1000.0, Qt::Vertical);
+    resultsSplitter_->setObjectName("ResultsSplitter");
+    resultsSplitter_->setHandleWidth(3);
+    resultsSplitter_->setChildrenCollapsible(false);
+    pages_ = new ResultPages(resultsSplitter_, icons_);
+    details_ = new DetailsPane(resultsSplitter_);
+    details_->hide();
+    resultsSplitter_->addWidget(pages_);
+    resultsSplitter_->addWidget(details_);
     options_ = new OptionsPage;
     pages_->AddPage(options_, icons_[3], "ustawienia");
     tree_ = new ClassificationTreePanel(splitter, icons_[4], guard_);
@@ -129,7 +147,7 @@ void MainWindow::CreateParts() {
     statusBar()->addPermanentWidget(editionSwitch_->Classifications());
     editionSwitch_->SetEditions(data_->Editions());
     tree_->AddToButtonRow(editionSwitch_, 8);
-    splitter->addWidget(pages_);
+    splitter->addWidget(resultsSplitter_);
     splitter->addWidget(tree_);
     splitter->setSizes({672 - 232 - 3, 232});
 
@@ -170,6 +188,50 @@ void MainWindow::ConnectParts() {
         if (!locateTimer_->isActive()) locateTimer_->start();
     });
     connect(&table, &views::TableControl::clickedAnywhere, this, guard_.Slot([this] { LocateFocusedRow(); }));
+    AddDetailsItems();
+}
+
+void MainWindow::AddDetailsItems() {
+    // The details pane: Ctrl+D, an item of the table's menu, and its own
+    // close button show and hide it.
+    detailsAction_ = new QAction(QString::fromUtf8("Szczegóły pozycji"), this);
+    detailsAction_->setObjectName("DetailsPaneAction");
+    detailsAction_->setCheckable(true);
+    detailsAction_->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_D));
+    detailsAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(detailsAction_);
+    connect(detailsAction_, &QAction::toggled, this, [this](bool on) { guard_.Run([&] { ShowDetailsPane(on); }); });
+    connect(details_, &DetailsPane::closeRequested, this, guard_.Slot([this] { ShowDetailsPane(false); }));
+    // The table's menu: "Pokaż w …" for each other edition, enabled where
+    // the focused row has counterparts.
+    auto* menu = findChild<QMenu*>("TableMenu");
+    if (!menu) return;
+    std::vector<std::pair<QAction*, std::string>> showIn;
+    const std::vector<const data::EditionInfo*> editions = data_->Editions();
+    // With one edition there is no other to show the row in.
+    if (editions.size() > 1) {
+        menu->addSeparator();
+        for (const data::EditionInfo* edition : editions) {
+            QAction* item = menu->addAction(QString::fromUtf8("Pokaż w %1").arg(Qs(edition->name)));
+            item->setObjectName(QStringLiteral("ShowInAction_%1").arg(QString::fromLatin1(edition->fullId)));
+            const std::string id = edition->id;
+            connect(item, &QAction::triggered, this, guard_.Slot([this, id] { ShowInEdition(id); }));
+            showIn.emplace_back(item, id);
+        }
+    }
+    menu->addSeparator();
+    menu->addAction(detailsAction_);
+    connect(menu, &QMenu::aboutToShow, this, [this, showIn] {
+        guard_.Run([&] {
+            const std::string code = pages_->Table().FocusedCode();
+            for (const auto& [item, id] : showIn) {
+                const bool other = id != data_->Info().id;
+                item->setVisible(other);
+                item->setEnabled(other && !code.empty() && !editions::CounterpartsIn(*data_, code, id).empty());
+            }
+            detailsAction_->setEnabled(true);
+        });
+    });
 }
 
 void MainWindow::SetTabOrder() {
@@ -181,6 +243,8 @@ void MainWindow::SetTabOrder() {
     chain.push_back(exports_->ResultsButton());
     for (QWidget* control : pages_->PageControls()) chain.push_back(control);
     for (QWidget* control : options_->Controls()) chain.push_back(control);
+    chain.push_back(&details_->View());
+    chain.push_back(&details_->CloseButton());
     for (QWidget* button : tree_->Buttons()) chain.push_back(button);
     for (QWidget* button : editionSwitch_->Buttons()) chain.push_back(button);
     chain.push_back(&tree_->View());
@@ -195,6 +259,7 @@ void MainWindow::AddTextSizeKeys() {
     for (QWidget* control : pages_->PageControls())
         if (qobject_cast<QAbstractScrollArea*>(control)) textScaler_->Add(control);
     textScaler_->Add(&tree_->View());
+    textScaler_->Add(&details_->View());
     const auto keys = [this](std::initializer_list<QKeySequence> sequences, auto next) {
         for (const QKeySequence& sequence : sequences) {
             auto* shortcut = new QShortcut(sequence, this);
@@ -359,6 +424,7 @@ void MainWindow::ShowSearch(const QString& text, std::function<void(const search
     pages_->ShowSearch(*data_, text, options_->Search(), guard_,
                        [this, then = std::move(then)](const search::SearchResult& result) {
                            status_->Set(result.message, StatusMode::Replace);
+                           ShowFocusedDetails();
                            if (then) then(result);
                        });
 }
@@ -390,7 +456,7 @@ void MainWindow::BuildTree() {
     // meanwhile.
     const int searches = searchesShown_;
     tree_->Build(*data_, [this, startTick, searches] {
-        treeBuilt_ = true;
+        TreeBuilt();
         if (searchesShown_ == searches) ShowElapsed(startTick);
     });
 }
@@ -410,21 +476,77 @@ void MainWindow::SwitchEdition(const std::string& id) {
     const std::uint32_t startTick = platform_.tickCount();
     // A search under way reads the tables of the edition shown.
     pages_->StopSearch();
+    const data::Edition& before = data_->Tables();
+    const std::string located = tree_->FocusedCode();
     if (!data_->Select(id)) return;
     ShowEdition();
+    // The tree opens at the counterpart of the position it was open at.
+    const std::vector<editions::Counterpart> counterparts = editions::Counterparts(before, data_->Tables(), located);
     // A tree not yet built is built from the edition shown when its time
     // comes.
     if (treeBuilt_ || tree_->Building()) {
         tree_->Clear();
-        tree_->Build(*data_, [this] { treeBuilt_ = true; });
+        tree_->Build(*data_, [this] { TreeBuilt(); });
     }
+    LocateWhenBuilt(counterparts.empty() ? std::string() : counterparts.front().position.code);
     if (lastSearch_) {
         pages_->Clear();
         ShowSearch(*lastSearch_, [this, startTick](const search::SearchResult&) { ShowElapsed(startTick); });
     } else {
         status_->Set(data_->Info().name, StatusMode::Replace);
         ShowElapsed(startTick);
+        ShowFocusedDetails();
     }
+}
+
+void MainWindow::LocateWhenBuilt(const std::string& code) {
+    locateWhenBuilt_ = code;
+    if (treeBuilt_ && !tree_->Building()) TreeBuilt();
+}
+
+void MainWindow::TreeBuilt() {
+    treeBuilt_ = true;
+    const std::string code = std::exchange(locateWhenBuilt_, std::string());
+    if (!code.empty()) LocateSymbol(code);
+}
+
+void MainWindow::ShowInEdition(const std::string& id) {
+    const std::string code = pages_->Table().FocusedCode();
+    const data::Edition* to = data_->EditionTables(id);
+    if (code.empty() || !to || id == data_->Info().id) return;
+    const data::Edition& from = data_->Tables();
+    const std::vector<editions::Counterpart> counterparts = editions::Counterparts(from, *to, code);
+    if (counterparts.empty()) return;
+    // One counterpart is shown in the tree; several are listed by a search.
+    const std::string search =
+        counterparts.size() > 1 ? editions::CounterpartsSearch(from.Info(), to->Info(), code, counterparts) : std::string();
+    SwitchEdition(to->Info().id);
+    if (!search.empty()) {
+        searchBar_->SetText(Qs(search));
+        RunSearch();
+    }
+    LocateWhenBuilt(counterparts.front().position.code);
+}
+
+void MainWindow::ShowDetailsPane(bool shown) {
+    if (detailsAction_->isChecked() != shown) {
+        const QSignalBlocker quiet(detailsAction_);
+        detailsAction_->setChecked(shown);
+    }
+    if (shown == DetailsPaneShown()) return;
+    details_->setVisible(shown);
+    if (!shown) return;
+    resultsSplitter_->SetShare(resultsSplitter_->Share());
+    ShowFocusedDetails();
+}
+
+bool MainWindow::DetailsPaneShown() const { return !details_->isHidden(); }
+
+void MainWindow::ShowFocusedDetails() {
+    if (!DetailsPaneShown()) return;
+    const std::string code = pages_->Table().FocusedCode();
+    if (code.empty()) details_->ShowHint();
+    else details_->ShowDetails(editions::DetailsOf(*data_, code));
 }
 
 void MainWindow::LocateSymbol(const std::string& code) { tree_->Locate(code, options_->CollapseOthers()); }
@@ -433,6 +555,7 @@ void MainWindow::LocateFocusedRow() {
     locateTimer_->stop();
     const std::string code = pages_->Table().FocusedCode();
     if (!code.empty()) LocateSymbol(code);
+    ShowFocusedDetails();
 }
 
 // ---- settings ----
@@ -454,6 +577,8 @@ void MainWindow::LoadSettings() {
     exports_->SetLastFolder(Qs(v.lastFolder));
     options_->Load(v);
     if (v.treeShare != defaults.treeShare) splitter_->SetShare(v.treeShare / 1000.0);
+    resultsSplitter_->SetShare(v.detailsShare / 1000.0);
+    ShowDetailsPane(v.detailsShown);
     ScaleTexts(TextScaleStep(v.textScale));
 }
 
@@ -465,6 +590,10 @@ void MainWindow::SaveSettings() {
     v.edition = data_->Info().id;
     v.treeShare = static_cast<int>(std::lround(splitter_->Share() * 1000));
     v.textScale = TextScale();
+    v.detailsShown = DetailsPaneShown();
+    v.detailsShare = std::clamp(static_cast<int>(std::lround(resultsSplitter_->Share() * 1000)),
+                                settings::MainWindowSettings::kMinDetailsShare,
+                                settings::MainWindowSettings::kMaxDetailsShare);
     settings_->Save(v);
 }
 

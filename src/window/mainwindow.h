@@ -29,6 +29,7 @@ namespace taksor::window {
 class AboutPanel;
 using editions::ClassificationData;
 class ClassificationTreePanel;
+class DetailsPane;
 class EditionSwitch;
 class ExportMenus;
 class OptionsPage;
@@ -63,6 +64,7 @@ public:
     ExportMenus& Exports() const { return *exports_; }
     const StatusLine& Status() const { return *status_; }
     EditionSwitch& Editions() const { return *editionSwitch_; }
+    DetailsPane& Details() const { return *details_; }
     // What the edition shown is called and the captions of its results.
     const data::EditionInfo& Edition() const;
 
@@ -92,7 +94,20 @@ public:
     // Shows the edition with this id, as its button on the switch does: the
     // results table's headings, the tree and the last search run (if any)
     // follow it. An id not held, or the edition shown, changes nothing.
+    // The tree then opens at the counterpart there (the first of several)
+    // of the position it was open at.
     void SwitchEdition(const std::string& id);
+    // Shows or hides the details pane under the results (Ctrl+D, the
+    // table's menu, the pane's close button).
+    void ShowDetailsPane(bool shown);
+    bool DetailsPaneShown() const;
+    // Shows the details of the results table's focused row in the pane,
+    // or its hint with none.
+    void ShowFocusedDetails();
+    // Shows the counterparts of the focused row in the edition of this id,
+    // as the table's menu item "Pokaż w …" does: the edition shown, the
+    // tree open at the one counterpart, or a search that lists several.
+    void ShowInEdition(const std::string& id);
 
 protected:
     bool event(QEvent* e) override;
@@ -122,6 +137,10 @@ private:
     void ShowEdition();
     void LoadSettings();
     void SaveSettings();
+    void AddDetailsItems();
+    // Opens the tree at a code now, or once the tree under way is built.
+    void LocateWhenBuilt(const std::string& code);
+    void TreeBuilt();
 
     Platform platform_;
     ErrorGuard guard_;
@@ -138,6 +157,10 @@ private:
     EditionSwitch* editionSwitch_ = nullptr;
     QTimer* locateTimer_ = nullptr; // the tree follows the table's keys
     ShareSplitter* splitter_ = nullptr;
+    ShareSplitter* resultsSplitter_ = nullptr; // the pages over the details pane
+    DetailsPane* details_ = nullptr;
+    QAction* detailsAction_ = nullptr;
+    std::string locateWhenBuilt_; // the code the tree opens at once built
     std::unique_ptr<TextScaler> textScaler_;
     int searchesShown_ = 0;
     std::optional<QString> lastSearch_; // the text of the last search run

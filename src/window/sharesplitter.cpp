@@ -11,13 +11,16 @@ int LastPartWidth(int width, int handleWidth, double share) {
     return std::clamp(static_cast<int>(std::lround(share * width)), 1, room - 1);
 }
 
-ShareSplitter::ShareSplitter(QWidget* parent, double share) : QSplitter(Qt::Horizontal, parent), share_(share) {
+ShareSplitter::ShareSplitter(QWidget* parent, double share, Qt::Orientation orientation)
+    : QSplitter(orientation, parent), share_(share) {
     // A handle moved by the user sets the share; the splitter's own layout
     // (setSizes) does not tell this signal.
     connect(this, &QSplitter::splitterMoved, this, [this] {
-        if (count() == 2 && width() > 0) share_ = static_cast<double>(sizes().at(1)) / width();
+        if (count() == 2 && Length() > 0) share_ = static_cast<double>(sizes().at(1)) / Length();
     });
 }
+
+int ShareSplitter::Length() const { return orientation() == Qt::Horizontal ? width() : height(); }
 
 void ShareSplitter::SetShare(double share) {
     share_ = share;
@@ -30,9 +33,9 @@ void ShareSplitter::resizeEvent(QResizeEvent* e) {
 }
 
 void ShareSplitter::Apply() {
-    if (count() != 2) return;
-    const int last = LastPartWidth(width(), handleWidth(), share_);
-    setSizes({width() - handleWidth() - last, last});
+    if (count() != 2 || widget(0)->isHidden() || widget(1)->isHidden()) return;
+    const int last = LastPartWidth(Length(), handleWidth(), share_);
+    setSizes({Length() - handleWidth() - last, last});
 }
 
 } // namespace taksor::window

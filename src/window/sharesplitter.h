@@ -1,6 +1,8 @@
 // The window's body splitter: its last part (the tree panel) keeps its
 // share of the width when the window grows or shrinks, and a drag of the
-// handle sets a new share.
+// handle sets a new share. Laid out from top to bottom, the same with the
+// height (the details pane under the results); a hidden part leaves the
+// other the whole splitter.
 #pragma once
 
 #include <QSplitter>
@@ -15,7 +17,7 @@ class ShareSplitter : public QSplitter {
     Q_OBJECT
 public:
     // share: of the last part, between 0 and 1.
-    ShareSplitter(QWidget* parent, double share);
+    ShareSplitter(QWidget* parent, double share, Qt::Orientation orientation = Qt::Horizontal);
 
     double Share() const { return share_; }
     // Sets the share and lays the parts out by it.
@@ -26,6 +28,7 @@ protected:
 
 private:
     void Apply();
+    int Length() const;
 
     double share_;
 };

@@ -415,6 +415,24 @@ CHECK
       check_layout "$name, the handle at the $end end"
     done
   done
+  # The same with the details pane shown under the results.
+  write_ini '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal' \
+    '[Options]' 'DetailsPane=shown,300'
+  for size in least "900 500"; do
+    start
+    if [ "$size" = least ]; then
+      xdotool windowsize --sync "$WID" 100 100 || true
+    else
+      xdotool windowsize --sync "$WID" ${size% *} ${size#* }
+    fi
+    settle
+    name=details-${size// /x}
+    read -r _ _ ow oh <<<"$(outer)"
+    shot "$name"
+    close
+    grep -q '^DetailsPane DetailsCloseButton button' "$TAKSOR_LAYOUT_REPORT" || fail "$name: no details pane"
+    check_layout "$name ($ow x $oh)"
+  done
   ;;
 
 *)

@@ -462,3 +462,41 @@ TEST(EditionNotes, ARowFoundThroughTheKeyShowsItsPairsNoteInItsHint) {
     for (int row = 0; row < table.View().Model()->rowCount(); ++row)
         if (table.FoundThroughKey(row)) EXPECT_EQ(table.RowHint(row, 0, false).toStdString(), "znaleziono przez kod PKWiU 2008 41.00.10.0");
 }
+
+// The switch opens the tree at the counterpart of the position it was open
+// at (the first of several); with none the tree opens nowhere.
+TEST_F(EditionTest, SwitchingOpensTheTreeAtTheCounterpartOfThePositionLocated) {
+    sys.errorsFail = true;
+    CreateWithEditions();
+    Show();
+    const auto located = [this] {
+        const Node n = TreeView()->FocusedNode();
+        return n == kNoNode ? QString() : QString::fromStdString(std::string(Nodes().Symbol(n)));
+    };
+    const struct {
+        const char* search; // its first row is clicked
+        const char* to;
+        const char* then;
+    } cases[] = {
+        {"01.11.84.0", "2015", "01.16.11.0"},
+        {"01.16.11.0", "2008", "01.11.84.0"},
+        {"01.16.11.0", "2015", "01.16.11.0"},
+        {"01", "2008", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        Search(c.search);
+        ClickRow(0);
+        ASSERT_EQ(located(), c.search);
+        QTest::mouseClick(EditionButton(c.to), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Results().Searching() && !w->Tree().Building(); }));
+        QTest::qWait(80); // the table's row, were it to move the tree
+        EXPECT_EQ(std::string(w->Edition().id), c.to);
+        EXPECT_EQ(located(), c.then);
+        if (!*c.then) {
+            EXPECT_TRUE(OpenNodes().isEmpty());
+        } else {
+            EXPECT_TRUE(TreeView()->Selected(TreeView()->FocusedNode()));
+        }
+    }
+}

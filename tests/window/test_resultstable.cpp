@@ -550,13 +550,16 @@ TEST_F(WindowTest, TheCodeOfARowOrNodeIsCopiedAloneByItsMenuOrCtrlShiftC) {
 
 TEST_F(WindowTest, TheTablesAndTheTreesMenusOfferTheCodeAndTheLine) {
     Show();
-    struct Case { const char* name; QAbstractItemView* view; const char* menu; };
-    const Case cases[] = {{"table", Table(), "TableMenu"}, {"tree", TreeView(), "TreeNodeMenu"}};
+    struct Case { const char* name; QAbstractItemView* view; const char* menu; QStringList items; };
+    // The table's menu also shows and hides the details pane.
+    const Case cases[] = {
+        {"table", Table(), "TableMenu", {"Kopiuj kod", "Kopiuj wiersz do schowka", "", U("Szczegóły pozycji")}},
+        {"tree", TreeView(), "TreeNodeMenu", {"Kopiuj kod", "Kopiuj wiersz do schowka"}}};
     for (const Case& c : cases) {
         auto* menu = Find<QMenu>(c.menu);
         QStringList items;
         for (QAction* a : menu->actions()) items << a->text();
-        EXPECT_EQ(items, (QStringList{"Kopiuj kod", "Kopiuj wiersz do schowka"})) << c.name;
+        EXPECT_EQ(items, c.items) << c.name;
         EXPECT_EQ(menu->actions()[0]->shortcut(), QKeySequence("Ctrl+Shift+C")) << c.name;
         EXPECT_EQ(menu->actions()[1]->shortcut(), QKeySequence("Ctrl+C")) << c.name;
         // With nothing focused the items are off while the menu is open, and

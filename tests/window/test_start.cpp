@@ -218,7 +218,8 @@ TEST_F(WindowTest, TabReachesEveryButtonInOrderAndTheirKeysWork) {
 // wider one, with the splitter's handle where it comes and at both ends, no
 // control of one part lies over another part's, no button over another
 // control, and every button and the search box show whole; with one
-// edition (no switch) and with every edition.
+// edition (no switch), with every edition, and with the details pane shown
+// under the results.
 TEST_F(EditionTest, NoPartsControlsLieOverAnothersAtAnySizeOrSplitterPlace) {
     struct Line { QString part, name, kind; QRect whole, shown; };
     auto lines = [&] {
@@ -256,10 +257,14 @@ TEST_F(EditionTest, NoPartsControlsLieOverAnothersAtAnySizeOrSplitterPlace) {
             }
         }
     };
-    for (const bool everyEdition : {false, true}) {
-        const std::string editions = everyEdition ? "every edition, " : "one edition, ";
+    QSize leastWithoutPane;
+    for (const int state : {0, 1, 2}) {
+        const bool everyEdition = state > 0, pane = state == 2;
+        const std::string editions =
+            pane ? "the details pane shown, " : everyEdition ? "every edition, " : "one edition, ";
         if (everyEdition) CreateWithEditions();
         else Create();
+        if (pane) w->ShowDetailsPane(true);
         Show();
         check(editions + "design size");
         const QSize least = w->minimumSizeHint();
@@ -274,8 +279,21 @@ TEST_F(EditionTest, NoPartsControlsLieOverAnothersAtAnySizeOrSplitterPlace) {
                 Find<QSplitter>("BodySplitter")->setSizes({handleAt, 5000 - handleAt});
                 settle();
                 check(at + (handleAt == 0 ? ", handle at the left end" : ", handle at the right end"));
+                if (!pane) continue;
+                for (const int paneAt : {0, 5000}) {
+                    Find<QSplitter>("ResultsSplitter")->setSizes({paneAt, 5000 - paneAt});
+                    settle();
+                    check(at + (paneAt == 0 ? ", the pane's handle at the top" : ", the pane's handle at the bottom"));
+                }
             }
         }
+        if (pane) {
+            // The pane takes no width of its own: the window's least width is
+            // the one without it.
+            EXPECT_EQ(least.width(), leastWithoutPane.width());
+            EXPECT_GT(least.height(), leastWithoutPane.height());
+        }
+        leastWithoutPane = least;
         w.reset();
     }
 }
