@@ -52,6 +52,7 @@ MainWindowSettings ReadMainWindowSettings(const IniFile& ini, const MainWindowSe
     s.treeShare = ReadShare(ini, defaults.treeShare);
     s.textScale = ReadNumber(ini, "TextScale", defaults.textScale, MainWindowSettings::kMinTextScale,
                              MainWindowSettings::kMaxTextScale);
+    if (ini.KeyExists("Options", "DataFolder")) s.dataFolder = ini.ReadText("Options", "DataFolder", "");
     return s;
 }
 
@@ -84,6 +85,7 @@ void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values, con
         ini.WriteText("Options", "TreeShare", std::to_string(values.treeShare));
     if (values.textScale != defaults.textScale || ini.KeyExists("Options", "TextScale"))
         ini.WriteText("Options", "TextScale", std::to_string(values.textScale));
+    if (values.dataFolder) ini.WriteText("Options", "DataFolder", *values.dataFolder);
 }
 
 SettingsFiles::SettingsFiles(std::filesystem::path settingsFile) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <list>
+#include <optional>
 #include <string>
 
 namespace taksor::settings {
@@ -38,6 +39,11 @@ struct MainWindowSettings {
     // percent of their design size. Written only when it is not the
     // default or already there.
     int textScale = kDefaultTextScale;
+    // [Options] DataFolder: the folder whose classifications the window
+    // shows, empty for the built-in ones; nothing when the file names none.
+    // Written only once a folder or the built-in classifications have been
+    // chosen (or when the file names it already).
+    std::optional<std::string> dataFolder{};
 
     // The tree panel's width at the window's design width: 232 of 672
     // pixels; shares outside the range read as this one.
