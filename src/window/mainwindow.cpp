@@ -2,9 +2,11 @@
 
 #include "common/elapsed.h"
 #include "editions/classificationdata.h"
+#include "editions/programeditions.h"
 #include "views/tablecontrol.h"
 #include "views/treecontrol.h"
 #include "window/aboutpanel.h"
+#include "window/classificationsource.h"
 #include "window/classificationtreepanel.h"
 #include "window/editionswitch.h"
 #include "window/exportmenus.h"
@@ -20,6 +22,9 @@
 #include "window/windowsettings.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QToolButton>
 #include <QStatusBar>
 #include <QCloseEvent>
 #include <QCheckBox>
@@ -43,13 +48,23 @@ MainWindow::MainWindow(Platform platform, std::unique_ptr<data::Edition> tables,
 
 MainWindow::MainWindow(Platform platform, std::vector<data::EditionSource> editions,
                        std::vector<std::unique_ptr<data::Edition>> tables, QWidget* parent)
-    : MainWindow(std::move(platform), std::make_unique<ClassificationData>(std::move(editions), std::move(tables)),
-                 parent) {}
+    : MainWindow(std::move(platform), std::move(editions), std::move(tables), EditionOrigins{}, parent) {}
 
-MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent)
+MainWindow::MainWindow(Platform platform, std::vector<data::EditionSource> editions,
+                       std::vector<std::unique_ptr<data::Edition>> tables, EditionOrigins origins, QWidget* parent)
+    : MainWindow(std::move(platform), std::make_unique<ClassificationData>(editions, std::move(tables)), parent,
+                 [&] {
+                     // Without a folder of their own the editions given are the built-in ones.
+                     if (origins.builtin.empty() && origins.dataFolder.isEmpty()) origins.builtin = editions;
+                     return std::move(origins);
+                 }()) {}
+
+MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent,
+                       EditionOrigins origins)
     : QMainWindow(parent), platform_(std::move(platform)),
       guard_([this](const QString& message) { platform_.errorBox(this, message); }), data_(std::move(data)),
-      settings_(std::make_unique<WindowSettings>(platform_)) {
+      settings_(std::make_unique<WindowSettings>(platform_)), builtin_(std::move(origins.builtin)),
+      folder_(origins.dataFolder), commandLineFolder_(!origins.dataFolder.isEmpty()) {
     // The settings file's section of the window's placement is named after it.
     setObjectName("FormMain");
     InitPictures();
@@ -127,6 +142,11 @@ void MainWindow::CreateParts() {
     // window of their own for a moment.
     status_ = std::make_unique<StatusLine>(*this);
     statusBar()->addPermanentWidget(editionSwitch_->Classifications());
+    // Beside it, where the classifications come from: the built-in ones or
+    // a folder of the office's files the user opens.
+    source_ = new ClassificationSource(*this, platform_, guard_);
+    statusBar()->addPermanentWidget(source_->Button());
+    source_->ShowSource(folder_, !builtin_.empty());
     editionSwitch_->SetEditions(data_->Editions());
     tree_->AddToButtonRow(editionSwitch_, 8);
     splitter->addWidget(pages_);
@@ -157,6 +177,14 @@ void MainWindow::ConnectParts() {
             guard_.Slot([this] { pages_->ShowPage(ResultPages::OptionsPage); }));
     connect(editionSwitch_, &EditionSwitch::editionChosen, this,
             [this](const std::string& id) { guard_.Run([&] { SwitchEdition(id); }); });
+    source_->OnOpened = [this](OpenedFolder& opened) { UseFolder(opened); };
+    source_->OnBuiltin = [this] { UseBuiltinEditions(); };
+    source_->OnStartFolder = [this] {
+        // The folder shown, else the one last opened, else the documents folder.
+        if (!folder_.isEmpty()) return folder_;
+        if (folderSetting_ && !folderSetting_->isEmpty()) return *folderSetting_;
+        return platform_.documentsFolder ? platform_.documentsFolder() : QString();
+    };
     // A click on a result opens the tree at its code, and so does moving
     // through the results by the keys. A key held down moves the row many
     // times a second: the tree follows at most every 50 ms, not once per
@@ -185,6 +213,7 @@ void MainWindow::SetTabOrder() {
     for (QWidget* button : editionSwitch_->Buttons()) chain.push_back(button);
     chain.push_back(&tree_->View());
     for (QWidget* button : editionSwitch_->ClassificationButtons()) chain.push_back(button);
+    chain.push_back(source_->Button());
     for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
@@ -411,6 +440,10 @@ void MainWindow::SwitchEdition(const std::string& id) {
     // A search under way reads the tables of the edition shown.
     pages_->StopSearch();
     if (!data_->Select(id)) return;
+    FollowEdition(startTick);
+}
+
+void MainWindow::FollowEdition(std::uint32_t startTick) {
     ShowEdition();
     // A tree not yet built is built from the edition shown when its time
     // comes.
@@ -425,6 +458,77 @@ void MainWindow::SwitchEdition(const std::string& id) {
         status_->Set(data_->Info().name, StatusMode::Replace);
         ShowElapsed(startTick);
     }
+}
+
+void MainWindow::ReplaceEditions(std::unique_ptr<ClassificationData> data, std::vector<data::LoadedEdition> storage,
+                                 const QString& folder) {
+    const std::uint32_t startTick = platform_.tickCount();
+    const std::string shown = data_->Info().id;
+    // The results and a tree build under way read the tables shown.
+    pages_->Clear();
+    const bool treeWanted = treeBuilt_ || tree_->Building();
+    tree_->Clear();
+    data_ = std::move(data);
+    // The old images go only after the tables read from them.
+    folderEditions_ = std::move(storage);
+    folder_ = folder;
+    // The edition shown stays where the new ones hold it; else the newest of
+    // the first classification, as the switch shows them.
+    if (!data_->Select(shown)) {
+        const data::EditionInfo* first = nullptr;
+        for (const data::EditionInfo* e : data_->Editions())
+            if (std::string_view(e->classification) == data_->Editions().front()->classification &&
+                (!first || e->year > first->year))
+                first = e;
+        if (!data_->Select(first->id)) data_->Open();
+    }
+    editionSwitch_->SetEditions(data_->Editions());
+    about_->SetEditions(data_->Editions());
+    source_->ShowSource(folder_, !builtin_.empty());
+    SetTabOrder();
+    treeBuilt_ = treeWanted; // FollowEdition builds the new one then
+    FollowEdition(startTick);
+}
+
+void MainWindow::UseFolder(OpenedFolder& opened) {
+    std::vector<data::EditionSource> sources = editions::ProgramEditions(opened.editions, builtin_);
+    // ProgramEditions puts the folder's editions first, in their order.
+    std::vector<std::unique_ptr<data::Edition>> tables = std::move(opened.tables);
+    ReplaceEditions(std::make_unique<ClassificationData>(std::move(sources), std::move(tables)),
+                    std::move(opened.editions), opened.folder);
+    folderSetting_ = opened.folder;
+}
+
+void MainWindow::UseBuiltinEditions() {
+    if (builtin_.empty()) return;
+    folderSetting_ = QString();
+    if (folder_.isEmpty()) return;
+    ReplaceEditions(std::make_unique<ClassificationData>(builtin_, std::vector<std::unique_ptr<data::Edition>>{}), {},
+                    QString());
+}
+
+void MainWindow::OpenFolderAtStart(const QString& folder) {
+    // At the start a folder that is gone (a stick taken out, a folder moved)
+    // or no longer reads is told in the status line, not in a message box:
+    // the built-in editions are shown, and the settings file keeps the
+    // folder until another choice.
+    std::string notice;
+    if (!QFileInfo(folder).isDir()) {
+        notice = Cp(QString::fromUtf8("Nie ma folderu klasyfikacji %1: pokazano klasyfikacje wbudowane")
+                        .arg(QDir::toNativeSeparators(folder)));
+    } else {
+        try {
+            OpenedFolder opened = ReadClassificationFolder(folder, source_->CacheFolder());
+            std::vector<data::EditionSource> sources = editions::ProgramEditions(opened.editions, builtin_);
+            ReplaceEditions(std::make_unique<ClassificationData>(std::move(sources), std::move(opened.tables)),
+                            std::move(opened.editions), opened.folder);
+            return;
+        } catch (const std::exception& e) {
+            notice = Cp(QString::fromUtf8("Nie można otworzyć folderu klasyfikacji (%1): pokazano klasyfikacje wbudowane")
+                            .arg(QString::fromUtf8(e.what())));
+        }
+    }
+    status_->Set(notice, StatusMode::Replace);
 }
 
 void MainWindow::LocateSymbol(const std::string& code) { tree_->Locate(code, options_->CollapseOthers()); }
@@ -444,6 +548,10 @@ void MainWindow::LoadSettings() {
     options_->Store(defaults);
     defaults.saveEncoding = platform_.fileEncoding ? platform_.fileEncoding() : SystemFileEncoding();
     const settings::MainWindowSettings v = settings_->Load(defaults);
+    if (v.dataFolder) folderSetting_ = Qs(*v.dataFolder);
+    // The folder the command line gives wins over the one last opened.
+    if (!commandLineFolder_ && folderSetting_ && !folderSetting_->isEmpty() && !builtin_.empty())
+        OpenFolderAtStart(*folderSetting_);
     // The edition the file names, else the default one; one not held
     // leaves the first given.
     if (!data_->Select(v.edition.empty() ? std::string(data::DefaultEdition().id) : v.edition)) data_->Open();
@@ -465,6 +573,7 @@ void MainWindow::SaveSettings() {
     v.edition = data_->Info().id;
     v.treeShare = static_cast<int>(std::lround(splitter_->Share() * 1000));
     v.textScale = TextScale();
+    if (folderSetting_) v.dataFolder = Cp(*folderSetting_);
     settings_->Save(v);
 }
 

@@ -32,6 +32,9 @@ struct Platform {
     std::function<QString(QWidget* owner, const QString& startFolder)> saveFileName;
     // The same for a CSV file (its own file type); unset: saveFileName.
     std::function<QString(QWidget* owner, const QString& startFolder)> saveCsvFileName;
+    // Modal folder dialog (a classification's files): the chosen folder, or
+    // empty when cancelled.
+    std::function<QString(QWidget* owner, const QString& startFolder)> chooseFolder;
     std::function<QSize()> screenSize;                 // the primary screen, in pixels
     // Every screen's area for windows (less the system's panels), in
     // desktop pixels; unset: the primary screen's size at 0, 0.

@@ -92,6 +92,8 @@ struct FakeSystem {
     QStringList errors;
     QStringList dialogFolders;
     QString dialogAnswer; // empty: the user cancels
+    QStringList folderDialogs; // where each folder dialog opened
+    QString folderAnswer;      // the folder chosen; empty: the user cancels
     bool realDialog = false; // the program's own save dialog instead of the answer
     FileEncoding encoding = FileEncoding::Cp1250; // the system's own for saved files
     QSize screen{1920, 1080};
@@ -114,6 +116,10 @@ struct FakeSystem {
             dialogFolders << start;
             if (realDialog) return window::Platform::System().saveFileName(owner, start);
             return dialogAnswer;
+        };
+        p.chooseFolder = [this](QWidget*, const QString& start) {
+            folderDialogs << start;
+            return folderAnswer;
         };
         p.screenSize = [this] { return screen; };
         p.screens = [this] { return screens.empty() ? std::vector<QRect>{QRect(QPoint(0, 0), screen)} : screens; };
