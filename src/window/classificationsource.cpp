@@ -86,13 +86,15 @@ ClassificationSource::~ClassificationSource() {
     QApplication::restoreOverrideCursor();
 }
 
-void ClassificationSource::ShowSource(const QString& folder, bool builtinHeld) {
+void ClassificationSource::ShowSource(const QString& folder, bool builtinHeld, const QString& fault) {
     builtinHeld_ = builtinHeld;
     builtin_->setChecked(folder.isEmpty());
     builtin_->setEnabled(builtinHeld && !Reading());
     const QString from = folder.isEmpty() ? QString::fromUtf8("klasyfikacje wbudowane w program")
                                           : QString::fromUtf8("klasyfikacje z folderu %1").arg(QDir::toNativeSeparators(folder));
-    button_->setToolTip(QString::fromUtf8("Otwórz klasyfikację… (Ctrl+O)\nPokazane: %1").arg(from));
+    QString hint = QString::fromUtf8("Otwórz klasyfikację… (Ctrl+O)\nPokazane: %1").arg(from);
+    if (!fault.isEmpty()) hint += QLatin1Char('\n') + fault;
+    button_->setToolTip(hint);
 }
 
 void ClassificationSource::Choose(const QString& startFolder) {

@@ -53,8 +53,9 @@ public:
     QAction* BuiltinAction() const { return builtin_; }
 
     // Shows where the classifications shown come from: this folder, or
-    // (empty) the program itself; whether the built-in ones can be had.
-    void ShowSource(const QString& folder, bool builtinHeld);
+    // (empty) the program itself; whether the built-in ones can be had; and
+    // in the button's hint, why a folder was not opened, if it was not.
+    void ShowSource(const QString& folder, bool builtinHeld, const QString& fault = {});
     // Asks for a folder (starting in this one) and opens it, as the menu's
     // item does.
     void Choose(const QString& startFolder);

@@ -180,9 +180,13 @@ void MainWindow::ConnectParts() {
     source_->OnOpened = [this](OpenedFolder& opened) { UseFolder(opened); };
     source_->OnBuiltin = [this] { UseBuiltinEditions(); };
     source_->OnStartFolder = [this] {
-        // The folder shown, else the one last opened, else the documents folder.
+        // The folder shown, else the one last opened, else where the user's
+        // downloads go (the office's files come from its web site), else the
+        // documents folder.
         if (!folder_.isEmpty()) return folder_;
         if (folderSetting_ && !folderSetting_->isEmpty()) return *folderSetting_;
+        const QString downloads = platform_.downloadsFolder ? platform_.downloadsFolder() : QString();
+        if (!downloads.isEmpty() && QFileInfo(downloads).isDir()) return downloads;
         return platform_.documentsFolder ? platform_.documentsFolder() : QString();
     };
     // A click on a result opens the tree at its code, and so does moving
@@ -462,7 +466,6 @@ void MainWindow::FollowEdition(std::uint32_t startTick) {
 
 void MainWindow::ReplaceEditions(std::unique_ptr<ClassificationData> data, std::vector<data::LoadedEdition> storage,
                                  const QString& folder) {
-    const std::uint32_t startTick = platform_.tickCount();
     const std::string shown = data_->Info().id;
     // The results and a tree build under way read the tables shown.
     pages_->Clear();
@@ -487,24 +490,30 @@ void MainWindow::ReplaceEditions(std::unique_ptr<ClassificationData> data, std::
     source_->ShowSource(folder_, !builtin_.empty());
     SetTabOrder();
     treeBuilt_ = treeWanted; // FollowEdition builds the new one then
-    FollowEdition(startTick);
 }
 
 void MainWindow::UseFolder(OpenedFolder& opened) {
+    const std::uint32_t startTick = platform_.tickCount();
     std::vector<data::EditionSource> sources = editions::ProgramEditions(opened.editions, builtin_);
     // ProgramEditions puts the folder's editions first, in their order.
     std::vector<std::unique_ptr<data::Edition>> tables = std::move(opened.tables);
     ReplaceEditions(std::make_unique<ClassificationData>(std::move(sources), std::move(tables)),
                     std::move(opened.editions), opened.folder);
     folderSetting_ = opened.folder;
+    FollowEdition(startTick);
 }
 
 void MainWindow::UseBuiltinEditions() {
     if (builtin_.empty()) return;
+    // Chosen while they are shown, they stay; a folder kept in the settings
+    // file (one gone at the start) is no longer opened.
+    if (folder_.isEmpty() && (!folderSetting_ || folderSetting_->isEmpty())) return;
     folderSetting_ = QString();
     if (folder_.isEmpty()) return;
+    const std::uint32_t startTick = platform_.tickCount();
     ReplaceEditions(std::make_unique<ClassificationData>(builtin_, std::vector<std::unique_ptr<data::Edition>>{}), {},
                     QString());
+    FollowEdition(startTick);
 }
 
 void MainWindow::OpenFolderAtStart(const QString& folder) {
@@ -512,10 +521,13 @@ void MainWindow::OpenFolderAtStart(const QString& folder) {
     // or no longer reads is told in the status line, not in a message box:
     // the built-in editions are shown, and the settings file keeps the
     // folder until another choice.
-    std::string notice;
+    // The status line says it in a few words, which leave the window its
+    // width; the source button's hint has the whole path and the fault.
+    const QString name = ShortenedText(QFileInfo(QDir::cleanPath(folder)).fileName(), 20);
+    QString notice, fault;
     if (!QFileInfo(folder).isDir()) {
-        notice = Cp(QString::fromUtf8("Nie ma folderu klasyfikacji %1: pokazano klasyfikacje wbudowane")
-                        .arg(QDir::toNativeSeparators(folder)));
+        notice = QString::fromUtf8("Brak folderu „%1”: klasyfikacje wbudowane").arg(name);
+        fault = QString::fromUtf8("Nie ma folderu %1").arg(QDir::toNativeSeparators(folder));
     } else {
         try {
             OpenedFolder opened = ReadClassificationFolder(folder, source_->CacheFolder());
@@ -524,11 +536,12 @@ void MainWindow::OpenFolderAtStart(const QString& folder) {
                             std::move(opened.editions), opened.folder);
             return;
         } catch (const std::exception& e) {
-            notice = Cp(QString::fromUtf8("Nie można otworzyć folderu klasyfikacji (%1): pokazano klasyfikacje wbudowane")
-                            .arg(QString::fromUtf8(e.what())));
+            notice = QString::fromUtf8("Błąd w folderze „%1”: klasyfikacje wbudowane").arg(name);
+            fault = FolderFaultMessage(folder, QString::fromUtf8(e.what()));
         }
     }
-    status_->Set(notice, StatusMode::Replace);
+    status_->Set(Cp(notice), StatusMode::Replace);
+    source_->ShowSource(folder_, !builtin_.empty(), fault);
 }
 
 void MainWindow::LocateSymbol(const std::string& code) { tree_->Locate(code, options_->CollapseOthers()); }

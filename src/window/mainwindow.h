@@ -130,6 +130,7 @@ private:
                EditionOrigins origins = {});
     // Puts the editions in place of those shown, keeping the one shown where
     // they hold it; their images are held by storage (or outlive the window).
+    // FollowEdition then shows the tree and the last search in them.
     void ReplaceEditions(std::unique_ptr<ClassificationData> data, std::vector<data::LoadedEdition> storage,
                          const QString& folder);
     // The folder the settings file names, opened at the start: one that is

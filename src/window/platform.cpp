@@ -152,6 +152,7 @@ Platform Platform::System() {
         return screen ? screen->geometry().size() : QSize(1024, 768);
     };
     p.documentsFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); };
+    p.downloadsFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); };
     p.screens = [] {
         std::vector<QRect> areas;
         for (const QScreen* screen : QGuiApplication::screens()) areas.push_back(screen->availableGeometry());

@@ -43,6 +43,9 @@ struct Platform {
     // The user's documents folder, where an installed program's first save
     // dialog opens; unset or empty: the program's folder.
     std::function<QString()> documentsFolder;
+    // The user's downloads folder, where the folder dialog first opens;
+    // unset, empty or missing: the documents folder.
+    std::function<QString()> downloadsFolder;
     std::function<void(QWidget* owner, const QString& message)> errorBox;
     // The encoding saved files have until the user chooses one: the one the
     // system's own programs read.

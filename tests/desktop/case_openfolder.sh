@@ -1,7 +1,9 @@
 # desktop_test.sh case "openfolder": a folder of the office's PKD workbooks
 # opened from the button at the status line's end through its menu and the
 # real folder dialog; the edition switch shows the folder's editions and the
-# last search runs in PKD 2025; the next start opens the folder again.
+# last search runs in PKD 2025; the next start opens the folder again, and
+# once the folder is gone, the start shows the built-in classifications and
+# says so in the status line.
 fixtures="$(cd "$(dirname "$0")/../fixtures" && pwd)"
 mkdir -p "Pobrane PKD"
 cp "$fixtures/office-xls/"*.xls "Pobrane PKD/"
@@ -48,3 +50,9 @@ sleep 0.5
 shot restarted
 close
 expect_eq "$(ini Options DataFolder)" "$WORK/Pobrane PKD" "the folder kept after the restart"
+mv "Pobrane PKD" "Pobrane PKD.old"
+start
+sleep 0.5
+shot gone
+close
+expect_eq "$(ini Options DataFolder)" "$WORK/Pobrane PKD" "the folder kept while it is gone"

@@ -86,11 +86,16 @@ TEST_F(SourceTest, TheOfficesWorkbooksOpenFromTheStatusLineAndShowTheirEditionsA
     Search("62.01.Z");
     EXPECT_EQ(std::string(w->Edition().id), "2008");
 
-    // Ctrl+O asks for the folder, first in the documents folder.
+    // Ctrl+O asks for the folder, first where downloads go (where there is
+    // such a folder), else in the documents folder.
     sys.documents = sys.folder.filePath("documents");
+    sys.downloads = sys.folder.filePath("no downloads");
+    sys.folderAnswer.clear();
+    QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
+    sys.downloads = sys.folder.path();
     sys.folderAnswer = folder;
     QTest::keyClick(w.get(), Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(sys.folderDialogs, QStringList{sys.documents});
+    ASSERT_EQ(sys.folderDialogs, (QStringList{sys.documents, sys.downloads}));
     // The folder is read off the window's thread: nothing has changed yet,
     // and the menu waits for it.
     EXPECT_TRUE(w->Source().Reading());
@@ -175,12 +180,16 @@ TEST_F(SourceTest, AFolderGoneOrDamagedAtTheStartLeavesTheBuiltInEditionsWithANo
     struct Case {
         const char* name;
         QString folder;
-        const char* notice;
+        QString notice; // in the status line
+        QString fault;  // in the source button's hint
     };
+    const QString damagedFolder = DamagedCopy(damaged, "office-csv", "KluczePKD_2007_2025.csv", "62.01.Z", "62.01.ZZ");
     const Case cases[] = {
-        {"gone", sys.folder.filePath("Pobrane/PKD"), "Nie ma folderu klasyfikacji "},
-        {"damaged", DamagedCopy(damaged, "office-csv", "KluczePKD_2007_2025.csv", "62.01.Z", "62.01.ZZ"),
-         "Nie można otworzyć folderu klasyfikacji ("},
+        {"gone", sys.folder.filePath("Pobrane/PKD"), U("Brak folderu „PKD”: klasyfikacje wbudowane"),
+         U("Nie ma folderu ") + QDir::toNativeSeparators(sys.folder.filePath("Pobrane/PKD"))},
+        {"damaged", damagedFolder,
+         U("”: klasyfikacje wbudowane"),
+         "KluczePKD_2007_2025.csv:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,8 +201,11 @@ TEST_F(SourceTest, AFolderGoneOrDamagedAtTheStartLeavesTheBuiltInEditionsWithANo
         EXPECT_TRUE(w->Folder().isEmpty());
         EXPECT_EQ(EditionIds(), (QStringList{"2008", "2015", "pkd2007", "pkd2025"}));
         EXPECT_EQ(std::string(w->Edition().id), "pkd2025");
-        EXPECT_TRUE(StatusText().contains(U(c.notice))) << StatusText().toStdString();
-        EXPECT_TRUE(StatusText().contains(U("pokazano klasyfikacje wbudowane"))) << StatusText().toStdString();
+        EXPECT_TRUE(StatusText().endsWith(c.notice)) << StatusText().toStdString();
+        const QString hint = Find<QToolButton>("ClassificationSourceButton")->toolTip();
+        EXPECT_TRUE(hint.contains(c.fault)) << hint.toStdString();
+        // The notice leaves the window its width.
+        EXPECT_LT(w->minimumSizeHint().width(), 672);
         // The file keeps the folder until another is chosen: a stick put
         // back in brings it back.
         w->close();

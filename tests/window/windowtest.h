@@ -99,6 +99,7 @@ struct FakeSystem {
     QSize screen{1920, 1080};
     std::vector<QRect> screens; // every screen's area; none: the primary screen's at 0, 0
     QString documents;          // the user's documents folder; empty: none known
+    QString downloads;          // the user's downloads folder; empty: none known
     bool errorsFail = false;    // an error shown fails the test
 
     window::Platform Platform() {
@@ -124,6 +125,7 @@ struct FakeSystem {
         p.screenSize = [this] { return screen; };
         p.screens = [this] { return screens.empty() ? std::vector<QRect>{QRect(QPoint(0, 0), screen)} : screens; };
         p.documentsFolder = [this] { return documents; };
+        p.downloadsFolder = [this] { return downloads; };
         p.programPath = [this] { return folder.filePath("taksor"); };
         p.errorBox = [this](QWidget*, const QString& m) {
             errors << m;
