@@ -465,8 +465,9 @@ void MainWindow::FollowEdition(std::uint32_t startTick) {
 }
 
 void MainWindow::ReplaceEditions(std::unique_ptr<ClassificationData> data, std::vector<data::LoadedEdition> storage,
-                                 const QString& folder) {
+                                 const QString& folder, bool showFolders) {
     const std::string shown = data_->Info().id;
+    const std::size_t folders = storage.size();
     // The results and a tree build under way read the tables shown.
     pages_->Clear();
     const bool treeWanted = treeBuilt_ || tree_->Building();
@@ -475,17 +476,24 @@ void MainWindow::ReplaceEditions(std::unique_ptr<ClassificationData> data, std::
     // The old images go only after the tables read from them.
     folderEditions_ = std::move(storage);
     folder_ = folder;
-    // The edition shown stays where the new ones hold it; else the newest of
-    // the first classification, as the switch shows them.
-    if (!data_->Select(shown)) {
-        const data::EditionInfo* first = nullptr;
-        for (const data::EditionInfo* e : data_->Editions())
-            if (std::string_view(e->classification) == data_->Editions().front()->classification &&
-                (!first || e->year > first->year))
-                first = e;
-        if (!data_->Select(first->id)) data_->Open();
-    }
+    // A folder just opened shows its own newest edition (of its first
+    // classification; its editions come first). Otherwise the edition shown
+    // stays where the new ones hold it, else the newest of the first
+    // classification, as the switch shows them.
+    const std::vector<const data::EditionInfo*> held = data_->Editions();
+    const std::size_t among = showFolders && folders > 0 ? std::min(folders, held.size()) : held.size();
+    const data::EditionInfo* newest = held.front();
+    for (std::size_t i = 0; i < among; ++i)
+        if (std::string_view(held[i]->classification) == held.front()->classification && held[i]->year > newest->year)
+            newest = held[i];
+    if ((showFolders && folders > 0) || !data_->Select(shown))
+        if (!data_->Select(newest->id)) data_->Open();
     editionSwitch_->SetEditions(data_->Editions());
+    // The tree panel grows to hold a switch of more editions whole: its
+    // row's new width is laid out first, then the splitter places its parts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    splitter_->refresh();
+    splitter_->SetShare(splitter_->Share());
     about_->SetEditions(data_->Editions());
     source_->ShowSource(folder_, !builtin_.empty());
     SetTabOrder();
@@ -498,7 +506,7 @@ void MainWindow::UseFolder(OpenedFolder& opened) {
     // ProgramEditions puts the folder's editions first, in their order.
     std::vector<std::unique_ptr<data::Edition>> tables = std::move(opened.tables);
     ReplaceEditions(std::make_unique<ClassificationData>(std::move(sources), std::move(tables)),
-                    std::move(opened.editions), opened.folder);
+                    std::move(opened.editions), opened.folder, true);
     folderSetting_ = opened.folder;
     FollowEdition(startTick);
 }
@@ -512,7 +520,7 @@ void MainWindow::UseBuiltinEditions() {
     if (folder_.isEmpty()) return;
     const std::uint32_t startTick = platform_.tickCount();
     ReplaceEditions(std::make_unique<ClassificationData>(builtin_, std::vector<std::unique_ptr<data::Edition>>{}), {},
-                    QString());
+                    QString(), false);
     FollowEdition(startTick);
 }
 
@@ -533,7 +541,7 @@ void MainWindow::OpenFolderAtStart(const QString& folder) {
             OpenedFolder opened = ReadClassificationFolder(folder, source_->CacheFolder());
             std::vector<data::EditionSource> sources = editions::ProgramEditions(opened.editions, builtin_);
             ReplaceEditions(std::make_unique<ClassificationData>(std::move(sources), std::move(opened.tables)),
-                            std::move(opened.editions), opened.folder);
+                            std::move(opened.editions), opened.folder, false);
             return;
         } catch (const std::exception& e) {
             notice = QString::fromUtf8("Błąd w folderze „%1”: klasyfikacje wbudowane").arg(name);

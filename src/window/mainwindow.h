@@ -128,11 +128,13 @@ protected:
 private:
     MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent,
                EditionOrigins origins = {});
-    // Puts the editions in place of those shown, keeping the one shown where
-    // they hold it; their images are held by storage (or outlive the window).
-    // FollowEdition then shows the tree and the last search in them.
+    // Puts the editions in place of those shown, showing a folder's own
+    // newest (showFolders), else keeping the one shown where they hold it;
+    // their images are held by storage, the folder's editions, which come
+    // first (or outlive the window). FollowEdition then shows the tree and
+    // the last search in them.
     void ReplaceEditions(std::unique_ptr<ClassificationData> data, std::vector<data::LoadedEdition> storage,
-                         const QString& folder);
+                         const QString& folder, bool showFolders);
     // The folder the settings file names, opened at the start: one that is
     // gone or faulty leaves the built-in editions, told in the status line.
     void OpenFolderAtStart(const QString& folder);

@@ -145,6 +145,32 @@ TEST_F(SourceTest, TheOfficesWorkbooksOpenFromTheStatusLineAndShowTheirEditionsA
     EXPECT_TRUE(sys.errors.isEmpty()) << sys.errors.join('\n').toStdString();
 }
 
+// A folder that adds a PKWiU edition of its own (editions.ini): the switch
+// offers it beside the built-in editions, and it is the one shown.
+TEST_F(SourceTest, AFolderWithAFurtherEditionAddsItBesideTheBuiltInOnes) {
+    CreateAll();
+    Show();
+    Search("01.11.11");
+    sys.folderAnswer = kFixtures + "/pkwiu-office";
+    Choose("Otwórz klasyfikację…");
+    WaitForFolder();
+    EXPECT_TRUE(sys.errors.isEmpty()) << sys.errors.join('\n').toStdString();
+    EXPECT_EQ(EditionIds(), (QStringList{"2008", "2015", "pkd2007", "pkd2025", "pkwiu2099"}));
+    EXPECT_EQ(std::string(w->Edition().id), "pkwiu2099");
+    auto* newest = EditionButton("pkwiu2099");
+    ASSERT_TRUE(newest);
+    EXPECT_TRUE(newest->isChecked() && newest->isVisible());
+    EXPECT_EQ(newest->text(), "2099");
+    // Newest first in the switch: 2099, 2015, 2008.
+    EXPECT_LT(newest->mapTo(w.get(), QPoint()).x(), EditionButton("2015")->mapTo(w.get(), QPoint()).x());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Results().Searching(); }));
+    EXPECT_GT(Rows(), 0);
+    EXPECT_EQ(Heading(0), "2099");
+    // The tree panel's row still holds the switch whole.
+    const QRect area(w->Editions().mapTo(&w->Tree(), QPoint()), w->Editions().size());
+    EXPECT_LE(area.right(), w->Tree().width() - 1);
+}
+
 TEST_F(SourceTest, ADamagedFolderIsNamedWithItsFileAndRowAndChangesNothing) {
     QTemporaryDir damaged;
     const QString folder = DamagedCopy(damaged, "office-csv", "KluczePKD_2007_2025.csv", "62.01.Z", "62.01.ZZ");
