@@ -83,6 +83,17 @@ TEST_F(SourceTest, TheOfficesWorkbooksOpenFromTheStatusLineAndShowTheirEditionsA
     EXPECT_GT(button->mapTo(w.get(), QPoint()).x(),
               w->Editions().Classifications()->mapTo(w.get(), QPoint()).x());
     EXPECT_TRUE(w->Source().BuiltinAction()->isChecked());
+    // The keyboard opens its menu too (which runs until it is closed).
+    button->setFocus();
+    QStringList items;
+    QTimer::singleShot(200, button, [button, &items] {
+        QMenu* menu = button->menu();
+        if (!menu->isVisible()) return;
+        for (QAction* a : menu->actions()) items << a->text();
+        menu->hide();
+    });
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(items, (QStringList{U("Otwórz klasyfikację…"), U("Klasyfikacje wbudowane")}));
     Search("62.01.Z");
     EXPECT_EQ(std::string(w->Edition().id), "2008");
 
