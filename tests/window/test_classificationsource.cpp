@@ -112,6 +112,12 @@ TEST_F(SourceTest, TheOfficesWorkbooksOpenFromTheStatusLineAndShowTheirEditionsA
     EXPECT_TRUE(w->Source().Reading());
     EXPECT_FALSE(w->Source().OpenAction()->isEnabled());
     EXPECT_EQ(std::string(w->Edition().id), "2008");
+    // Meanwhile the window answers: a search runs in the edition shown.
+    Search("01.11.1");
+    EXPECT_GT(Rows(), 0);
+    EXPECT_EQ(Cell(0, 0), "01.11.1");
+    EXPECT_TRUE(w->Source().Reading());
+    Search("62.01.Z");
     WaitForFolder();
     EXPECT_TRUE(sys.errors.isEmpty()) << sys.errors.join('\n').toStdString();
     EXPECT_EQ(w->Folder(), folder);
