@@ -86,6 +86,8 @@ MainWindow::~MainWindow() {
     // them; the tables go before the child widgets.
     tree_->Clear();
     pages_->Clear();
+    // A folder's tables go before the images they are read from.
+    data_.reset();
 }
 
 void MainWindow::PrepareFirstPaint() {
