@@ -800,6 +800,41 @@ TEST(WindowSettings, EachWordIsWrittenOnlyWhenOnOrAlreadyInTheFile) {
     }
 }
 
+// The folder whose classifications the window shows: nothing until one (or
+// the built-in classifications) is chosen; then the folder, or empty for the
+// built-in ones, read back as written, Polish letters in code page 1250.
+TEST(WindowSettings, TheDataFolderIsWrittenOnlyOnceChosenAndReadBackAsWritten) {
+    const std::string main = "[Main]\r\nLast=\r\nLastFolder=\r\n\r\n";
+    const std::string options = "[Options]\r\ncbCollapseOthers=1\r\ncbIgnoreDiacritics=0\r\n";
+    const std::string folder = "/home/ksi\xEAgowa/Pobrane/PKD";
+    struct Case {
+        const char* name;
+        std::string before;                  // the [Options] keys before the start
+        std::optional<std::string> read;     // what the start reads
+        std::optional<std::string> chosen;   // at the close
+        std::string after;                   // the [Options] keys after the close
+    };
+    const Case cases[] = {
+        {"never chosen: as before", "", std::nullopt, std::nullopt, ""},
+        {"a folder chosen", "", std::nullopt, folder, "DataFolder=" + folder + "\r\n"},
+        {"kept", "DataFolder=" + folder + "\r\n", folder, folder, "DataFolder=" + folder + "\r\n"},
+        {"the built-in ones chosen again", "DataFolder=" + folder + "\r\n", folder, "", "DataFolder=\r\n"},
+        {"built-in, read back", "DataFolder=\r\n", "", "", "DataFolder=\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch s;
+        WriteBytes(s.dir / "taksor.ini", main + options + c.before);
+        SettingsFiles files(s.dir / "taksor.ini");
+        MainWindowSettings values = ReadMainWindowSettings(files.Settings(), true, false);
+        EXPECT_EQ(values.dataFolder, c.read);
+        values.dataFolder = c.chosen;
+        WriteMainWindowSettings(files.Settings(), values);
+        files.Save();
+        EXPECT_EQ(ReadBytes(s.dir / "taksor.ini"), main + options + c.after);
+    }
+}
+
 // The encoding of saved files and the tree panel's share: the window's
 // defaults unless the file names a value it can take; written only when
 // they are not the defaults or the file names them already.

@@ -7,16 +7,24 @@
 #include "data/builtin.h"
 #include "data/foldercache.h"
 
+#include <span>
 #include <vector>
 
 namespace taksor::editions {
 
-inline std::vector<data::EditionSource> ProgramEditions(const std::vector<data::LoadedEdition>& folderEditions) {
+// The same with the built-in editions given (the window's library is handed
+// them by the program).
+inline std::vector<data::EditionSource> ProgramEditions(const std::vector<data::LoadedEdition>& folderEditions,
+                                                        std::span<const data::EditionSource> builtin) {
     std::vector<data::EditionSource> sources;
     for (const data::LoadedEdition& e : folderEditions) sources.push_back(e.Source());
     if (sources.empty() || data::OnlyAddedEditions(folderEditions))
-        for (const data::EditionSource& e : data::BuiltinEditions()) sources.push_back(e);
+        for (const data::EditionSource& e : builtin) sources.push_back(e);
     return sources;
+}
+
+inline std::vector<data::EditionSource> ProgramEditions(const std::vector<data::LoadedEdition>& folderEditions) {
+    return ProgramEditions(folderEditions, data::BuiltinEditions());
 }
 
 } // namespace taksor::editions

@@ -236,13 +236,20 @@ int main(int argc, char** argv) {
                   << taksor::cli::Message(taksor::cli::SystemLanguage(), "cannot open the window: %1", {error}) << '\n';
         return 1;
     }
-    const std::vector<taksor::data::EditionSource> sources = taksor::editions::ProgramEditions(folderEditions);
-    std::vector<TaksorEditionData> editions;
-    for (const auto& e : sources)
-        editions.push_back({e.info->id, e.info->name, e.info->previousName, e.info->codeCaption,
-                            e.info->previousCaption, e.images.positions.data(), e.images.positions.size(),
-                            e.images.key.data(), e.images.key.size(), e.info->manifestText});
+    const auto handed = [](const std::vector<taksor::data::EditionSource>& sources) {
+        std::vector<TaksorEditionData> editions;
+        for (const auto& e : sources)
+            editions.push_back({e.info->id, e.info->name, e.info->previousName, e.info->codeCaption,
+                                e.info->previousCaption, e.images.positions.data(), e.images.positions.size(),
+                                e.images.key.data(), e.images.key.size(), e.info->manifestText});
+        return editions;
+    };
+    const std::vector<TaksorEditionData> editions = handed(taksor::editions::ProgramEditions(folderEditions));
+    const std::vector<TaksorEditionData> builtin = handed(taksor::data::BuiltinEditions());
+    const auto folder = taksor::cli::WindowDataFolder(args);
+    const std::string dataFolder = folder ? taksor::data::ShownPath(*folder) : std::string();
     const std::string_view lexicon = taksor::wordforms::BuiltinLexiconText();
-    const TaksorWindowData data{editions.data(), editions.size(), lexicon.data(), lexicon.size()};
+    const TaksorWindowData data{editions.data(), editions.size(), lexicon.data(), lexicon.size(),
+                                builtin.data(),  builtin.size(),  folder ? dataFolder.c_str() : nullptr};
     return window.run(argc, argv, &data);
 }

@@ -71,6 +71,7 @@ MainWindowSettings ReadMainWindowSettings(const IniFile& ini, const MainWindowSe
     s.textScale = ReadNumber(ini, "TextScale", defaults.textScale, MainWindowSettings::kMinTextScale,
                              MainWindowSettings::kMaxTextScale);
     ReadDetailsPane(ini, s, defaults);
+    if (ini.KeyExists("Options", "DataFolder")) s.dataFolder = ini.ReadText("Options", "DataFolder", "");
     return s;
 }
 
@@ -107,6 +108,7 @@ void WriteMainWindowSettings(IniFile& ini, const MainWindowSettings& values, con
         ini.KeyExists("Options", "DetailsPane"))
         ini.WriteText("Options", "DetailsPane", std::string(values.detailsShown ? "shown," : "hidden,") +
                                                     std::to_string(values.detailsShare));
+    if (values.dataFolder) ini.WriteText("Options", "DataFolder", *values.dataFolder);
 }
 
 SettingsFiles::SettingsFiles(std::filesystem::path settingsFile) {

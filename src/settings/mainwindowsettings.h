@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <list>
+#include <optional>
 #include <string>
 
 namespace taksor::settings {
@@ -44,6 +45,11 @@ struct MainWindowSettings {
     // key is already there.
     bool detailsShown = false;
     int detailsShare = kDefaultDetailsShare;
+    // [Options] DataFolder: the folder whose classifications the window
+    // shows, empty for the built-in ones; nothing when the file names none.
+    // Written only once a folder or the built-in classifications have been
+    // chosen (or when the file names it already).
+    std::optional<std::string> dataFolder{};
 
     // The tree panel's width at the window's design width: 232 of 672
     // pixels; shares outside the range read as this one.

@@ -5,6 +5,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace taksor::views {
 
@@ -154,13 +156,21 @@ void TableControl::PaintGridAndFrame() {
         const int y = rowViewportPosition(r) + rowHeight(r) - 1;
         painter.drawLine(0, y, width - 1, y);
     }
-    const int top = rowViewportPosition(first);
-    const int bottom = rowViewportPosition(last) + rowHeight(last) - 1;
+    // The column lines stop at a row whose one cell spans every column (a
+    // caption band), which stays one unbroken band.
+    std::vector<std::pair<int, int>> runs; // [top, bottom] of the rows between bands
+    const int columns = model_->columnCount();
+    for (int r = first; r <= last; ++r) {
+        if (columns > 1 && columnSpan(r, 0) >= columns) continue;
+        const int y = rowViewportPosition(r);
+        if (!runs.empty() && runs.back().second + 1 == y) runs.back().second = y + rowHeight(r) - 1;
+        else runs.emplace_back(y, y + rowHeight(r) - 1);
+    }
     const QHeaderView* header = horizontalHeader();
     for (int s = 0; s < header->count(); ++s) {
         if (header->isSectionHidden(s)) continue;
         const int x = header->sectionViewportPosition(s) + header->sectionSize(s) - 1;
-        painter.drawLine(x, top, x, bottom);
+        for (const auto& [top, bottom] : runs) painter.drawLine(x, top, x, bottom);
     }
     const QModelIndex current = currentIndex();
     if (current.isValid() && current.row() >= first && current.row() <= last)

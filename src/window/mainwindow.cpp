@@ -3,9 +3,11 @@
 #include "common/elapsed.h"
 #include "editions/classificationdata.h"
 #include "editions/counterparts.h"
+#include "editions/programeditions.h"
 #include "views/tablecontrol.h"
 #include "views/treecontrol.h"
 #include "window/aboutpanel.h"
+#include "window/classificationsource.h"
 #include "window/classificationtreepanel.h"
 #include "window/detailspane.h"
 #include "window/editionswitch.h"
@@ -22,6 +24,9 @@
 #include "window/windowsettings.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QToolButton>
 #include <QStatusBar>
 #include <QCloseEvent>
 #include <QCheckBox>
@@ -51,13 +56,23 @@ MainWindow::MainWindow(Platform platform, std::unique_ptr<data::Edition> tables,
 
 MainWindow::MainWindow(Platform platform, std::vector<data::EditionSource> editions,
                        std::vector<std::unique_ptr<data::Edition>> tables, QWidget* parent)
-    : MainWindow(std::move(platform), std::make_unique<ClassificationData>(std::move(editions), std::move(tables)),
-                 parent) {}
+    : MainWindow(std::move(platform), std::move(editions), std::move(tables), EditionOrigins{}, parent) {}
 
-MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent)
+MainWindow::MainWindow(Platform platform, std::vector<data::EditionSource> editions,
+                       std::vector<std::unique_ptr<data::Edition>> tables, EditionOrigins origins, QWidget* parent)
+    : MainWindow(std::move(platform), std::make_unique<ClassificationData>(editions, std::move(tables)), parent,
+                 [&] {
+                     // Without a folder of their own the editions given are the built-in ones.
+                     if (origins.builtin.empty() && origins.dataFolder.isEmpty()) origins.builtin = editions;
+                     return std::move(origins);
+                 }()) {}
+
+MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent,
+                       EditionOrigins origins)
     : QMainWindow(parent), platform_(std::move(platform)),
       guard_([this](const QString& message) { platform_.errorBox(this, message); }), data_(std::move(data)),
-      settings_(std::make_unique<WindowSettings>(platform_)) {
+      settings_(std::make_unique<WindowSettings>(platform_)), builtin_(std::move(origins.builtin)),
+      folder_(origins.dataFolder), commandLineFolder_(!origins.dataFolder.isEmpty()) {
     // The settings file's section of the window's placement is named after it.
     setObjectName("FormMain");
     InitPictures();
@@ -79,6 +94,8 @@ MainWindow::~MainWindow() {
     // them; the tables go before the child widgets.
     tree_->Clear();
     pages_->Clear();
+    // A folder's tables go before the images they are read from.
+    data_.reset();
 }
 
 void MainWindow::PrepareFirstPaint() {
@@ -145,6 +162,11 @@ void MainWindow::CreateParts() {
     // window of their own for a moment.
     status_ = std::make_unique<StatusLine>(*this);
     statusBar()->addPermanentWidget(editionSwitch_->Classifications());
+    // Beside it, where the classifications come from: the built-in ones or
+    // a folder of the office's files the user opens.
+    source_ = new ClassificationSource(*this, platform_, guard_);
+    statusBar()->addPermanentWidget(source_->Button());
+    source_->ShowSource(folder_, !builtin_.empty());
     editionSwitch_->SetEditions(data_->Editions());
     tree_->AddToButtonRow(editionSwitch_, 8);
     splitter->addWidget(resultsSplitter_);
@@ -175,6 +197,18 @@ void MainWindow::ConnectParts() {
             guard_.Slot([this] { pages_->ShowPage(ResultPages::OptionsPage); }));
     connect(editionSwitch_, &EditionSwitch::editionChosen, this,
             [this](const std::string& id) { guard_.Run([&] { SwitchEdition(id); }); });
+    source_->OnOpened = [this](OpenedFolder& opened) { UseFolder(opened); };
+    source_->OnBuiltin = [this] { UseBuiltinEditions(); };
+    source_->OnStartFolder = [this] {
+        // The folder shown, else the one last opened, else where the user's
+        // downloads go (the office's files come from its web site), else the
+        // documents folder.
+        if (!folder_.isEmpty()) return folder_;
+        if (folderSetting_ && !folderSetting_->isEmpty()) return *folderSetting_;
+        const QString downloads = platform_.downloadsFolder ? platform_.downloadsFolder() : QString();
+        if (!downloads.isEmpty() && QFileInfo(downloads).isDir()) return downloads;
+        return platform_.documentsFolder ? platform_.documentsFolder() : QString();
+    };
     // A click on a result opens the tree at its code, and so does moving
     // through the results by the keys. A key held down moves the row many
     // times a second: the tree follows at most every 50 ms, not once per
@@ -249,6 +283,7 @@ void MainWindow::SetTabOrder() {
     for (QWidget* button : editionSwitch_->Buttons()) chain.push_back(button);
     chain.push_back(&tree_->View());
     for (QWidget* button : editionSwitch_->ClassificationButtons()) chain.push_back(button);
+    chain.push_back(source_->Button());
     for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
@@ -479,16 +514,20 @@ void MainWindow::SwitchEdition(const std::string& id) {
     const data::Edition& before = data_->Tables();
     const std::string located = tree_->FocusedCode();
     if (!data_->Select(id)) return;
-    ShowEdition();
     // The tree opens at the counterpart of the position it was open at.
     const std::vector<editions::Counterpart> counterparts = editions::Counterparts(before, data_->Tables(), located);
+    FollowEdition(startTick, counterparts.empty() ? std::string() : counterparts.front().position.code);
+}
+
+void MainWindow::FollowEdition(std::uint32_t startTick, const std::string& locate) {
+    ShowEdition();
     // A tree not yet built is built from the edition shown when its time
     // comes.
     if (treeBuilt_ || tree_->Building()) {
         tree_->Clear();
         tree_->Build(*data_, [this] { TreeBuilt(); });
     }
-    LocateWhenBuilt(counterparts.empty() ? std::string() : counterparts.front().position.code);
+    LocateWhenBuilt(locate);
     if (lastSearch_) {
         pages_->Clear();
         ShowSearch(*lastSearch_, [this, startTick](const search::SearchResult&) { ShowElapsed(startTick); });
@@ -549,6 +588,94 @@ void MainWindow::ShowFocusedDetails() {
     else details_->ShowDetails(editions::DetailsOf(*data_, code));
 }
 
+void MainWindow::ReplaceEditions(std::unique_ptr<ClassificationData> data, std::vector<data::LoadedEdition> storage,
+                                 const QString& folder, bool showFolders) {
+    const std::string shown = data_->Info().id;
+    const std::size_t folders = storage.size();
+    // The results and a tree build under way read the tables shown.
+    pages_->Clear();
+    const bool treeWanted = treeBuilt_ || tree_->Building();
+    tree_->Clear();
+    data_ = std::move(data);
+    // The old images go only after the tables read from them.
+    folderEditions_ = std::move(storage);
+    folder_ = folder;
+    // A folder just opened shows its own newest edition (of its first
+    // classification; its editions come first). Otherwise the edition shown
+    // stays where the new ones hold it, else the newest of the first
+    // classification, as the switch shows them.
+    const std::vector<const data::EditionInfo*> held = data_->Editions();
+    const std::size_t among = showFolders && folders > 0 ? std::min(folders, held.size()) : held.size();
+    const data::EditionInfo* newest = held.front();
+    for (std::size_t i = 0; i < among; ++i)
+        if (std::string_view(held[i]->classification) == held.front()->classification && held[i]->year > newest->year)
+            newest = held[i];
+    if ((showFolders && folders > 0) || !data_->Select(shown))
+        if (!data_->Select(newest->id)) data_->Open();
+    editionSwitch_->SetEditions(data_->Editions());
+    // The tree panel grows to hold a switch of more editions whole: its
+    // row's new width is laid out first, then the splitter places its parts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    splitter_->refresh();
+    splitter_->SetShare(splitter_->Share());
+    about_->SetEditions(data_->Editions());
+    source_->ShowSource(folder_, !builtin_.empty());
+    SetTabOrder();
+    treeBuilt_ = treeWanted; // FollowEdition builds the new one then
+}
+
+void MainWindow::UseFolder(OpenedFolder& opened) {
+    const std::uint32_t startTick = platform_.tickCount();
+    std::vector<data::EditionSource> sources = editions::ProgramEditions(opened.editions, builtin_);
+    // ProgramEditions puts the folder's editions first, in their order.
+    std::vector<std::unique_ptr<data::Edition>> tables = std::move(opened.tables);
+    ReplaceEditions(std::make_unique<ClassificationData>(std::move(sources), std::move(tables)),
+                    std::move(opened.editions), opened.folder, true);
+    folderSetting_ = opened.folder;
+    FollowEdition(startTick, std::string());
+}
+
+void MainWindow::UseBuiltinEditions() {
+    if (builtin_.empty()) return;
+    // Chosen while they are shown, they stay; a folder kept in the settings
+    // file (one gone at the start) is no longer opened.
+    if (folder_.isEmpty() && (!folderSetting_ || folderSetting_->isEmpty())) return;
+    folderSetting_ = QString();
+    if (folder_.isEmpty()) return;
+    const std::uint32_t startTick = platform_.tickCount();
+    ReplaceEditions(std::make_unique<ClassificationData>(builtin_, std::vector<std::unique_ptr<data::Edition>>{}), {},
+                    QString(), false);
+    FollowEdition(startTick, std::string());
+}
+
+void MainWindow::OpenFolderAtStart(const QString& folder) {
+    // At the start a folder that is gone (a stick taken out, a folder moved)
+    // or no longer reads is told in the status line, not in a message box:
+    // the built-in editions are shown, and the settings file keeps the
+    // folder until another choice.
+    // The status line says it in a few words, which leave the window its
+    // width; the source button's hint has the whole path and the fault.
+    const QString name = ShortenedText(QFileInfo(QDir::cleanPath(folder)).fileName(), 20);
+    QString notice, fault;
+    if (!QFileInfo(folder).isDir()) {
+        notice = QString::fromUtf8("Brak folderu „%1”: klasyfikacje wbudowane").arg(name);
+        fault = QString::fromUtf8("Nie ma folderu %1").arg(QDir::toNativeSeparators(folder));
+    } else {
+        try {
+            OpenedFolder opened = ReadClassificationFolder(folder, source_->CacheFolder());
+            std::vector<data::EditionSource> sources = editions::ProgramEditions(opened.editions, builtin_);
+            ReplaceEditions(std::make_unique<ClassificationData>(std::move(sources), std::move(opened.tables)),
+                            std::move(opened.editions), opened.folder, false);
+            return;
+        } catch (const std::exception& e) {
+            notice = QString::fromUtf8("Błąd w folderze „%1”: klasyfikacje wbudowane").arg(name);
+            fault = FolderFaultMessage(folder, QString::fromUtf8(e.what()));
+        }
+    }
+    status_->Set(Cp(notice), StatusMode::Replace);
+    source_->ShowSource(folder_, !builtin_.empty(), fault);
+}
+
 void MainWindow::LocateSymbol(const std::string& code) { tree_->Locate(code, options_->CollapseOthers()); }
 
 void MainWindow::LocateFocusedRow() {
@@ -567,6 +694,10 @@ void MainWindow::LoadSettings() {
     options_->Store(defaults);
     defaults.saveEncoding = platform_.fileEncoding ? platform_.fileEncoding() : SystemFileEncoding();
     const settings::MainWindowSettings v = settings_->Load(defaults);
+    if (v.dataFolder) folderSetting_ = Qs(*v.dataFolder);
+    // The folder the command line gives wins over the one last opened.
+    if (!commandLineFolder_ && folderSetting_ && !folderSetting_->isEmpty() && !builtin_.empty())
+        OpenFolderAtStart(*folderSetting_);
     // The edition the file names, else the default one; one not held
     // leaves the first given.
     if (!data_->Select(v.edition.empty() ? std::string(data::DefaultEdition().id) : v.edition)) data_->Open();
@@ -594,6 +725,7 @@ void MainWindow::SaveSettings() {
     v.detailsShare = std::clamp(static_cast<int>(std::lround(resultsSplitter_->Share() * 1000)),
                                 settings::MainWindowSettings::kMinDetailsShare,
                                 settings::MainWindowSettings::kMaxDetailsShare);
+    if (folderSetting_) v.dataFolder = Cp(*folderSetting_);
     settings_->Save(v);
 }
 

@@ -23,10 +23,13 @@ class QTimer;
 #include <vector>
 
 namespace taksor::editions { class ClassificationData; }
+namespace taksor::data { struct LoadedEdition; }
 
 namespace taksor::window {
 
 class AboutPanel;
+class ClassificationSource;
+struct OpenedFolder;
 using editions::ClassificationData;
 class ClassificationTreePanel;
 class DetailsPane;
@@ -39,6 +42,15 @@ class ShareSplitter;
 class StatusLine;
 class TextScaler;
 class WindowSettings;
+
+// Where the editions given to the window come from: the program's built-in
+// editions (offered again after a folder's), and the data folder given on
+// the command line, whose editions are the ones given (it wins over the
+// folder the settings file names).
+struct EditionOrigins {
+    std::vector<data::EditionSource> builtin; // none: the editions given are the built-in ones
+    QString dataFolder;
+};
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -55,6 +67,10 @@ public:
     // settings file names, else the default edition, else the first.
     MainWindow(Platform platform, std::vector<data::EditionSource> editions,
                std::vector<std::unique_ptr<data::Edition>> tables = {}, QWidget* parent = nullptr);
+    // The same, and where they come from: a folder the settings file names
+    // is opened at the start unless the command line gave one.
+    MainWindow(Platform platform, std::vector<data::EditionSource> editions,
+               std::vector<std::unique_ptr<data::Edition>> tables, EditionOrigins origins, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     SearchBar& Search() const { return *searchBar_; }
@@ -65,6 +81,7 @@ public:
     const StatusLine& Status() const { return *status_; }
     EditionSwitch& Editions() const { return *editionSwitch_; }
     DetailsPane& Details() const { return *details_; }
+    ClassificationSource& Source() const { return *source_; }
     // What the edition shown is called and the captions of its results.
     const data::EditionInfo& Edition() const;
 
@@ -108,6 +125,14 @@ public:
     // as the table's menu item "Pokaż w …" does: the edition shown, the
     // tree open at the one counterpart, or a search that lists several.
     void ShowInEdition(const std::string& id);
+    // The folder whose classifications are shown; empty for the built-in ones.
+    const QString& Folder() const { return folder_; }
+    // Shows the editions of a folder read whole (ClassificationSource), in
+    // place of those shown, as opening it from the menu does; the settings
+    // file keeps the folder.
+    void UseFolder(OpenedFolder& opened);
+    // Shows the built-in editions again; the settings file keeps the choice.
+    void UseBuiltinEditions();
 
 protected:
     bool event(QEvent* e) override;
@@ -116,7 +141,21 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent);
+    MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent,
+               EditionOrigins origins = {});
+    // Puts the editions in place of those shown, showing a folder's own
+    // newest (showFolders), else keeping the one shown where they hold it;
+    // their images are held by storage, the folder's editions, which come
+    // first (or outlive the window). FollowEdition then shows the tree and
+    // the last search in them.
+    void ReplaceEditions(std::unique_ptr<ClassificationData> data, std::vector<data::LoadedEdition> storage,
+                         const QString& folder, bool showFolders);
+    // The folder the settings file names, opened at the start: one that is
+    // gone or faulty leaves the built-in editions, told in the status line.
+    void OpenFolderAtStart(const QString& folder);
+    // What follows a change of the edition shown: the tree and the last
+    // search of the new one.
+    void FollowEdition(std::uint32_t startTick, const std::string& locate);
     void PrepareFirstPaint();
     void SetUpIcon();
     void CreateParts();
@@ -155,6 +194,12 @@ private:
     ExportMenus* exports_ = nullptr;
     AboutPanel* about_ = nullptr;
     EditionSwitch* editionSwitch_ = nullptr;
+    ClassificationSource* source_ = nullptr;
+    std::vector<data::EditionSource> builtin_;        // the program's built-in editions
+    std::vector<data::LoadedEdition> folderEditions_; // the images of a folder's editions shown
+    QString folder_;                                  // their folder; empty: the built-in ones
+    std::optional<QString> folderSetting_;            // [Options] DataFolder, once named or chosen
+    bool commandLineFolder_ = false;
     QTimer* locateTimer_ = nullptr; // the tree follows the table's keys
     ShareSplitter* splitter_ = nullptr;
     ShareSplitter* resultsSplitter_ = nullptr; // the pages over the details pane

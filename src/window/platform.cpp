@@ -135,11 +135,24 @@ Platform Platform::System() {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return dialog.selectedFiles().constFirst();
     };
+    p.chooseFolder = [](QWidget* owner, const QString& startFolder) {
+        // Qt's own dialog, as for saving: it speaks Polish with the
+        // toolkit's translation. Files are listed too, so that the user sees
+        // the folder holds the workbooks.
+        QFileDialog dialog(owner, QString::fromUtf8("Otwórz klasyfikację — folder z plikami GUS"), startFolder);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, false);
+        dialog.setSizeGripEnabled(true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return dialog.selectedFiles().constFirst();
+    };
     p.screenSize = [] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().size() : QSize(1024, 768);
     };
     p.documentsFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); };
+    p.downloadsFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); };
     p.screens = [] {
         std::vector<QRect> areas;
         for (const QScreen* screen : QGuiApplication::screens()) areas.push_back(screen->availableGeometry());

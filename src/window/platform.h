@@ -32,6 +32,9 @@ struct Platform {
     std::function<QString(QWidget* owner, const QString& startFolder)> saveFileName;
     // The same for a CSV file (its own file type); unset: saveFileName.
     std::function<QString(QWidget* owner, const QString& startFolder)> saveCsvFileName;
+    // Modal folder dialog (a classification's files): the chosen folder, or
+    // empty when cancelled.
+    std::function<QString(QWidget* owner, const QString& startFolder)> chooseFolder;
     std::function<QSize()> screenSize;                 // the primary screen, in pixels
     // Every screen's area for windows (less the system's panels), in
     // desktop pixels; unset: the primary screen's size at 0, 0.
@@ -40,6 +43,9 @@ struct Platform {
     // The user's documents folder, where an installed program's first save
     // dialog opens; unset or empty: the program's folder.
     std::function<QString()> documentsFolder;
+    // The user's downloads folder, where the folder dialog first opens;
+    // unset, empty or missing: the documents folder.
+    std::function<QString()> downloadsFolder;
     std::function<void(QWidget* owner, const QString& message)> errorBox;
     // The encoding saved files have until the user chooses one: the one the
     // system's own programs read.

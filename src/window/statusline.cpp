@@ -17,6 +17,8 @@ StatusLine::StatusLine(QMainWindow& window) {
     bar_->setSizeGripEnabled(true);
     text_ = new QLabel(bar_);
     text_->setFont(Tahoma(16));
+    // A long text is cut at the line's end; it never widens the window.
+    text_->setMinimumWidth(1);
     bar_->addWidget(text_, 1);
     window.setStatusBar(bar_);
 }

@@ -49,10 +49,10 @@ public:
 
 // The editions handed over by the program, each matched with the window's
 // own description of it (an edition the window does not know is left out).
-std::vector<taksor::data::EditionSource> Editions(const TaksorWindowData& data) {
+std::vector<taksor::data::EditionSource> Editions(const TaksorEditionData* handed, size_t count) {
     std::vector<taksor::data::EditionSource> editions;
-    for (size_t i = 0; i < data.editionCount; ++i) {
-        const TaksorEditionData& e = data.editions[i];
+    for (size_t i = 0; i < count; ++i) {
+        const TaksorEditionData& e = handed[i];
         const taksor::data::EditionInfo* info = taksor::data::FindEdition(e.id);
         // An edition the window does not know, or knows otherwise (a data
         // folder's own description of it), is taken as the program gives it.
@@ -82,7 +82,10 @@ const taksor::wordforms::Lexicon& taksor::wordforms::BuiltinLexicon() {
 
 extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const TaksorWindowData* data) {
     handedLexicon = std::string_view(data->wordforms ? data->wordforms : "", data->wordforms ? data->wordformsSize : 0);
-    const std::vector<taksor::data::EditionSource> editions = Editions(*data);
+    const std::vector<taksor::data::EditionSource> editions = Editions(data->editions, data->editionCount);
+    taksor::window::EditionOrigins origins;
+    origins.builtin = Editions(data->builtin, data->builtinCount);
+    if (data->dataFolder) origins.dataFolder = QString::fromUtf8(data->dataFolder);
     if (editions.empty()) return 1;
     // The default edition's tables are read while the toolkit starts, off
     // the window's thread; another edition is read when it is first shown
@@ -117,7 +120,8 @@ extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const Ta
     // The sizes a window starts with (see MainWindow); dialogs take them too.
     QApplication::setWindowIcon(taksor::window::ApplicationIcon(taksor::window::kStartIconLargest));
     try {
-        taksor::window::MainWindow form(taksor::window::Platform::System(), editions, early.TakeAllTables());
+        taksor::window::MainWindow form(taksor::window::Platform::System(), editions, early.TakeAllTables(),
+                                        std::move(origins));
         form.show();
         form.activateWindow();
         const int status = QApplication::exec();

@@ -24,13 +24,20 @@ struct TaksorEditionData {
 };
 
 // The editions the window may show, the default one first (at least one),
-// and the word forms' lexicon (data/wordforms.txt as built in), which the
+// where they come from, and the word forms' lexicon (data/wordforms.txt as built in), which the
 // library does not carry itself.
 struct TaksorWindowData {
     const TaksorEditionData* editions;
     size_t editionCount;
     const char* wordforms;
     size_t wordformsSize;
+    // The editions built into the program, which the window offers again
+    // after a folder's, and the data folder the command line gave (UTF-8),
+    // whose editions those above are, or null: it wins over the folder the
+    // settings file names.
+    const TaksorEditionData* builtin;
+    size_t builtinCount;
+    const char* dataFolder;
 };
 
 // Opens the window and runs it to the end; returns the exit status.

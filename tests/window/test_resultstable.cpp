@@ -666,3 +666,46 @@ TEST_F(WindowTest, TheNoticeOfNoResultsQuotesALongTextShortened) {
     EXPECT_TRUE(notice.endsWith(U("…”"))) << notice.toStdString();
     EXPECT_LE(notice.size(), 80);
 }
+
+// A caption band (the rows found through the key, the further block) is one
+// band across the table: the columns' lines stop at it, in an edition with
+// the note's column as in one without.
+TEST_F(EditionTest, TheColumnsLinesStopAtACaptionBand) {
+    CreateWithEditions(data::BuiltinEditions());
+    Show();
+    w->resize(900, 400);
+    struct Case {
+        const char* edition;
+        const char* text;
+    };
+    for (const Case& c : {Case{"2015", "01.11.11"}, Case{"pkd2025", "62.01.Z"}}) {
+        SCOPED_TRACE(c.edition);
+        w->SwitchEdition(c.edition);
+        SearchToTheEnd(U(c.text));
+        const int columns = Table()->Model()->columnCount({});
+        int band = -1;
+        for (int r = 0; r < Table()->Model()->rowCount({}) && band < 0; ++r)
+            if (Table()->columnSpan(r, 0) == columns) band = r;
+        ASSERT_GE(band, 0);
+        const int row = band + 1; // a row found through the key
+        const QImage shown = Table()->viewport()->grab().toImage();
+        const QRgb grid = Table()->palette().color(QPalette::Dark).rgb();
+        // The share of a row's height at x that is the grid's colour.
+        auto lineAt = [&](int r, int x) {
+            const int top = Table()->rowViewportPosition(r), height = Table()->rowHeight(r);
+            int drawn = 0;
+            for (int y = top; y < top + height - 1; ++y) drawn += shown.pixel(x, y) == grid;
+            return drawn == height - 1;
+        };
+        const QHeaderView* header = Table()->horizontalHeader();
+        int edges = 0;
+        for (int s = 0; s + 1 < header->count(); ++s) {
+            const int x = header->sectionViewportPosition(s) + header->sectionSize(s) - 1;
+            if (x >= shown.width()) continue;
+            ++edges;
+            EXPECT_TRUE(lineAt(row, x)) << "column " << s;
+            EXPECT_FALSE(lineAt(band, x)) << "column " << s;
+        }
+        EXPECT_GE(edges, 2);
+    }
+}

@@ -169,7 +169,7 @@ TEST_F(WindowTest, TabReachesEveryButtonInOrderAndTheirKeysWork) {
     }
     EXPECT_EQ(order, (QStringList{"SearchButton", "PageTab0", "PageTab1", "PageTab2", "ResultsExportButton",
                                   "ResultsTable", "CollapseTreeButton", "ExpandTreeButton", "TreeExportButton",
-                                  "AboutButton", "ClassificationTree", "SearchBox"}));
+                                  "AboutButton", "ClassificationTree", "ClassificationSourceButton", "SearchBox"}));
     // The options page in sight: Tab goes through its check boxes instead
     // of the table.
     w->Results().ShowPage(ResultPages::OptionsPage);

@@ -92,11 +92,14 @@ struct FakeSystem {
     QStringList errors;
     QStringList dialogFolders;
     QString dialogAnswer; // empty: the user cancels
+    QStringList folderDialogs; // where each folder dialog opened
+    QString folderAnswer;      // the folder chosen; empty: the user cancels
     bool realDialog = false; // the program's own save dialog instead of the answer
     FileEncoding encoding = FileEncoding::Cp1250; // the system's own for saved files
     QSize screen{1920, 1080};
     std::vector<QRect> screens; // every screen's area; none: the primary screen's at 0, 0
     QString documents;          // the user's documents folder; empty: none known
+    QString downloads;          // the user's downloads folder; empty: none known
     bool errorsFail = false;    // an error shown fails the test
 
     window::Platform Platform() {
@@ -115,9 +118,14 @@ struct FakeSystem {
             if (realDialog) return window::Platform::System().saveFileName(owner, start);
             return dialogAnswer;
         };
+        p.chooseFolder = [this](QWidget*, const QString& start) {
+            folderDialogs << start;
+            return folderAnswer;
+        };
         p.screenSize = [this] { return screen; };
         p.screens = [this] { return screens.empty() ? std::vector<QRect>{QRect(QPoint(0, 0), screen)} : screens; };
         p.documentsFolder = [this] { return documents; };
+        p.downloadsFolder = [this] { return downloads; };
         p.programPath = [this] { return folder.filePath("taksor"); };
         p.errorBox = [this](QWidget*, const QString& m) {
             errors << m;
