@@ -345,20 +345,35 @@ TEST(CommandLine, IgnoringDiacriticsFindsPolishWordsTypedWithoutTheirLetters) {
 }
 
 TEST(CommandLine, EditionChoosesTheTablesAndTheCaptions) {
+    // The exact search lists as it always has; without it a partial pair
+    // says so in the note column.
+    const Outcome exact = Taksor({"--edition", "2015", "--search", "41.00.10", "--exact"});
+    EXPECT_EQ(exact.status, 0) << exact.err.toStdString();
+    EXPECT_EQ(exact.out, "\n"
+                         "2015         2008             grupowanie\n"
+                         "----------------------------------------\n"
+                         "41.00.11.0   41.00.10.0*      Budynki mieszkalne jednorodzinne\n"
+                         "41.00.12.0   41.00.10.0*      Budynki o dwóch mieszkaniach\n"
+                         "41.00.13.0   41.00.10.0*      Budynki o trzech i więcej mieszkaniach\n"
+                         "41.00.14.0   41.00.10.0*      Budynki zbiorowego zamieszkania\n");
+    EXPECT_EQ(exact.err, "Znaleziono 4 rekordy\n");
     const Outcome r = Taksor({"--edition", "2015", "--search", "41.00.10"});
-    EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "\n"
-                     "2015         2008             grupowanie\n"
+                     "2015         2008             grupowanie | zakres\n"
                      "----------------------------------------\n"
-                     "41.00.11.0   41.00.10.0*      Budynki mieszkalne jednorodzinne\n"
-                     "41.00.12.0   41.00.10.0*      Budynki o dwóch mieszkaniach\n"
-                     "41.00.13.0   41.00.10.0*      Budynki o trzech i więcej mieszkaniach\n"
-                     "41.00.14.0   41.00.10.0*      Budynki zbiorowego zamieszkania\n");
+                     "41.00.11.0   41.00.10.0*      Budynki mieszkalne jednorodzinne | częściowo\n"
+                     "41.00.12.0   41.00.10.0*      Budynki o dwóch mieszkaniach | częściowo\n"
+                     "41.00.13.0   41.00.10.0*      Budynki o trzech i więcej mieszkaniach | częściowo\n"
+                     "41.00.14.0   41.00.10.0*      Budynki zbiorowego zamieszkania | częściowo\n");
     EXPECT_EQ(r.err, "Znaleziono 4 rekordy\n");
-    const Outcome table = Taksor({"--search", "28.92.23", "--table", "--edition", "2015"});
+    const Outcome table = Taksor({"--search", "28.92.23", "--table", "--edition", "2015", "--exact"});
     EXPECT_EQ(table.out, "28.92.23\t\tPodbijarki mechaniczne i walce drogowe, samobieżne\n"
                          "28.92.23.0\t28.92.24.0\tPodbijarki mechaniczne i walce drogowe, samobieżne\n"
                          "28.92.22.0\t28.92.23.0*\tRówniarki i niwelatory samobieżne; zgarniarki samobieżne\n");
+    EXPECT_EQ(Taksor({"--search", "28.92.23", "--table", "--edition", "2015"}).out,
+              "28.92.23\t\tPodbijarki mechaniczne i walce drogowe, samobieżne\t\n"
+              "28.92.23.0\t28.92.24.0\tPodbijarki mechaniczne i walce drogowe, samobieżne\t\n"
+              "28.92.22.0\t28.92.23.0*\tRówniarki i niwelatory samobieżne; zgarniarki samobieżne\tczęściowo\n");
     const Outcome tree = Taksor({"--edition", "2015", "--tree"});
     EXPECT_EQ(tree.status, 0);
     EXPECT_EQ(tree.out.count('\n'), 8759);
@@ -396,14 +411,15 @@ TEST(CommandLine, DataFolderOffersTheEditionsItHolds) {
     both.Write("pkwiu2015.tsv", k2015);
     both.Write("pkwiu2015-2008.tsv", k2015Key);
 
-    const QByteArray report2015 = "2015         2008             grupowanie\n"
+    // The key's row that would list 01.11 again with the same texts is
+    // left out.
+    const QByteArray report2015 = "2015         2008             grupowanie | zakres\n"
                                   "----------------------------------------\n"
                                   "01.1                          ROŚLINY\n"
-                                  "01.11        01.11*           Zboża\n"
+                                  "01.11        01.11*           Zboża | częściowo\n"
                                   "\n"
-                                  "2015         2008             grupowanie\n"
+                                  "2015         2008             grupowanie | zakres\n"
                                   "----------------------------------------\n"
-                                  "01.11        01.11*           Zboża\n"
                                   "01.11        01.12            Zboża\n";
     // The folder's only edition is the default; an edition asked for is used.
     EXPECT_EQ(Taksor({"--data", only2015.Path(), "--search", "01.1"}).out, report2015);

@@ -425,9 +425,9 @@ TEST(FolderEditions, AFolderAddsAnEditionOfItsOwn) {
     const Outcome r = Taksor({"--data", (kFixtures / "pkwiu-office").string(), "--edition", "pkwiu2099", "--search",
                           "01.11.11", "--table"});
     EXPECT_EQ(r.status, 0) << r.err;
-    // The position, then the row found through the key (its 2008 code).
-    EXPECT_EQ(r.out, "01.11.11\t\tPszenica durum\t\n01.11.11.0\t01.11.11.0\tPszenica durum\t\n"
-                     "01.11.11.0\t01.11.11.0\tPszenica durum\t\n");
+    // The positions; the row the key would list again with the same texts
+    // is left out.
+    EXPECT_EQ(r.out, "01.11.11\t\tPszenica durum\t\n01.11.11.0\t01.11.11.0\tPszenica durum\t\n");
     // The built-in editions stay beside one the folder adds.
     EXPECT_EQ(Taksor({"--data", (kFixtures / "pkwiu-office").string(), "--edition", "2015", "--search", "01.11.11"}).out,
               Taksor({"--edition", "2015", "--search", "01.11.11"}).out);

@@ -103,9 +103,9 @@ private:
 // note, a column of its own ("zakres").
 class PrintSink : public search::SearchSink {
 public:
-    PrintSink(const data::Edition& edition, LineWriter& writer, bool table)
-        : table_(table), reader_(edition), writer_(writer),
-          report_(edition.Info(), [this](const std::string& l) { writer_.Line(l); }),
+    PrintSink(const data::Edition& edition, LineWriter& writer, bool table, bool exactOnly)
+        : table_(table), reader_(edition, exactOnly), writer_(writer),
+          report_(edition.Info(), [this](const std::string& l) { writer_.Line(l); }, reader_.Columns()),
           rows_([this](const std::string& l) { writer_.Line(l); }) {}
     void BeginBlock(int block) override {
         if (!table_) report_.BeginBlock(block);
@@ -364,13 +364,13 @@ int WriteOutput(const Request& r, editions::ClassificationData& held, std::ostre
             writer.Finish();
             return 0;
         }
-        PrintSink sink(held.Tables(), writer, r.table);
+        PrintSink sink(held.Tables(), writer, r.table, r.options.exactOnly);
         // Characters outside code page 1250 match nothing.
         const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(r.text));
         const search::SearchOptions& options = r.options;
         const bool further = !options.exactOnly && search::WantsFurtherBlock(trimmed);
         if (further) sink.KeepCodes();
-        const auto result = held.Search(trimmed, sink, options);
+        auto result = held.Search(trimmed, sink, options);
         data::Edition& edition = held.Tables();
         search::FurtherBlock block;
         const search::FurtherSearch furtherSearch(edition);

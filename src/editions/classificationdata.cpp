@@ -68,6 +68,7 @@ public:
     RowsSink(search::FoundRows& rows, const std::atomic<bool>* stop) : rows_(rows), stop_(stop) {}
     void BeginBlock(int) override {}
     void AddRow(int block, std::size_t row) override { rows_.Add(block, row); }
+    void AlsoThroughKey(std::size_t index) override { rows_.MarkAlsoThroughKey(index); }
     bool Stopped() const override { return stop_ && stop_->load(std::memory_order_relaxed); }
 
 private:
@@ -80,7 +81,7 @@ private:
 search::SearchResult ClassificationData::FindRows(const std::string& text, search::FoundRows& rows,
                                                   const search::SearchOptions& options, const std::atomic<bool>* stop) {
     data::Edition& tables = Tables();
-    rows = search::FoundRows(tables);
+    rows = search::FoundRows(tables, options.exactOnly);
     RowsSink sink(rows, stop);
     search::SearchResult result = search::RunSearch(tables, text, sink, options);
     // Only a search that gets a further block waits for its index.
