@@ -374,6 +374,19 @@ TEST(CommandLine, EditionChoosesTheTablesAndTheCaptions) {
               "28.92.23\t\tPodbijarki mechaniczne i walce drogowe, samobieżne\t\n"
               "28.92.23.0\t28.92.24.0\tPodbijarki mechaniczne i walce drogowe, samobieżne\t\n"
               "28.92.22.0\t28.92.23.0*\tRówniarki i niwelatory samobieżne; zgarniarki samobieżne\tczęściowo\n");
+    // A PKWiU 2004 code: the 2015 positions through the key of PKWiU 2008,
+    // under their caption.
+    const Outcome chain = Taksor({"--edition", "2015", "--search", "01.11.13"});
+    EXPECT_EQ(chain.out, "\n"
+                         "znalezione przez kod PKWiU 2004 „01.11.13” (przez PKWiU 2008): 2\n"
+                         "----------------------------------------\n"
+                         "01.11.20.0   01.11.20.0       Kukurydza (z wyłączeniem kukurydzy cukrowej i pastewnej)"
+                         " | przez PKWiU 2008 01.11.20.0, częściowo\n"
+                         "01.64.10.0   01.64.10.0       USŁUGI ZWIĄZANE Z OBRÓBKĄ NASION DLA CELÓW ROZMNAŻANIA ROŚLIN"
+                         " | przez PKWiU 2008 01.64.10.0, częściowo\n");
+    EXPECT_EQ(chain.err, "Znaleziono 2 rekordy\n");
+    EXPECT_EQ(Taksor({"--edition", "2015", "--search", "01.11.13", "--exact"}).err,
+              "Znaleziono 0 rekordów\n");
     const Outcome tree = Taksor({"--edition", "2015", "--tree"});
     EXPECT_EQ(tree.status, 0);
     EXPECT_EQ(tree.out.count('\n'), 8759);

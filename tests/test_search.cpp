@@ -4,6 +4,7 @@
 #include "data/builtin.h"
 #include "editions/classificationdata.h"
 #include "export/printers.h"
+#include "search/chain.h"
 #include "search/search.h"
 
 #include <gtest/gtest.h>
@@ -578,9 +579,11 @@ TEST(Search2015, CodesDescriptionsAndTheKeyTo2008) {
 
 // Beyond PKWiU 2008, outside an exact search: a row that the key would list
 // a second time with the same texts is listed once (and marked as found
-// through the key too), a partial pair's note reads "częściowo", and the count is of the rows listed. PKWiU 2008 and exact searches list as
+// through the key too), a partial pair's note reads "częściowo", a code of
+// PKWiU 2004 finds the 2015 positions through the key of PKWiU 2008, and
+// the count is of the rows listed. PKWiU 2008 and exact searches list as
 // they always have.
-TEST(Search2015, RowsOnceWithTheirNotes) {
+TEST(Search2015, RowsOnceWithTheirNotesAndThroughTheChainOfKeys) {
     struct Row {
         int block;
         std::string code, previous, description, note;
@@ -611,6 +614,14 @@ TEST(Search2015, RowsOnceWithTheirNotes) {
           {0, "41.00.12.0", "41.00.10.0*", "Budynki o dwóch mieszkaniach", partly, true},
           {0, "41.00.13.0", "41.00.10.0*", "Budynki o trzech i więcej mieszkaniach", partly, true},
           {0, "41.00.14.0", "41.00.10.0*", "Budynki zbiorowego zamieszkania", partly, true}}},
+        // A PKWiU 2004 code: 01.11.13 is 2008 01.11.20.0 and 01.64.10.0
+        // (both in part), each the 2015 code of the same number.
+        {"2015", "01.11.13", false,
+         {{3, "01.11.20.0", "01.11.20.0", "Kukurydza (z wyłączeniem kukurydzy cukrowej i pastewnej)",
+           "przez PKWiU 2008 01.11.20.0, częściowo"},
+          {3, "01.64.10.0", "01.64.10.0", "USŁUGI ZWIĄZANE Z OBRÓBKĄ NASION DLA CELÓW ROZMNAŻANIA ROŚLIN",
+           "przez PKWiU 2008 01.64.10.0, częściowo"}}},
+        {"2015", "01.11.13", true, {}},
         // PKWiU 2008 lists a row twice, and the key's rows only.
         {"2008", "01.11.11", false,
          {{0, "01.11.11", "", "Pszenica durum", ""},
@@ -646,4 +657,11 @@ TEST(Search2015, RowsOnceWithTheirNotes) {
         EXPECT_EQ(r.count, static_cast<int>(c.rows.size())) << what;
         EXPECT_EQ(r.message, search::CountMessage(r.count)) << what;
     }
+    // The chain block's caption and a row's hint name both steps.
+    ASSERT_TRUE(held.Select("2015"));
+    search::FoundRows found;
+    held.FindRows("01.11.13", found, {});
+    ASSERT_NE(found.Chain(), nullptr);
+    EXPECT_EQ(U8(found.Chain()->Caption()), "znalezione przez kod PKWiU 2004 „01.11.13” (przez PKWiU 2008): 2");
+    EXPECT_EQ(U8(found.Chain()->Hint(0)), "znaleziono przez kod PKWiU 2004 01.11.13 i PKWiU 2008 01.11.20.0");
 }

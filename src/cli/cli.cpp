@@ -10,6 +10,7 @@
 #include "editions/programeditions.h"
 #include "export/exporttext.h"
 #include "export/printers.h"
+#include "search/chain.h"
 #include "search/further.h"
 #include "search/search.h"
 #include "search/suggest.h"
@@ -111,6 +112,8 @@ public:
         if (!table_) report_.BeginBlock(block);
     }
     void AddRow(int block, std::size_t row) override {
+        // Kept, for the chain block to pass over the pairs shown.
+        if (block < search::kFurtherBlock) reader_.Add(block, row);
         const data::ResultRow cells = reader_.RowAt(block, row);
         if (keepCodes_) shown_.insert(std::string(cells[data::Column::Code]));
         if (table_) rows_.Row(cells);
@@ -119,6 +122,23 @@ public:
     // Keeps the codes of the rows printed, for the further block to pass over.
     void KeepCodes() { keepCodes_ = true; }
     bool Shown(std::string_view code) const { return shown_.count(std::string(code)) > 0; }
+
+    // The chain block of a code search, after the others, as the further
+    // block is printed; the number of its rows.
+    std::size_t PrintChain(const data::Edition& through, const search::SearchResult& result,
+                           const search::SearchOptions& options, const exporting::LineOut& out) {
+        if (!search::AddChainBlock(through, result, options, reader_)) return 0;
+        const search::ChainBlock& chain = *reader_.Chain();
+        if (!table_) {
+            std::string line;
+            for (std::size_t i = 0; i < exporting::ReportBlockHeadLines(search::kChainBlock); ++i) {
+                exporting::ReportBlockHeadLine(search::kChainBlock, i, chain.Caption(), line);
+                out(line);
+            }
+        }
+        for (std::size_t i = 0; i < chain.Size(); ++i) AddRow(search::kChainBlock, i);
+        return chain.Size();
+    }
 
     // The further block: in the report after an empty line under a caption
     // of its own; in the table its rows after the others.
@@ -371,6 +391,13 @@ int WriteOutput(const Request& r, editions::ClassificationData& held, std::ostre
         const bool further = !options.exactOnly && search::WantsFurtherBlock(trimmed);
         if (further) sink.KeepCodes();
         auto result = held.Search(trimmed, sink, options);
+        if (!options.exactOnly && result.ran && result.query.codeSearch)
+            if (const data::Edition* through = held.Through())
+                if (const std::size_t chained =
+                        sink.PrintChain(*through, result, options, [&writer](const std::string& l) { writer.Line(l); })) {
+                    result.count += static_cast<int>(chained);
+                    result.message = search::CountMessage(result.count);
+                }
         data::Edition& edition = held.Tables();
         search::FurtherBlock block;
         const search::FurtherSearch furtherSearch(edition);

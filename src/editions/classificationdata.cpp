@@ -1,5 +1,6 @@
 #include "editions/classificationdata.h"
 
+#include "search/chain.h"
 #include "search/further.h"
 
 #include <stdexcept>
@@ -84,11 +85,34 @@ search::SearchResult ClassificationData::FindRows(const std::string& text, searc
     rows = search::FoundRows(tables, options.exactOnly);
     RowsSink sink(rows, stop);
     search::SearchResult result = search::RunSearch(tables, text, sink, options);
+    if (!(stop && stop->load(std::memory_order_relaxed))) AddChainBlock(result, options, rows);
     // Only a search that gets a further block waits for its index.
     if (!options.exactOnly && result.ran && search::WantsFurtherBlock(result.text) &&
         !(stop && stop->load(std::memory_order_relaxed)))
         search::AddFurtherBlock(Further(), result, options, rows);
     return result;
+}
+
+const data::Edition* ClassificationData::Through() {
+    const std::string_view previous = Info().previousId;
+    if (previous.empty()) return nullptr;
+    // Read as the other editions are for the suggestions, perhaps on the
+    // search's thread.
+    const std::lock_guard lock(furtherMutex_);
+    for (Held& h : held_)
+        if (h.info != &Info() && previous == h.info->fullId && *h.info->previousId) return &Read(h);
+    return nullptr;
+}
+
+void ClassificationData::AddChainBlock(search::SearchResult& result, const search::SearchOptions& options,
+                                       search::FoundRows& rows) {
+    if (options.exactOnly || !result.ran || !result.query.codeSearch) return;
+    const data::Edition* through = Through();
+    if (!through) return;
+    if (const std::size_t added = search::AddChainBlock(*through, result, options, rows)) {
+        result.count += static_cast<int>(added);
+        result.message = search::CountMessage(result.count);
+    }
 }
 
 const search::FurtherSearch& ClassificationData::Further() {

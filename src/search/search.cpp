@@ -5,6 +5,7 @@
 #include "data/edition.h"
 #include "data/pattern.h"
 #include "data/table.h"
+#include "search/chain.h"
 
 #include <cstdio>
 #include <type_traits>
@@ -291,6 +292,13 @@ data::ResultRow FoundRows::RowAt(int block, std::size_t row, bool lookups) const
     r.columns = columns_;
     const bool notes = columns_ > data::Index(Column::Note);
     if (notes) lookups = true; // the note follows the pair
+    if (block == kChainBlock && chain_) {
+        // The edition's pair the chain led to, with the chain's note.
+        const ChainBlock::Row& link = chain_->rows[row];
+        data::ResultRow r = RowAt(1, link.key, lookups);
+        if (r.columns > data::Index(data::Column::Note)) r[data::Column::Note] = link.note;
+        return r;
+    }
     if (block != 1) { // the positions' rows: block 0 and the further block
         r[Column::Code] = edition_->positions.TextAt(symbol_, row);
         if (lookups) r[Column::PreviousCode] = LookupText(edition_->key, keyCode_, r[Column::Code], keyPrevious_);

@@ -19,6 +19,7 @@ namespace taksor::data { class Edition; }
 namespace taksor::search {
 
 struct FurtherBlock; // search/further.h
+struct ChainBlock;   // search/chain.h
 
 // The block of FoundRows that holds the further block's rows (positions'
 // rows, after the exact search's blocks 0 and 1).
@@ -88,9 +89,15 @@ public:
     // with them for the rows' hints and marks; null for none.
     void SetFurther(std::shared_ptr<const FurtherBlock> further) { further_ = std::move(further); }
     const FurtherBlock* Further() const { return further_.get(); }
+    // The chain block whose rows stand after the key's (block kChainBlock;
+    // a row there is its index in the chain block), kept with them.
+    void SetChain(std::shared_ptr<const ChainBlock> chain) { chain_ = std::move(chain); }
+    const ChainBlock* Chain() const { return chain_.get(); }
+
 private:
     const data::Edition* edition_ = nullptr;
     std::shared_ptr<const FurtherBlock> further_;
+    std::shared_ptr<const ChainBlock> chain_;
     int symbol_ = -1, desc_ = -1, keyCode_ = -1, keyPrevious_ = -1, keyNote_ = -1;
     std::size_t columns_ = data::kBaseColumnCount;
     std::vector<Row> rows_;
