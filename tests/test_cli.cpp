@@ -506,6 +506,11 @@ TEST(CommandLine, TheFurtherBlockFollowsTheExactRowsAndExactLeavesItOut) {
         EXPECT_EQ(Taksor({"--search", pasted}).out, Taksor({"--search", "01.11.11"}).out) << pasted;
     EXPECT_EQ(Taksor({"--search", "PKWiU 01.11.11", "--exact"}).out, "");
 
+    // A code of another edition, PKWiU's in PKD too: named with its option.
+    EXPECT_EQ(Taksor({"--edition", "pkd2025", "--search", "62.01.11.0"}).err,
+              "Znaleziono 0 rekordów\nBrak wyników dla „62.01.11.0”\n"
+              "  w PKWiU 2008: 1 rekord (--edition 2008)\n  w PKWiU 2015: 1 rekord (--edition 2015)\n");
+
     // Nothing at all: what could help, on standard error.
     const Outcome none = Taksor({"--search", "zzqqxxvv"});
     EXPECT_EQ(none.out, "");

@@ -339,7 +339,8 @@ std::string Records(std::size_t n) {
 
 // What a search that found nothing at all tried, and what could help
 // (code page 1250 lines, see search::WhatCouldHelp); another edition is
-// one built in, of the same classification, and only without a data folder.
+// one built in that search::OffersEdition names, and only without a data
+// folder.
 std::string NothingFound(const Request& r, const data::Edition& edition, const search::FurtherSearch& further,
                          const std::string& text, const search::SearchOptions& options) {
     std::vector<std::unique_ptr<data::BuiltinEdition>> tables;
@@ -347,8 +348,7 @@ std::string NothingFound(const Request& r, const data::Edition& edition, const s
     std::vector<search::OtherEdition> others;
     if (!r.dataDir)
         for (const data::EditionInfo& other : data::KnownEditions()) {
-            if (&other == &edition.Info() || std::string_view(other.classification) != edition.Info().classification)
-                continue;
+            if (&other == &edition.Info() || !search::OffersEdition(edition.Info(), other, text)) continue;
             tables.push_back(std::make_unique<data::BuiltinEdition>(other.id));
             searches.push_back(std::make_unique<search::FurtherSearch>(*tables.back()));
             others.push_back({tables.back().get(), searches.back().get()});

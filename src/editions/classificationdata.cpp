@@ -143,7 +143,7 @@ std::vector<search::Suggestion> ClassificationData::WhatCouldHelp(const std::str
         const std::lock_guard lock(furtherMutex_);
         for (std::size_t i = 0; i < held_.size(); ++i) {
             Held& h = held_[i];
-            if (i == current_ || std::string_view(h.info->classification) != Info().classification) continue;
+            if (i == current_ || !search::OffersEdition(Info(), *h.info, text)) continue;
             const data::Edition& tables = Read(h);
             if (!h.further) h.further = std::make_unique<search::FurtherSearch>(tables);
             others.push_back({&tables, h.further.get()});

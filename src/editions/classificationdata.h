@@ -76,8 +76,8 @@ public:
     void PrepareFurtherBlock();
     // What could help a search for this trimmed text (code page 1250) that
     // found nothing at all in the shown edition (search::WhatCouldHelp),
-    // looking also in the other editions held of the same classification
-    // (their tables read and their words indexed, if not yet).
+    // looking also in the other editions held that search::OffersEdition
+    // names (their tables read and their words indexed, if not yet).
     std::vector<search::Suggestion> WhatCouldHelp(const std::string& text, const search::SearchOptions& options);
 
 private:
