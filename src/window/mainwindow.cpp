@@ -401,7 +401,7 @@ const data::EditionInfo& MainWindow::Edition() const { return data_->Info(); }
 
 void MainWindow::ShowEdition() {
     const data::EditionInfo& edition = data_->Info();
-    pages_->Table().ShowEdition(edition);
+    pages_->Table().ShowEdition(edition, options_->Search().exactOnly);
     editionSwitch_->ShowCurrent(edition.id);
 }
 
