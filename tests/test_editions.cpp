@@ -428,6 +428,13 @@ TEST(FolderEditions, AFolderAddsAnEditionOfItsOwn) {
     // The positions; the row the key would list again with the same texts
     // is left out.
     EXPECT_EQ(r.out, "01.11.11\t\tPszenica durum\t\n01.11.11.0\t01.11.11.0\tPszenica durum\t\n");
+    // Its key leads to PKWiU 2008, whose key leads on to PKWiU 2004: a 2004
+    // code finds its position through both.
+    EXPECT_EQ(Taksor({"--data", (kFixtures / "pkwiu-office").string(), "--edition", "pkwiu2099", "--search",
+                      "01.11.13", "--table"})
+                  .out,
+              "01.11.20.0\t01.11.20.0\tKukurydza (z wyłączeniem kukurydzy cukrowej i pastewnej)"
+              "\tprzez PKWiU 2008 01.11.20.0, częściowo\n");
     // The built-in editions stay beside one the folder adds.
     EXPECT_EQ(Taksor({"--data", (kFixtures / "pkwiu-office").string(), "--edition", "2015", "--search", "01.11.11"}).out,
               Taksor({"--edition", "2015", "--search", "01.11.11"}).out);
