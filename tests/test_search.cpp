@@ -663,5 +663,5 @@ TEST(Search2015, RowsOnceWithTheirNotesAndThroughTheChainOfKeys) {
     held.FindRows("01.11.13", found, {});
     ASSERT_NE(found.Chain(), nullptr);
     EXPECT_EQ(U8(found.Chain()->Caption()), "znalezione przez kod PKWiU 2004 „01.11.13” (przez PKWiU 2008): 2");
-    EXPECT_EQ(U8(found.Chain()->Hint(0)), "znaleziono przez kod PKWiU 2004 01.11.13 i PKWiU 2008 01.11.20.0");
+    EXPECT_EQ(U8(found.Chain()->Hint(0)), "znaleziono przez kod PKWiU 2004 01.11.13 i PKWiU 2008 01.11.20.0 (częściowo)");
 }

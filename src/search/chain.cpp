@@ -28,8 +28,10 @@ std::string ChainBlock::Hint(std::size_t i) const {
     const data::Table& key = through->key;
     const std::string_view from = WithoutPartialMark(key.TextAt(key.FieldIndex(through->Info().keyPreviousField), rows[i].through));
     const std::string_view by = key.TextAt(key.FieldIndex(through->Info().keyCodeField), rows[i].through);
+    const std::string_view note = rows[i].note;
+    const bool partly = note.size() >= sizeof kPartly - 1 && note.substr(note.size() - (sizeof kPartly - 1)) == kPartly;
     return "znaleziono przez kod " + std::string(through->Info().previousName) + " " + std::string(from) + " i " +
-           through->Info().name + " " + std::string(by);
+           through->Info().name + " " + std::string(by) + (partly ? std::string(" (") + kPartly + ")" : std::string());
 }
 
 ChainBlock FindChain(const data::Edition& edition, const data::Edition& through, const SearchResult& result,

@@ -36,7 +36,8 @@ struct ChainBlock {
     // PKWiU 2004 „01.11.13” (przez PKWiU 2008): 1".
     std::string Caption() const;
     // The hint of the block's row i (code page 1250): "znaleziono przez kod
-    // PKWiU 2004 01.11.13 i PKWiU 2008 01.11.20.0".
+    // PKWiU 2004 01.11.13 i PKWiU 2008 01.11.20.0", and " (częściowo)" for
+    // a chain with a partial pair.
     std::string Hint(std::size_t i) const;
 };
 

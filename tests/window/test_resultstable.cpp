@@ -707,7 +707,7 @@ TEST_F(EditionTest, BeyondTheFirstEditionRowsStandOnceWithTheirNotesAndChains) {
     EXPECT_EQ(Cell(0, 0), U("znalezione przez kod PKWiU 2004 „01.11.13” (przez PKWiU 2008): 2"));
     EXPECT_TRUE(table.FoundThroughChain(1));
     EXPECT_EQ(Cell(1, 3), U("przez PKWiU 2008 01.11.20.0, częściowo"));
-    EXPECT_EQ(RowHint(1), U("znaleziono przez kod PKWiU 2004 01.11.13 i PKWiU 2008 01.11.20.0"));
+    EXPECT_EQ(RowHint(1), U("znaleziono przez kod PKWiU 2004 01.11.13 i PKWiU 2008 01.11.20.0 (częściowo)"));
     EXPECT_EQ(Report().mid(0, 3),
               (QStringList{"", U("znalezione przez kod PKWiU 2004 „01.11.13” (przez PKWiU 2008): 2"),
                            QString(40, '-')}));
