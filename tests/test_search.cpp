@@ -657,6 +657,15 @@ TEST(Search2015, RowsOnceWithTheirNotesAndThroughTheChainOfKeys) {
         EXPECT_EQ(r.count, static_cast<int>(c.rows.size())) << what;
         EXPECT_EQ(r.message, search::CountMessage(r.count)) << what;
     }
+    // Keys both ways lead back, no further: PKD 2025's key to PKD 2007 and
+    // the reverse make no chain.
+    for (const char* id : {"pkd2025", "pkd2007"}) {
+        ASSERT_TRUE(held.Select(id));
+        search::FoundRows both;
+        held.FindRows(id == std::string("pkd2025") ? "62.10.A" : "62.01.Z", both, {});
+        EXPECT_EQ(both.Size(), 1u) << id;
+        EXPECT_EQ(both.Chain(), nullptr) << id;
+    }
     // The chain block's caption and a row's hint name both steps.
     ASSERT_TRUE(held.Select("2015"));
     search::FoundRows found;

@@ -3,6 +3,7 @@
 #include "data/edition.h"
 #include "data/resultrow.h"
 
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -42,6 +43,9 @@ ChainBlock FindChain(const data::Edition& edition, const data::Edition& through,
     chain.text = result.text;
     if (!result.ran || !result.query.codeSearch || options.exactOnly || data::KeepsFirstListing(edition.Info()))
         return chain;
+    // Keys both ways (PKD 2007 and PKD 2025): the through edition's key
+    // leads back to this edition, no step further.
+    if (std::string_view(through.Info().previousId) == edition.Info().fullId) return chain;
     const data::Table& key = edition.key;
     const int code = key.FieldIndex(edition.Info().keyCodeField);
     const int previous = key.FieldIndex(edition.Info().keyPreviousField);

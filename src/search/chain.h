@@ -46,7 +46,8 @@ struct ChainBlock {
 // through edition's key pairs with a code beginning with the text, in the
 // order of the through edition's key, each pair once, without the pairs
 // the rows already show (block 0 rows show their code's first pair). Empty
-// for a text that is not a code, with options.exactOnly, or in PKWiU 2008.
+// for a text that is not a code, with options.exactOnly, in PKWiU 2008, and
+// where the through edition's key leads back to the edition.
 ChainBlock FindChain(const data::Edition& edition, const data::Edition& through, const SearchResult& result,
                      const FoundRows& rows, const SearchOptions& options);
 
