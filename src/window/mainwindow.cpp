@@ -453,6 +453,8 @@ void MainWindow::LoadSettings() {
     searchBar_->SelectText();
     exports_->SetLastFolder(Qs(v.lastFolder));
     options_->Load(v);
+    // The table's columns are those of the search options read.
+    pages_->Table().ShowEdition(data_->Info(), options_->Search().exactOnly);
     if (v.treeShare != defaults.treeShare) splitter_->SetShare(v.treeShare / 1000.0);
     ScaleTexts(TextScaleStep(v.textScale));
 }

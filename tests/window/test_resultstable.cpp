@@ -726,3 +726,15 @@ TEST_F(EditionTest, BeyondTheFirstEditionRowsStandOnceWithTheirNotesAndChains) {
     SearchToTheEnd("01.11.13");
     EXPECT_EQ(Rows(), 0);
 }
+
+// The columns at start follow the search options the settings file holds:
+// PKWiU 2015's note column only outside an exact search.
+TEST_F(EditionTest, TheColumnsAtStartFollowTheExactOptionRead) {
+    for (const bool exact : {true, false}) {
+        WriteFile(sys.SettingsFile(), exact ? "[Options]\r\nEdition=2015\r\ncbExactOnly=1\r\n" : "[Options]\r\nEdition=2015\r\n");
+        CreateWithEditions(data::BuiltinEditions(), false);
+        ASSERT_EQ(w->Edition().id, std::string("2015"));
+        EXPECT_EQ(w->Results().Table().ColumnCount(), exact ? 3 : 4) << exact;
+        w.reset();
+    }
+}
