@@ -664,13 +664,15 @@ TEST(Search2015, RowsOnceWithTheirNotesAndThroughTheChainOfKeys) {
         search::FoundRows both;
         held.FindRows(id == std::string("pkd2025") ? "62.10.A" : "62.01.Z", both, {});
         EXPECT_EQ(both.Size(), 1u) << id;
-        EXPECT_EQ(both.Chain(), nullptr) << id;
+        EXPECT_EQ(both.ChainCount(), 0u) << id;
     }
     // The chain block's caption and a row's hint name both steps.
     ASSERT_TRUE(held.Select("2015"));
     search::FoundRows found;
     held.FindRows("01.11.13", found, {});
-    ASSERT_NE(found.Chain(), nullptr);
-    EXPECT_EQ(U8(found.Chain()->Caption()), "znalezione przez kod PKWiU 2004 „01.11.13” (przez PKWiU 2008): 2");
-    EXPECT_EQ(U8(found.Chain()->Hint(0)), "znaleziono przez kod PKWiU 2004 01.11.13 i PKWiU 2008 01.11.20.0 (częściowo)");
+    ASSERT_EQ(found.ChainCount(), 1u);
+    const search::ChainBlock* chain = found.Chain(search::kChainBlock);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(U8(chain->Caption()), "znalezione przez kod PKWiU 2004 „01.11.13” (przez PKWiU 2008): 2");
+    EXPECT_EQ(U8(chain->Hint(0)), "znaleziono przez kod PKWiU 2004 01.11.13 i PKWiU 2008 01.11.20.0 (częściowo)");
 }

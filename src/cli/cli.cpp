@@ -123,21 +123,23 @@ public:
     void KeepCodes() { keepCodes_ = true; }
     bool Shown(std::string_view code) const { return shown_.count(std::string(code)) > 0; }
 
-    // The chain block of a code search, after the others, as the further
-    // block is printed; the number of its rows.
-    std::size_t PrintChain(const data::Edition& through, const search::SearchResult& result,
-                           const search::SearchOptions& options, const exporting::LineOut& out) {
-        if (!search::AddChainBlock(through, result, options, reader_)) return 0;
-        const search::ChainBlock& chain = *reader_.Chain();
-        if (!table_) {
-            std::string line;
-            for (std::size_t i = 0; i < exporting::ReportBlockHeadLines(search::kChainBlock); ++i) {
-                exporting::ReportBlockHeadLine(search::kChainBlock, i, chain.Caption(), line);
-                out(line);
+    // The chain blocks of a code search, after the others, as the further
+    // block is printed; the number of their rows.
+    std::size_t PrintChains(const std::vector<const data::Edition*>& through, const search::SearchResult& result,
+                            const search::SearchOptions& options, const exporting::LineOut& out) {
+        const std::size_t added = search::AddChainBlocks(through, result, options, reader_);
+        for (std::size_t c = 0; c < reader_.ChainCount(); ++c) {
+            const search::ChainBlock& chain = *reader_.Chain(search::kChainBlock + static_cast<int>(c));
+            if (!table_) {
+                std::string line;
+                for (std::size_t i = 0; i < exporting::ReportBlockHeadLines(chain.block); ++i) {
+                    exporting::ReportBlockHeadLine(chain.block, i, chain.Caption(), line);
+                    out(line);
+                }
             }
+            for (std::size_t i = 0; i < chain.Size(); ++i) AddRow(chain.block, i);
         }
-        for (std::size_t i = 0; i < chain.Size(); ++i) AddRow(search::kChainBlock, i);
-        return chain.Size();
+        return added;
     }
 
     // The further block: in the report after an empty line under a caption
@@ -392,12 +394,11 @@ int WriteOutput(const Request& r, editions::ClassificationData& held, std::ostre
         if (further) sink.KeepCodes();
         auto result = held.Search(trimmed, sink, options);
         if (!options.exactOnly && result.ran && result.query.codeSearch)
-            if (const data::Edition* through = held.Through())
-                if (const std::size_t chained =
-                        sink.PrintChain(*through, result, options, [&writer](const std::string& l) { writer.Line(l); })) {
-                    result.count += static_cast<int>(chained);
-                    result.message = search::CountMessage(result.count);
-                }
+            if (const std::size_t chained = sink.PrintChains(held.Through(), result, options,
+                                                             [&writer](const std::string& l) { writer.Line(l); })) {
+                result.count += static_cast<int>(chained);
+                result.message = search::CountMessage(result.count);
+            }
         data::Edition& edition = held.Tables();
         search::FurtherBlock block;
         const search::FurtherSearch furtherSearch(edition);

@@ -54,7 +54,7 @@ bool HasNotes(const EditionInfo& edition);
 // Whether the edition lists its rows as the program always has: PKWiU 2008
 // (its rows, their order, count, report and exports stay as they are).
 // The others, outside an exact search, list no row twice, carry the
-// note column, and follow the keys further (search::AddChainBlock).
+// note column, and follow the keys further (search::AddChainBlocks).
 bool KeepsFirstListing(const EditionInfo& edition);
 // The number of columns the edition shows: the first ColumnCount of
 // kColumns. Outside an exact search (exactOnly false) every edition but

@@ -3,6 +3,7 @@
 #include "search/chain.h"
 #include "search/further.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace taksor::editions {
@@ -93,23 +94,30 @@ search::SearchResult ClassificationData::FindRows(const std::string& text, searc
     return result;
 }
 
-const data::Edition* ClassificationData::Through() {
-    const std::string_view previous = Info().previousId;
-    if (previous.empty()) return nullptr;
+std::vector<const data::Edition*> ClassificationData::Through() {
+    std::vector<const data::Edition*> through;
+    std::vector<std::string_view> met{Info().fullId};
+    const auto wasMet = [&met](std::string_view id) { return std::find(met.begin(), met.end(), id) != met.end(); };
     // Read as the other editions are for the suggestions, perhaps on the
     // search's thread.
     const std::lock_guard lock(furtherMutex_);
-    for (Held& h : held_)
-        if (h.info != &Info() && previous == h.info->fullId && *h.info->previousId) return &Read(h);
-    return nullptr;
+    for (std::string_view next = Info().previousId; !next.empty() && !wasMet(next);) {
+        const auto h = std::find_if(held_.begin(), held_.end(), [next](const Held& h) { return next == h.info->fullId; });
+        if (h == held_.end()) break;
+        met.push_back(next);
+        next = h->info->previousId;
+        if (next.empty() || wasMet(next)) break;
+        through.push_back(&Read(*h));
+    }
+    return through;
 }
 
 void ClassificationData::AddChainBlock(search::SearchResult& result, const search::SearchOptions& options,
                                        search::FoundRows& rows) {
     if (options.exactOnly || !result.ran || !result.query.codeSearch) return;
-    const data::Edition* through = Through();
-    if (!through) return;
-    if (const std::size_t added = search::AddChainBlock(*through, result, options, rows)) {
+    const std::vector<const data::Edition*> through = Through();
+    if (through.empty()) return;
+    if (const std::size_t added = search::AddChainBlocks(through, result, options, rows)) {
         result.count += static_cast<int>(added);
         result.message = search::CountMessage(result.count);
     }

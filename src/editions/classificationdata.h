@@ -52,15 +52,15 @@ public:
     // alone; stop, when given, ends it early once it turns true. Without
     // options.exactOnly the further block of word forms follows the
     // rows (search/further.h), and after a code search the chain block
-    // (AddChainBlock).
+    // blocks (AddChainBlock).
     search::SearchResult FindRows(const std::string& text, search::FoundRows& rows, const search::SearchOptions& options,
                                   const std::atomic<bool>* stop = nullptr);
-    // The edition the shown one's key leads to, its tables read, when it is
-    // held and has a key of its own (the chain's next step; PKWiU 2008 for
-    // PKWiU 2015), else null.
-    const data::Edition* Through();
-    // Adds the chain block of a code search (search::AddChainBlock) after
-    // the rows, its rows in the result's count and message.
+    // The editions held that the shown one's key leads to, key by key, as
+    // far as each has a key that leads to an edition not met on the way,
+    // their tables read: the chain's steps (PKWiU 2008 for PKWiU 2015).
+    std::vector<const data::Edition*> Through();
+    // Adds the chain blocks of a code search (search::AddChainBlocks) after
+    // the rows, their rows in the result's count and message.
     void AddChainBlock(search::SearchResult& result, const search::SearchOptions& options, search::FoundRows& rows);
     // The shown edition's positions, for reading them by row number (see
     // tree::FillTreeFromAllRows); they stay while this object does.

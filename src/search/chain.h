@@ -1,7 +1,8 @@
-// The chain block of a code search: the positions that a code of the
-// edition before the previous one leads to, key by key (a PKWiU 2004 code
-// typed in PKWiU 2015 finds the 2015 positions through PKWiU 2008). Which
-// edition's key leads where is the editions' manifest's ("key to").
+// The chain blocks of a code search: the positions that a code of an
+// edition further back leads to, key by key (a PKWiU 2004 code typed in
+// PKWiU 2015 finds the 2015 positions through PKWiU 2008). Which edition's
+// key leads where is the editions' manifest's ("key to"); each step further
+// back is a block of its own.
 #pragma once
 
 #include "search/search.h"
@@ -13,22 +14,27 @@
 
 namespace taksor::search {
 
-// The block of FoundRows that holds the chain block's rows, after the
-// key's rows (a code search has no further block).
+// The block of FoundRows that holds the first chain block's rows, after
+// the key's rows (a code search has no further block); each chain block
+// after it one more.
 inline constexpr int kChainBlock = 3;
+inline constexpr bool IsChainBlock(int block) { return block >= kChainBlock; }
 
 struct ChainBlock {
     // One pair of the edition's key the chain reached.
     struct Row {
-        std::uint32_t key;     // the row of the edition's key
-        std::uint32_t through; // the row of the previous edition's key that led to its previous code
-        std::string note;      // "przez PKWiU 2008 01.11.20.0" (code page 1250)
+        std::uint32_t key;                // the row of the edition's key
+        std::vector<std::uint32_t> steps; // steps[j]: the row of through[j]'s key on the way
+        std::string note;                 // "przez PKWiU 2008 01.11.20.0" (code page 1250)
     };
     const data::EditionInfo* edition = nullptr; // the edition searched
-    const data::Edition* through = nullptr;     // the previous edition, whose key led on
-    std::string text;                           // the code text (code page 1250)
+    // The editions whose keys led on, the nearest (the one the edition's
+    // key leads to) first; the last one's key took the text.
+    std::vector<const data::Edition*> through;
+    std::string text; // the code text (code page 1250)
     std::vector<Row> rows;
-    std::size_t first = 0; // where the block starts among the FoundRows it was added to
+    int block = kChainBlock; // its rows' block in the FoundRows it was added to
+    std::size_t first = 0;   // where the block starts there
 
     bool Empty() const { return rows.empty(); }
     std::size_t Size() const { return rows.size(); }
@@ -41,19 +47,22 @@ struct ChainBlock {
     std::string Hint(std::size_t i) const;
 };
 
-// The chain block of a code search that found rows (or none) in the
-// edition: the pairs of its key whose previous code is a code that the
-// through edition's key pairs with a code beginning with the text, in the
-// order of the through edition's key, each pair once, without the pairs
-// the rows already show (block 0 rows show their code's first pair). Empty
-// for a text that is not a code, with options.exactOnly, in PKWiU 2008, and
-// where the through edition's key leads back to the edition.
-ChainBlock FindChain(const data::Edition& edition, const data::Edition& through, const SearchResult& result,
-                     const FoundRows& rows, const SearchOptions& options);
+// The chain blocks of a code search that found rows (or none) in the
+// edition, one for each edition the text is taken to be a code of: of
+// through[d]'s previous edition for the block of step d. A block's rows are
+// the pairs of the edition's key that the keys lead to, key by key, from the
+// pairs of through[d]'s key whose previous code begins with the text, in
+// the order of the keys, each pair once, without the pairs the rows and
+// the blocks before already show (block 0 rows show their code's first
+// pair). None for a text that is not a code, with options.exactOnly, in
+// PKWiU 2008, and from a step whose key leads back to an edition on the way
+// (PKD 2007 and PKD 2025 have keys both ways). Empty blocks are left out.
+std::vector<ChainBlock> FindChains(const data::Edition& edition, const std::vector<const data::Edition*>& through,
+                                   const SearchResult& result, const FoundRows& rows, const SearchOptions& options);
 
-// Adds the chain block after the rows (FindChain) as block kChainBlock and
-// keeps it with them; returns the number of its rows.
-std::size_t AddChainBlock(const data::Edition& through, const SearchResult& result, const SearchOptions& options,
-                          FoundRows& rows);
+// Adds the chain blocks after the rows (FindChains), block kChainBlock and
+// on, and keeps them with them; returns the number of their rows.
+std::size_t AddChainBlocks(const std::vector<const data::Edition*>& through, const SearchResult& result,
+                           const SearchOptions& options, FoundRows& rows);
 
 } // namespace taksor::search

@@ -282,6 +282,12 @@ FoundRows::FoundRows(const data::Edition& edition, bool exactOnly)
 
 std::size_t FoundRows::PreviousCodeSize() const { return edition_->key.Fields()[keyPrevious_].size; }
 
+const ChainBlock* FoundRows::Chain(int block) const {
+    for (const auto& chain : chains_)
+        if (chain->block == block) return chain.get();
+    return nullptr;
+}
+
 data::ResultRow FoundRows::RowOf(std::size_t i, bool lookups) const {
     return RowAt(rows_[i].block, rows_[i].row, lookups);
 }
@@ -292,9 +298,9 @@ data::ResultRow FoundRows::RowAt(int block, std::size_t row, bool lookups) const
     r.columns = columns_;
     const bool notes = columns_ > data::Index(Column::Note);
     if (notes) lookups = true; // the note follows the pair
-    if (block == kChainBlock && chain_) {
+    if (const ChainBlock* chain = IsChainBlock(block) ? Chain(block) : nullptr) {
         // The edition's pair the chain led to, with the chain's note.
-        const ChainBlock::Row& link = chain_->rows[row];
+        const ChainBlock::Row& link = chain->rows[row];
         data::ResultRow r = RowAt(1, link.key, lookups);
         if (r.columns > data::Index(data::Column::Note)) r[data::Column::Note] = link.note;
         return r;

@@ -89,15 +89,17 @@ public:
     // with them for the rows' hints and marks; null for none.
     void SetFurther(std::shared_ptr<const FurtherBlock> further) { further_ = std::move(further); }
     const FurtherBlock* Further() const { return further_.get(); }
-    // The chain block whose rows stand after the key's (block kChainBlock;
-    // a row there is its index in the chain block), kept with them.
-    void SetChain(std::shared_ptr<const ChainBlock> chain) { chain_ = std::move(chain); }
-    const ChainBlock* Chain() const { return chain_.get(); }
+    // The chain blocks whose rows stand after the key's (blocks kChainBlock
+    // and on; a row there is its index in its chain block), kept with them.
+    void AddChain(std::shared_ptr<const ChainBlock> chain) { chains_.push_back(std::move(chain)); }
+    // The chain block of the rows of a block, null for none.
+    const ChainBlock* Chain(int block) const;
+    std::size_t ChainCount() const { return chains_.size(); }
 
 private:
     const data::Edition* edition_ = nullptr;
     std::shared_ptr<const FurtherBlock> further_;
-    std::shared_ptr<const ChainBlock> chain_;
+    std::vector<std::shared_ptr<const ChainBlock>> chains_;
     int symbol_ = -1, desc_ = -1, keyCode_ = -1, keyPrevious_ = -1, keyNote_ = -1;
     std::size_t columns_ = data::kBaseColumnCount;
     std::vector<Row> rows_;

@@ -34,7 +34,8 @@ SearchReportLines::SearchReportLines(const data::EditionInfo& edition, std::shar
 
 std::string SearchReportLines::Caption(int block) const {
     if (block == search::kFurtherBlock && rows_->Further()) return search::FurtherCaption(*rows_->Further());
-    if (block == search::kChainBlock && rows_->Chain()) return rows_->Chain()->Caption();
+    if (const search::ChainBlock* chain = search::IsChainBlock(block) ? rows_->Chain(block) : nullptr)
+        return chain->Caption();
     return {};
 }
 

@@ -117,7 +117,7 @@ void ResultsTable::SetColumns(const data::EditionInfo& edition, std::size_t colu
 }
 
 bool ResultsTable::FoundThroughChain(tree::Node row) const {
-    return !IsBand(row) && found_->Block(FoundIndex(row)) == search::kChainBlock && found_->Chain();
+    return !IsBand(row) && search::IsChainBlock(found_->Block(FoundIndex(row)));
 }
 
 std::string_view ResultsTable::CellText(tree::Node row, int column) const {
@@ -171,11 +171,12 @@ void ResultsTable::SetRows(std::shared_ptr<const search::FoundRows> rows, std::s
             keyBand_ = bands_.back().row;
         }
     }
-    // The chain block's rows under a band that names the code, the edition
-    // it was found through and their count.
-    if (const search::ChainBlock* chain = found_->Chain()) {
+    // Each chain block's rows under a band that names the code, the
+    // editions it was found through and their count.
+    for (std::size_t c = 0; c < found_->ChainCount(); ++c) {
+        const search::ChainBlock* chain = found_->Chain(search::kChainBlock + static_cast<int>(c));
         AddBand(chain->first, chain->Caption());
-        chainBand_ = bands_.back().row;
+        if (c == 0) chainBand_ = bands_.back().row;
     }
     // The band before the further block: its caption across the row, and
     // when the exact search found nothing, a word that says so.
@@ -199,9 +200,9 @@ QString ResultsTable::RowHint(tree::Node row, int column, bool cut) const {
         if (!why.isEmpty() && !hint.isEmpty()) hint += QLatin1Char('\n');
         return hint + why;
     }
-    if (found_->Block(f) == search::kChainBlock && found_->Chain()) {
+    if (const search::ChainBlock* chain = search::IsChainBlock(found_->Block(f)) ? found_->Chain(found_->Block(f)) : nullptr) {
         if (!hint.isEmpty()) hint += QLatin1Char('\n');
-        return hint + Qs(found_->Chain()->Hint(f - found_->Chain()->first));
+        return hint + Qs(chain->Hint(f - chain->first));
     }
     const bool throughKey = FoundThroughKey(row);
     if (throughKey || found_->AlsoThroughKey(f)) {

@@ -70,7 +70,8 @@ public:
     bool FoundThroughKey(tree::Node row) const { return !IsBand(row) && found_->Block(FoundIndex(row)) == 1; }
     // Whether the row was found through the chain of keys (search/chain.h).
     bool FoundThroughChain(tree::Node row) const;
-    // The view's row of the band over the chain block's rows, -1 for none.
+    // The view's row of the band over the first chain block's rows, -1 for
+    // none.
     tree::Node ChainBandRow() const { return chainBand_; }
     // The focused row's line (its cells joined by tabs), empty with none.
     std::string FocusedLine() const;
