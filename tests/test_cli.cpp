@@ -345,20 +345,48 @@ TEST(CommandLine, IgnoringDiacriticsFindsPolishWordsTypedWithoutTheirLetters) {
 }
 
 TEST(CommandLine, EditionChoosesTheTablesAndTheCaptions) {
+    // The exact search lists as it always has; without it a partial pair
+    // says so in the note column.
+    const Outcome exact = Taksor({"--edition", "2015", "--search", "41.00.10", "--exact"});
+    EXPECT_EQ(exact.status, 0) << exact.err.toStdString();
+    EXPECT_EQ(exact.out, "\n"
+                         "2015         2008             grupowanie\n"
+                         "----------------------------------------\n"
+                         "41.00.11.0   41.00.10.0*      Budynki mieszkalne jednorodzinne\n"
+                         "41.00.12.0   41.00.10.0*      Budynki o dwóch mieszkaniach\n"
+                         "41.00.13.0   41.00.10.0*      Budynki o trzech i więcej mieszkaniach\n"
+                         "41.00.14.0   41.00.10.0*      Budynki zbiorowego zamieszkania\n");
+    EXPECT_EQ(exact.err, "Znaleziono 4 rekordy\n");
     const Outcome r = Taksor({"--edition", "2015", "--search", "41.00.10"});
-    EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "\n"
-                     "2015         2008             grupowanie\n"
+                     "2015         2008             grupowanie | zakres\n"
                      "----------------------------------------\n"
-                     "41.00.11.0   41.00.10.0*      Budynki mieszkalne jednorodzinne\n"
-                     "41.00.12.0   41.00.10.0*      Budynki o dwóch mieszkaniach\n"
-                     "41.00.13.0   41.00.10.0*      Budynki o trzech i więcej mieszkaniach\n"
-                     "41.00.14.0   41.00.10.0*      Budynki zbiorowego zamieszkania\n");
+                     "41.00.11.0   41.00.10.0*      Budynki mieszkalne jednorodzinne | częściowo\n"
+                     "41.00.12.0   41.00.10.0*      Budynki o dwóch mieszkaniach | częściowo\n"
+                     "41.00.13.0   41.00.10.0*      Budynki o trzech i więcej mieszkaniach | częściowo\n"
+                     "41.00.14.0   41.00.10.0*      Budynki zbiorowego zamieszkania | częściowo\n");
     EXPECT_EQ(r.err, "Znaleziono 4 rekordy\n");
-    const Outcome table = Taksor({"--search", "28.92.23", "--table", "--edition", "2015"});
+    const Outcome table = Taksor({"--search", "28.92.23", "--table", "--edition", "2015", "--exact"});
     EXPECT_EQ(table.out, "28.92.23\t\tPodbijarki mechaniczne i walce drogowe, samobieżne\n"
                          "28.92.23.0\t28.92.24.0\tPodbijarki mechaniczne i walce drogowe, samobieżne\n"
                          "28.92.22.0\t28.92.23.0*\tRówniarki i niwelatory samobieżne; zgarniarki samobieżne\n");
+    EXPECT_EQ(Taksor({"--search", "28.92.23", "--table", "--edition", "2015"}).out,
+              "28.92.23\t\tPodbijarki mechaniczne i walce drogowe, samobieżne\t\n"
+              "28.92.23.0\t28.92.24.0\tPodbijarki mechaniczne i walce drogowe, samobieżne\t\n"
+              "28.92.22.0\t28.92.23.0*\tRówniarki i niwelatory samobieżne; zgarniarki samobieżne\tczęściowo\n");
+    // A PKWiU 2004 code: the 2015 positions through the key of PKWiU 2008,
+    // under their caption.
+    const Outcome chain = Taksor({"--edition", "2015", "--search", "01.11.13"});
+    EXPECT_EQ(chain.out, "\n"
+                         "znalezione przez kod PKWiU 2004 „01.11.13” (przez PKWiU 2008): 2\n"
+                         "----------------------------------------\n"
+                         "01.11.20.0   01.11.20.0       Kukurydza (z wyłączeniem kukurydzy cukrowej i pastewnej)"
+                         " | przez PKWiU 2008 01.11.20.0, częściowo\n"
+                         "01.64.10.0   01.64.10.0       USŁUGI ZWIĄZANE Z OBRÓBKĄ NASION DLA CELÓW ROZMNAŻANIA ROŚLIN"
+                         " | przez PKWiU 2008 01.64.10.0, częściowo\n");
+    EXPECT_EQ(chain.err, "Znaleziono 2 rekordy\n");
+    EXPECT_EQ(Taksor({"--edition", "2015", "--search", "01.11.13", "--exact"}).err,
+              "Znaleziono 0 rekordów\n");
     const Outcome tree = Taksor({"--edition", "2015", "--tree"});
     EXPECT_EQ(tree.status, 0);
     EXPECT_EQ(tree.out.count('\n'), 8759);
@@ -396,14 +424,15 @@ TEST(CommandLine, DataFolderOffersTheEditionsItHolds) {
     both.Write("pkwiu2015.tsv", k2015);
     both.Write("pkwiu2015-2008.tsv", k2015Key);
 
-    const QByteArray report2015 = "2015         2008             grupowanie\n"
+    // The key's row that would list 01.11 again with the same texts is
+    // left out.
+    const QByteArray report2015 = "2015         2008             grupowanie | zakres\n"
                                   "----------------------------------------\n"
                                   "01.1                          ROŚLINY\n"
-                                  "01.11        01.11*           Zboża\n"
+                                  "01.11        01.11*           Zboża | częściowo\n"
                                   "\n"
-                                  "2015         2008             grupowanie\n"
+                                  "2015         2008             grupowanie | zakres\n"
                                   "----------------------------------------\n"
-                                  "01.11        01.11*           Zboża\n"
                                   "01.11        01.12            Zboża\n";
     // The folder's only edition is the default; an edition asked for is used.
     EXPECT_EQ(Taksor({"--data", only2015.Path(), "--search", "01.1"}).out, report2015);
@@ -476,6 +505,11 @@ TEST(CommandLine, TheFurtherBlockFollowsTheExactRowsAndExactLeavesItOut) {
     for (const char* pasted : {"PKWiU 01.11.11", "01.11-11", "01 11 11", "01.11.11 Pszenica durum"})
         EXPECT_EQ(Taksor({"--search", pasted}).out, Taksor({"--search", "01.11.11"}).out) << pasted;
     EXPECT_EQ(Taksor({"--search", "PKWiU 01.11.11", "--exact"}).out, "");
+
+    // A code of another edition, PKWiU's in PKD too: named with its option.
+    EXPECT_EQ(Taksor({"--edition", "pkd2025", "--search", "62.01.11.0"}).err,
+              "Znaleziono 0 rekordów\nBrak wyników dla „62.01.11.0”\n"
+              "  w PKWiU 2008: 1 rekord (--edition 2008)\n  w PKWiU 2015: 1 rekord (--edition 2015)\n");
 
     // Nothing at all: what could help, on standard error.
     const Outcome none = Taksor({"--search", "zzqqxxvv"});

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace taksor::data {
@@ -425,9 +426,16 @@ TEST(FolderEditions, AFolderAddsAnEditionOfItsOwn) {
     const Outcome r = Taksor({"--data", (kFixtures / "pkwiu-office").string(), "--edition", "pkwiu2099", "--search",
                           "01.11.11", "--table"});
     EXPECT_EQ(r.status, 0) << r.err;
-    // The position, then the row found through the key (its 2008 code).
-    EXPECT_EQ(r.out, "01.11.11\t\tPszenica durum\t\n01.11.11.0\t01.11.11.0\tPszenica durum\t\n"
-                     "01.11.11.0\t01.11.11.0\tPszenica durum\t\n");
+    // The positions; the row the key would list again with the same texts
+    // is left out.
+    EXPECT_EQ(r.out, "01.11.11\t\tPszenica durum\t\n01.11.11.0\t01.11.11.0\tPszenica durum\t\n");
+    // Its key leads to PKWiU 2008, whose key leads on to PKWiU 2004: a 2004
+    // code finds its position through both.
+    EXPECT_EQ(Taksor({"--data", (kFixtures / "pkwiu-office").string(), "--edition", "pkwiu2099", "--search",
+                      "01.11.13", "--table"})
+                  .out,
+              "01.11.20.0\t01.11.20.0\tKukurydza (z wyłączeniem kukurydzy cukrowej i pastewnej)"
+              "\tprzez PKWiU 2008 01.11.20.0, częściowo\n");
     // The built-in editions stay beside one the folder adds.
     EXPECT_EQ(Taksor({"--data", (kFixtures / "pkwiu-office").string(), "--edition", "2015", "--search", "01.11.11"}).out,
               Taksor({"--edition", "2015", "--search", "01.11.11"}).out);
@@ -436,6 +444,47 @@ TEST(FolderEditions, AFolderAddsAnEditionOfItsOwn) {
     EXPECT_EQ(unknown.status, 1);
     EXPECT_EQ(unknown.err, "taksor: no edition \"pkwiu2098\"; the editions are pkwiu2008, pkwiu2015, pkd2007, "
                            "pkd2025, pkwiu2099\n");
+}
+
+
+// A folder's edition keyed to PKWiU 2015: the keys chain on through PKWiU
+// 2015 and PKWiU 2008, a step a block; a code of PKWiU 2004 finds the
+// position two keys away.
+TEST(FolderEditions, KeysChainAsFarAsTheEditionsGo) {
+    ScratchFolder scratch("taksor-chain-");
+    const auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(scratch.dir / name, std::ios::binary) << text;
+    };
+    write("editions.ini", "[pkwiu2097]\nclassification = PKWiU\nname = PKWiU 2097\nyear = 2097\nkey to = pkwiu2015\n"
+                          "key to name = PKWiU 2015\ncode caption = 2097\nkey caption = 2015\npositions = P.tsv\n"
+                          "symbol column = Symbol\nname column = Nazwa\nkey = K.tsv\nkey code column = Symbol PKWiU 2097\n"
+                          "key previous column = Symbol PKWiU 2015\nkey origin = klucz testowy\n");
+    write("P.tsv", "Symbol\tNazwa\n01\tROLNICTWO\n01.1\tUPRAWY\n01.11\tZbo\xC5\xBC" "a\n01.11.2\tKUKURYDZA\n"
+                   "01.11.21\tKukurydza\n01.11.21.0\tKukurydza ziarnista\n01.16\tW\xC5\x81" "OKNA\n01.16.1\tW\xC5\x81" "OKNA\n"
+                   "01.16.11\tBawe\xC5\x82na\n01.16.11.0\tBawe\xC5\x82na\n");
+    write("K.tsv", "Symbol PKWiU 2097\tSymbol PKWiU 2015\n01.11.21.0\t01.11.20.0\n01.16.11.0\t01.16.11.0\n");
+    const auto search = [&](const char* text) {
+        return Taksor({"--data", scratch.dir.string(), "--edition", "pkwiu2097", "--search", text});
+    };
+    // A code of PKWiU 2004: through PKWiU 2008 and PKWiU 2015.
+    const Outcome far = search("01.11.13");
+    EXPECT_EQ(far.status, 0) << far.err;
+    EXPECT_EQ(far.out, "\n"
+                       "znalezione przez kod PKWiU 2004 \xE2\x80\x9E" "01.11.13\xE2\x80\x9D (przez PKWiU 2008, PKWiU 2015): 1\n"
+                       "----------------------------------------\n"
+                       "01.11.21.0   01.11.20.0       Kukurydza ziarnista | przez PKWiU 2008 01.11.20.0, PKWiU 2015 "
+                       "01.11.20.0, cz\xC4\x99\xC5\x9B" "ciowo\n");
+    EXPECT_EQ(far.err, "Znaleziono 1 rekord\n");
+    // A code of PKWiU 2008 that PKWiU 2015 renumbered: one step, under
+    // its own caption.
+    const Outcome near = search("01.11.84");
+    EXPECT_EQ(near.out, "\n"
+                        "znalezione przez kod PKWiU 2008 \xE2\x80\x9E" "01.11.84\xE2\x80\x9D (przez PKWiU 2015): 1\n"
+                        "----------------------------------------\n"
+                        "01.16.11.0   01.16.11.0       Bawe\xC5\x82na | przez PKWiU 2015 01.16.11.0, cz\xC4\x99\xC5\x9B" "ciowo\n");
+    // A code of PKWiU 2015 is the key's own: its pair shows once.
+    const Outcome own = search("01.11.20");
+    EXPECT_EQ(own.err, "Znaleziono 1 rekord\n");
 }
 
 } // namespace

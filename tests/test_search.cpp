@@ -2,7 +2,9 @@
 // what it gets.
 #include "common/cp1250.h"
 #include "data/builtin.h"
+#include "editions/classificationdata.h"
 #include "export/printers.h"
+#include "search/chain.h"
 #include "search/search.h"
 
 #include <gtest/gtest.h>
@@ -496,7 +498,7 @@ TEST(SearchMarker, EachWordMarksTheLeftmostWordTheCellHolds) {
     }
 }
 
-// Searches in the 2015 edition, with its key to PKWiU 2008; every row
+// Exact searches in the 2015 edition, with its key to PKWiU 2008; every row
 // checked by hand against data/pkwiu2015.tsv and data/pkwiu2015-2008.tsv.
 TEST(Search2015, CodesDescriptionsAndTheKeyTo2008) {
     using Rows = std::vector<std::array<std::string, 3>>;
@@ -556,7 +558,9 @@ TEST(Search2015, CodesDescriptionsAndTheKeyTo2008) {
     for (const Case& c : cases) {
         Recorder out(edition);
         out.report = exporting::ReportPrinter(edition.Info(), [&out](const std::string& l) { out.lines.push_back(l); });
-        const auto r = search::RunSearch(edition, cp1250::FromUtf8(c.text), out);
+        search::SearchOptions exact;
+        exact.exactOnly = true;
+        const auto r = search::RunSearch(edition, cp1250::FromUtf8(c.text), out, exact);
         Rows rows;
         for (const auto& row : out.rows) rows.push_back({U8(row[0]), U8(row[1]), U8(row[2])});
         EXPECT_EQ(rows, c.rows) << c.text;
@@ -571,4 +575,104 @@ TEST(Search2015, CodesDescriptionsAndTheKeyTo2008) {
         EXPECT_EQ(out.lines[at], header) << c.text;
         EXPECT_EQ(out.lines[at + 1], exporting::ReportRule()) << c.text;
     }
+}
+
+// Beyond PKWiU 2008, outside an exact search: a row that the key would list
+// a second time with the same texts is listed once (and marked as found
+// through the key too), a partial pair's note reads "częściowo", a code of
+// PKWiU 2004 finds the 2015 positions through the key of PKWiU 2008, and
+// the count is of the rows listed. PKWiU 2008 and exact searches list as
+// they always have.
+TEST(Search2015, RowsOnceWithTheirNotesAndThroughTheChainOfKeys) {
+    struct Row {
+        int block;
+        std::string code, previous, description, note;
+        bool alsoThroughKey = false;
+        bool operator==(const Row&) const = default;
+    };
+    using Rows = std::vector<Row>;
+    const std::string partly = "częściowo";
+    const struct Case {
+        const char* edition;
+        const char* text;
+        bool exact;
+        Rows rows;
+    } cases[] = {
+        {"2015", "01.11.11.0", false, {{0, "01.11.11.0", "01.11.11.0", "Pszenica durum", "", true}}},
+        {"2015", "01.11.11.0", true,
+         {{0, "01.11.11.0", "01.11.11.0", "Pszenica durum", ""}, {1, "01.11.11.0", "01.11.11.0", "Pszenica durum", ""}}},
+        // Rows of the key with texts of their own stay.
+        {"2015", "28.92.24.0", false,
+         {{0, "28.92.24.0", "28.92.25.0", "Ładowarki czołowe samobieżne", "", false},
+          {1, "28.92.23.0", "28.92.24.0", "Podbijarki mechaniczne i walce drogowe, samobieżne", ""}}},
+        {"2015", "01.11.49", false,
+         {{0, "01.11.49", "", "Pozostałe zboża", ""},
+          {0, "01.11.49.0", "01.11.49.0*", "Pozostałe zboża", partly, true},
+          {1, "01.11.43.0", "01.11.49.0*", "Pszenżyto", partly}}},
+        {"2015", "41.00.1_.0", false,
+         {{0, "41.00.11.0", "41.00.10.0*", "Budynki mieszkalne jednorodzinne", partly, true},
+          {0, "41.00.12.0", "41.00.10.0*", "Budynki o dwóch mieszkaniach", partly, true},
+          {0, "41.00.13.0", "41.00.10.0*", "Budynki o trzech i więcej mieszkaniach", partly, true},
+          {0, "41.00.14.0", "41.00.10.0*", "Budynki zbiorowego zamieszkania", partly, true}}},
+        // A PKWiU 2004 code: 01.11.13 is 2008 01.11.20.0 and 01.64.10.0
+        // (both in part), each the 2015 code of the same number.
+        {"2015", "01.11.13", false,
+         {{3, "01.11.20.0", "01.11.20.0", "Kukurydza (z wyłączeniem kukurydzy cukrowej i pastewnej)",
+           "przez PKWiU 2008 01.11.20.0, częściowo"},
+          {3, "01.64.10.0", "01.64.10.0", "USŁUGI ZWIĄZANE Z OBRÓBKĄ NASION DLA CELÓW ROZMNAŻANIA ROŚLIN",
+           "przez PKWiU 2008 01.64.10.0, częściowo"}}},
+        {"2015", "01.11.13", true, {}},
+        // PKWiU 2008 lists a row twice, and the key's rows only.
+        {"2008", "01.11.11", false,
+         {{0, "01.11.11", "", "Pszenica durum", ""},
+          {0, "01.11.11.0", "01.11.11*", "Pszenica durum", ""},
+          {1, "01.11.11.0", "01.11.11*", "Pszenica durum", ""},
+          {1, "01.64.10.0", "01.11.11*", "Usługi związane z obróbką nasion dla celów rozmnażania roślin", ""}}},
+        {"2008", "01.11.13", false,
+         {{1, "01.11.20.0", "01.11.13*", "Kukurydza, z wyłączeniem kukurydzy cukrowej i pastewnej", ""},
+          {1, "01.64.10.0", "01.11.13*", "Usługi związane z obróbką nasion dla celów rozmnażania roślin", ""}}},
+    };
+    editions::ClassificationData held(data::BuiltinEditions(), {});
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.edition) + " " + c.text + (c.exact ? " exact" : "");
+        ASSERT_TRUE(held.Select(c.edition));
+        search::SearchOptions options;
+        options.exactOnly = c.exact;
+        search::FoundRows found;
+        const search::SearchResult r = held.FindRows(cp1250::FromUtf8(c.text), found, options);
+        const bool notes = !c.exact && std::string(c.edition) != "2008";
+        EXPECT_EQ(found.Columns(), notes ? 4u : 3u) << what;
+        Rows rows;
+        for (std::size_t i = 0; i < found.Size(); ++i) {
+            const data::ResultRow cells = found.RowOf(i);
+            rows.push_back({found.Block(i), U8(std::string(cells.cells[0])), U8(std::string(cells.cells[1])),
+                            U8(std::string(cells.cells[2])), notes ? U8(std::string(cells.cells[3])) : "",
+                            found.AlsoThroughKey(i)});
+        }
+        EXPECT_EQ(rows.size(), c.rows.size()) << what;
+        for (std::size_t i = 0; i < std::min(rows.size(), c.rows.size()); ++i) {
+            EXPECT_EQ(rows[i], c.rows[i]) << what << " row " << i << ": " << rows[i].code << " | " << rows[i].previous
+                                          << " | " << rows[i].note << " | " << rows[i].alsoThroughKey;
+        }
+        EXPECT_EQ(r.count, static_cast<int>(c.rows.size())) << what;
+        EXPECT_EQ(r.message, search::CountMessage(r.count)) << what;
+    }
+    // Keys both ways lead back, no further: PKD 2025's key to PKD 2007 and
+    // the reverse make no chain.
+    for (const char* id : {"pkd2025", "pkd2007"}) {
+        ASSERT_TRUE(held.Select(id));
+        search::FoundRows both;
+        held.FindRows(id == std::string("pkd2025") ? "62.10.A" : "62.01.Z", both, {});
+        EXPECT_EQ(both.Size(), 1u) << id;
+        EXPECT_EQ(both.ChainCount(), 0u) << id;
+    }
+    // The chain block's caption and a row's hint name both steps.
+    ASSERT_TRUE(held.Select("2015"));
+    search::FoundRows found;
+    held.FindRows("01.11.13", found, {});
+    ASSERT_EQ(found.ChainCount(), 1u);
+    const search::ChainBlock* chain = found.Chain(search::kChainBlock);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(U8(chain->Caption()), "znalezione przez kod PKWiU 2004 „01.11.13” (przez PKWiU 2008): 2");
+    EXPECT_EQ(U8(chain->Hint(0)), "znaleziono przez kod PKWiU 2004 01.11.13 i PKWiU 2008 01.11.20.0 (częściowo)");
 }

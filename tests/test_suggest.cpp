@@ -59,6 +59,32 @@ TEST(WhatCouldHelp, OffersTheOtherEditionPlainLettersAndAShorterText) {
     }
 }
 
+// A code typed in the wrong edition: every other edition is looked in, of
+// PKD in PKWiU and the reverse; a description only in the same
+// classification's.
+TEST(WhatCouldHelp, ACodeIsLookedForInEveryOtherEdition) {
+    const struct Case {
+        const char* edition;
+        const char* other;
+        const char* text;
+        bool offered;
+    } cases[] = {
+        {"pkwiu2008", "pkwiu2015", "01.11.43.0", true}, {"pkwiu2008", "pkd2025", "62.10.A", true},
+        {"pkd2025", "pkwiu2015", "62.01.11.0", true},   {"pkd2007", "pkd2025", "pszenica", true},
+        {"pkd2025", "pkwiu2008", "pszenica", false},    {"pkwiu2015", "pkd2007", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(search::OffersEdition(*data::FindEdition(c.edition), *data::FindEdition(c.other), c.text), c.offered)
+            << c.edition << " " << c.other << " " << c.text;
+    // Looked in: a PKWiU code in PKD 2025 finds its PKWiU positions.
+    const data::BuiltinEdition pkd2025("pkd2025"), pkwiu2015("2015");
+    const search::FurtherSearch furtherPkd(pkd2025), further2015(pkwiu2015);
+    std::vector<std::string> said;
+    for (const Suggestion& s : search::WhatCouldHelp(pkd2025, furtherPkd, {{&pkwiu2015, &further2015}}, "62.01.11.0", {}))
+        said.push_back(Said(s));
+    EXPECT_EQ(said, (std::vector<std::string>{"2015: 1"}));
+}
+
 TEST(WhatCouldHelp, CountsTheFurtherBlockWhenTheExactSearchFindsNothing) {
     const data::BuiltinEdition edition("2015");
     const search::FurtherSearch further(edition);

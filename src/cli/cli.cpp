@@ -10,6 +10,7 @@
 #include "editions/programeditions.h"
 #include "export/exporttext.h"
 #include "export/printers.h"
+#include "search/chain.h"
 #include "search/further.h"
 #include "search/search.h"
 #include "search/suggest.h"
@@ -103,14 +104,16 @@ private:
 // note, a column of its own ("zakres").
 class PrintSink : public search::SearchSink {
 public:
-    PrintSink(const data::Edition& edition, LineWriter& writer, bool table)
-        : table_(table), reader_(edition), writer_(writer),
-          report_(edition.Info(), [this](const std::string& l) { writer_.Line(l); }),
+    PrintSink(const data::Edition& edition, LineWriter& writer, bool table, bool exactOnly)
+        : table_(table), reader_(edition, exactOnly), writer_(writer),
+          report_(edition.Info(), [this](const std::string& l) { writer_.Line(l); }, reader_.Columns()),
           rows_([this](const std::string& l) { writer_.Line(l); }) {}
     void BeginBlock(int block) override {
         if (!table_) report_.BeginBlock(block);
     }
     void AddRow(int block, std::size_t row) override {
+        // Kept, for the chain block to pass over the pairs shown.
+        if (block < search::kFurtherBlock) reader_.Add(block, row);
         const data::ResultRow cells = reader_.RowAt(block, row);
         if (keepCodes_) shown_.insert(std::string(cells[data::Column::Code]));
         if (table_) rows_.Row(cells);
@@ -119,6 +122,25 @@ public:
     // Keeps the codes of the rows printed, for the further block to pass over.
     void KeepCodes() { keepCodes_ = true; }
     bool Shown(std::string_view code) const { return shown_.count(std::string(code)) > 0; }
+
+    // The chain blocks of a code search, after the others, as the further
+    // block is printed; the number of their rows.
+    std::size_t PrintChains(const std::vector<const data::Edition*>& through, const search::SearchResult& result,
+                            const search::SearchOptions& options, const exporting::LineOut& out) {
+        const std::size_t added = search::AddChainBlocks(through, result, options, reader_);
+        for (std::size_t c = 0; c < reader_.ChainCount(); ++c) {
+            const search::ChainBlock& chain = *reader_.Chain(search::kChainBlock + static_cast<int>(c));
+            if (!table_) {
+                std::string line;
+                for (std::size_t i = 0; i < exporting::ReportBlockHeadLines(chain.block); ++i) {
+                    exporting::ReportBlockHeadLine(chain.block, i, chain.Caption(), line);
+                    out(line);
+                }
+            }
+            for (std::size_t i = 0; i < chain.Size(); ++i) AddRow(chain.block, i);
+        }
+        return added;
+    }
 
     // The further block: in the report after an empty line under a caption
     // of its own; in the table its rows after the others.
@@ -319,7 +341,8 @@ std::string Records(std::size_t n) {
 
 // What a search that found nothing at all tried, and what could help
 // (code page 1250 lines, see search::WhatCouldHelp); another edition is
-// one built in, of the same classification, and only without a data folder.
+// one built in that search::OffersEdition names, and only without a data
+// folder.
 std::string NothingFound(const Request& r, const data::Edition& edition, const search::FurtherSearch& further,
                          const std::string& text, const search::SearchOptions& options) {
     std::vector<std::unique_ptr<data::BuiltinEdition>> tables;
@@ -327,8 +350,7 @@ std::string NothingFound(const Request& r, const data::Edition& edition, const s
     std::vector<search::OtherEdition> others;
     if (!r.dataDir)
         for (const data::EditionInfo& other : data::KnownEditions()) {
-            if (&other == &edition.Info() || std::string_view(other.classification) != edition.Info().classification)
-                continue;
+            if (&other == &edition.Info() || !search::OffersEdition(edition.Info(), other, text)) continue;
             tables.push_back(std::make_unique<data::BuiltinEdition>(other.id));
             searches.push_back(std::make_unique<search::FurtherSearch>(*tables.back()));
             others.push_back({tables.back().get(), searches.back().get()});
@@ -364,13 +386,19 @@ int WriteOutput(const Request& r, editions::ClassificationData& held, std::ostre
             writer.Finish();
             return 0;
         }
-        PrintSink sink(held.Tables(), writer, r.table);
+        PrintSink sink(held.Tables(), writer, r.table, r.options.exactOnly);
         // Characters outside code page 1250 match nothing.
         const std::string trimmed = cp1250::FromUtf8(search::TrimSearchText(r.text));
         const search::SearchOptions& options = r.options;
         const bool further = !options.exactOnly && search::WantsFurtherBlock(trimmed);
         if (further) sink.KeepCodes();
-        const auto result = held.Search(trimmed, sink, options);
+        auto result = held.Search(trimmed, sink, options);
+        if (!options.exactOnly && result.ran && result.query.codeSearch)
+            if (const std::size_t chained = sink.PrintChains(held.Through(), result, options,
+                                                             [&writer](const std::string& l) { writer.Line(l); })) {
+                result.count += static_cast<int>(chained);
+                result.message = search::CountMessage(result.count);
+            }
         data::Edition& edition = held.Tables();
         search::FurtherBlock block;
         const search::FurtherSearch furtherSearch(edition);

@@ -16,11 +16,15 @@ std::string_view ColumnCaption(const EditionInfo& edition, Column column) {
 
 bool HasNotes(const EditionInfo& edition) { return edition.byHeadings; }
 
-std::size_t ColumnCount(const EditionInfo& edition) { return HasNotes(edition) ? kColumnCount : kBaseColumnCount; }
+bool KeepsFirstListing(const EditionInfo& edition) { return std::string_view(edition.id) == DefaultEdition().id; }
 
-ResultRow CaptionRow(const EditionInfo& edition) {
+std::size_t ColumnCount(const EditionInfo& edition, bool exactOnly) {
+    return HasNotes(edition) || (!exactOnly && !KeepsFirstListing(edition)) ? kColumnCount : kBaseColumnCount;
+}
+
+ResultRow CaptionRow(const EditionInfo& edition, std::size_t columns) {
     ResultRow row;
-    row.columns = ColumnCount(edition);
+    row.columns = columns ? columns : ColumnCount(edition);
     for (std::size_t i = 0; i < row.columns; ++i) row[kColumns[i].column] = ColumnCaption(edition, kColumns[i].column);
     return row;
 }

@@ -51,8 +51,15 @@ inline constexpr std::size_t kBaseColumnCount = 3;
 // Whether the edition's rows carry the note of the key's pair: the
 // editions read by their headings (PKD, a folder's office files).
 bool HasNotes(const EditionInfo& edition);
-// The number of columns the edition shows: the first ColumnCount of kColumns.
-std::size_t ColumnCount(const EditionInfo& edition);
+// Whether the edition lists its rows as the program always has: PKWiU 2008
+// (its rows, their order, count, report and exports stay as they are).
+// The others, outside an exact search, list no row twice, carry the
+// note column, and follow the keys further (search::AddChainBlocks).
+bool KeepsFirstListing(const EditionInfo& edition);
+// The number of columns the edition shows: the first ColumnCount of
+// kColumns. Outside an exact search (exactOnly false) every edition but
+// PKWiU 2008 shows the note ("częściowo" for a partial pair).
+std::size_t ColumnCount(const EditionInfo& edition, bool exactOnly = true);
 
 inline constexpr std::size_t Index(Column column) { return static_cast<std::size_t>(column); }
 inline constexpr const ColumnSpec& SpecOf(Column column) { return kColumns[Index(column)]; }
@@ -72,7 +79,8 @@ struct ResultRow {
     std::string_view& operator[](Column column) { return cells[Index(column)]; }
 };
 
-// The captions of every column as a row (the report's header).
-ResultRow CaptionRow(const EditionInfo& edition);
+// The captions of every column as a row (the report's header); of the
+// first columns of them, or of ColumnCount(edition) for 0.
+ResultRow CaptionRow(const EditionInfo& edition, std::size_t columns = 0);
 
 } // namespace taksor::data

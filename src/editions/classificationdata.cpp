@@ -1,7 +1,9 @@
 #include "editions/classificationdata.h"
 
+#include "search/chain.h"
 #include "search/further.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace taksor::editions {
@@ -77,6 +79,7 @@ public:
     RowsSink(search::FoundRows& rows, const std::atomic<bool>* stop) : rows_(rows), stop_(stop) {}
     void BeginBlock(int) override {}
     void AddRow(int block, std::size_t row) override { rows_.Add(block, row); }
+    void AlsoThroughKey(std::size_t index) override { rows_.MarkAlsoThroughKey(index); }
     bool Stopped() const override { return stop_ && stop_->load(std::memory_order_relaxed); }
 
 private:
@@ -89,14 +92,44 @@ private:
 search::SearchResult ClassificationData::FindRows(const std::string& text, search::FoundRows& rows,
                                                   const search::SearchOptions& options, const std::atomic<bool>* stop) {
     data::Edition& tables = Tables();
-    rows = search::FoundRows(tables);
+    rows = search::FoundRows(tables, options.exactOnly);
     RowsSink sink(rows, stop);
     search::SearchResult result = search::RunSearch(tables, text, sink, options);
+    if (!(stop && stop->load(std::memory_order_relaxed))) AddChainBlock(result, options, rows);
     // Only a search that gets a further block waits for its index.
     if (!options.exactOnly && result.ran && search::WantsFurtherBlock(result.text) &&
         !(stop && stop->load(std::memory_order_relaxed)))
         search::AddFurtherBlock(Further(), result, options, rows);
     return result;
+}
+
+std::vector<const data::Edition*> ClassificationData::Through() {
+    std::vector<const data::Edition*> through;
+    std::vector<std::string_view> met{Info().fullId};
+    const auto wasMet = [&met](std::string_view id) { return std::find(met.begin(), met.end(), id) != met.end(); };
+    // Read as the other editions are for the suggestions, perhaps on the
+    // search's thread.
+    const std::lock_guard lock(furtherMutex_);
+    for (std::string_view next = Info().previousId; !next.empty() && !wasMet(next);) {
+        const auto h = std::find_if(held_.begin(), held_.end(), [next](const Held& h) { return next == h.info->fullId; });
+        if (h == held_.end()) break;
+        met.push_back(next);
+        next = h->info->previousId;
+        if (next.empty() || wasMet(next)) break;
+        through.push_back(&Read(*h));
+    }
+    return through;
+}
+
+void ClassificationData::AddChainBlock(search::SearchResult& result, const search::SearchOptions& options,
+                                       search::FoundRows& rows) {
+    if (options.exactOnly || !result.ran || !result.query.codeSearch) return;
+    const std::vector<const data::Edition*> through = Through();
+    if (through.empty()) return;
+    if (const std::size_t added = search::AddChainBlocks(through, result, options, rows)) {
+        result.count += static_cast<int>(added);
+        result.message = search::CountMessage(result.count);
+    }
 }
 
 const search::FurtherSearch& ClassificationData::Further() {
@@ -127,7 +160,7 @@ std::vector<search::Suggestion> ClassificationData::WhatCouldHelp(const std::str
         const std::lock_guard lock(furtherMutex_);
         for (std::size_t i = 0; i < held_.size(); ++i) {
             Held& h = held_[i];
-            if (i == current_ || std::string_view(h.info->classification) != Info().classification) continue;
+            if (i == current_ || !search::OffersEdition(Info(), *h.info, text)) continue;
             const data::Edition& tables = Read(h);
             if (!h.further) h.further = std::make_unique<search::FurtherSearch>(tables);
             others.push_back({&tables, h.further.get()});

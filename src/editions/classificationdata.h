@@ -56,9 +56,17 @@ public:
     // A search may run on another thread while this one leaves the tables
     // alone; stop, when given, ends it early once it turns true. Without
     // options.exactOnly the further block of word forms follows the
-    // rows (search/further.h).
+    // rows (search/further.h), and after a code search the chain block
+    // blocks (AddChainBlock).
     search::SearchResult FindRows(const std::string& text, search::FoundRows& rows, const search::SearchOptions& options,
                                   const std::atomic<bool>* stop = nullptr);
+    // The editions held that the shown one's key leads to, key by key, as
+    // far as each has a key that leads to an edition not met on the way,
+    // their tables read: the chain's steps (PKWiU 2008 for PKWiU 2015).
+    std::vector<const data::Edition*> Through();
+    // Adds the chain blocks of a code search (search::AddChainBlocks) after
+    // the rows, their rows in the result's count and message.
+    void AddChainBlock(search::SearchResult& result, const search::SearchOptions& options, search::FoundRows& rows);
     // The shown edition's positions, for reading them by row number (see
     // tree::FillTreeFromAllRows); they stay while this object does.
     const data::Table& Positions() { return Tables().positions; }
@@ -73,8 +81,8 @@ public:
     void PrepareFurtherBlock();
     // What could help a search for this trimmed text (code page 1250) that
     // found nothing at all in the shown edition (search::WhatCouldHelp),
-    // looking also in the other editions held of the same classification
-    // (their tables read and their words indexed, if not yet).
+    // looking also in the other editions held that search::OffersEdition
+    // names (their tables read and their words indexed, if not yet).
     std::vector<search::Suggestion> WhatCouldHelp(const std::string& text, const search::SearchOptions& options);
 
 private:

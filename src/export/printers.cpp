@@ -36,7 +36,9 @@ std::size_t ReportLineLength(const data::ResultRow& row) {
     return length;
 }
 
-std::string ReportHeader(const data::EditionInfo& edition) { return ReportLine(data::CaptionRow(edition)); }
+std::string ReportHeader(const data::EditionInfo& edition, std::size_t columns) {
+    return ReportLine(data::CaptionRow(edition, columns));
+}
 
 const std::string& ReportRule() {
     static const std::string line(40, '-');
@@ -68,8 +70,8 @@ void FormatTreeLine(std::string& line, int level, std::string_view symbol, std::
     line.assign(static_cast<std::size_t>(2 * level), ' ').append(symbol).append(1, '\t').append(desc);
 }
 
-ReportPrinter::ReportPrinter(const data::EditionInfo& edition, LineOut out)
-    : out_(std::move(out)), header_(ReportHeader(edition)) {}
+ReportPrinter::ReportPrinter(const data::EditionInfo& edition, LineOut out, std::size_t columns)
+    : out_(std::move(out)), header_(ReportHeader(edition, columns)) {}
 
 void ReportPrinter::BeginBlock(int block) {
     for (std::size_t i = 0; i < ReportBlockHeadLines(block); ++i) {

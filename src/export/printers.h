@@ -27,8 +27,9 @@ std::string ReportLine(const data::ResultRow& row);
 // The length of a row's report line. A cell no longer than its column's
 // padding counts as the padding, so it may be left unread (empty).
 std::size_t ReportLineLength(const data::ResultRow& row);
-// The report's header for an edition: its columns' captions.
-std::string ReportHeader(const data::EditionInfo& edition);
+// The report's header for an edition: its columns' captions (of the first
+// columns of them, 0 for all the edition has; see data::CaptionRow).
+std::string ReportHeader(const data::EditionInfo& edition, std::size_t columns = 0);
 // The line under the header: 40 dashes.
 const std::string& ReportRule();
 
@@ -49,7 +50,7 @@ void FormatTreeLine(std::string& line, int level, std::string_view symbol, std::
 // The text report of a search, by the block rule above.
 class ReportPrinter {
 public:
-    ReportPrinter(const data::EditionInfo& edition, LineOut out);
+    ReportPrinter(const data::EditionInfo& edition, LineOut out, std::size_t columns = 0);
     void BeginBlock(int block);
     void Row(const data::ResultRow& row);
 

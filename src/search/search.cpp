@@ -5,9 +5,11 @@
 #include "data/edition.h"
 #include "data/pattern.h"
 #include "data/table.h"
+#include "search/chain.h"
 
 #include <cstdio>
 #include <type_traits>
+#include <unordered_map>
 
 namespace taksor::search {
 
@@ -160,8 +162,16 @@ private:
     std::string folded_;
 };
 
-// Lists the rows a query finds, block by block; returns their number.
-int ListRows(const data::Edition& edition, const SearchQuery& query, SearchSink& sink) {
+// Whether two rows show the same texts.
+bool SameTexts(const data::ResultRow& a, const data::ResultRow& b) {
+    for (std::size_t i = 0; i < a.columns; ++i)
+        if (a.cells[i] != b.cells[i]) return false;
+    return true;
+}
+
+// Lists the rows a query finds, block by block; returns their number. With
+// dropRepeats, a key's row with the texts of a row of block 0 is not listed.
+int ListRows(const data::Edition& edition, const SearchQuery& query, SearchSink& sink, bool dropRepeats) {
     const data::Table& positions = edition.positions;
     // The descriptions' field, found once by name, read by column below.
     const int desc = positions.FieldIndex("desc");
@@ -187,8 +197,29 @@ int ListRows(const data::Edition& edition, const SearchQuery& query, SearchSink&
     }
 
     if (query.previousCodes && !sink.Stopped()) {
+        const std::vector<std::size_t> first = dropRepeats ? std::move(rows) : std::vector<std::size_t>();
         rows.clear();
         if (!edition.key.Select(*query.previousCodes, [&rows](std::size_t r) { rows.push_back(r); }, stop)) return count;
+        if (!first.empty() && !rows.empty()) {
+            // The rows of block 0 by their code, each with its place there.
+            const FoundRows reader(edition, false);
+            const int symbol = positions.FieldIndex("symbol");
+            std::unordered_multimap<std::string_view, std::size_t> byCode;
+            for (std::size_t i = 0; i < first.size(); ++i) byCode.emplace(positions.TextAt(symbol, first[i]), i);
+            std::vector<std::size_t> kept;
+            for (const std::size_t r : rows) {
+                const data::ResultRow through = reader.RowAt(1, r);
+                bool repeat = false;
+                const auto [b, e] = byCode.equal_range(through[data::Column::Code]);
+                for (auto at = b; at != e && !repeat; ++at)
+                    if (SameTexts(reader.RowAt(0, first[at->second]), through)) {
+                        repeat = true;
+                        sink.AlsoThroughKey(at->second);
+                    }
+                if (!repeat) kept.push_back(r);
+            }
+            rows = std::move(kept);
+        }
         if (!rows.empty()) {
             count += static_cast<int>(rows.size());
             sink.BeginBlock(1);
@@ -207,13 +238,14 @@ SearchResult RunSearch(const data::Edition& edition, const std::string& text, Se
     result.ran = true;
     result.text = text;
     result.query = MakeQuery(edition, text, options);
-    result.count = ListRows(edition, result.query, sink);
+    const bool dropRepeats = !options.exactOnly && !data::KeepsFirstListing(edition.Info());
+    result.count = ListRows(edition, result.query, sink, dropRepeats);
     // Nothing found was handed to the sink, so the dotted reading of the
     // text may take its place.
     if (result.count == 0) {
         if (auto dotted = DottedCode(text); dotted && *dotted != text) {
             SearchQuery query = MakeQuery(edition, *dotted, options);
-            result.count = ListRows(edition, query, sink);
+            result.count = ListRows(edition, query, sink, dropRepeats);
             if (result.count > 0) {
                 result.text = std::move(*dotted);
                 result.query = std::move(query);
@@ -223,7 +255,7 @@ SearchResult RunSearch(const data::Edition& edition, const std::string& text, Se
     if (result.count == 0 && !options.exactOnly) {
         if (auto code = PastedCode(text); code && *code != text && *code != DottedCode(text)) {
             SearchQuery query = MakeQuery(edition, *code, options);
-            result.count = ListRows(edition, query, sink);
+            result.count = ListRows(edition, query, sink, dropRepeats);
             if (result.count > 0) {
                 result.text = std::move(*code);
                 result.query = std::move(query);
@@ -231,20 +263,30 @@ SearchResult RunSearch(const data::Edition& edition, const std::string& text, Se
         }
     }
 
-    char head[32];
-    std::snprintf(head, sizeof head, "Znaleziono %d ", result.count);
-    result.message = head + CountPhrase(result.count, "rekord");
+    result.message = CountMessage(result.count);
     return result;
 }
 
-FoundRows::FoundRows(const data::Edition& edition)
+std::string CountMessage(int count) {
+    char head[32];
+    std::snprintf(head, sizeof head, "Znaleziono %d ", count);
+    return head + CountPhrase(count, "rekord");
+}
+
+FoundRows::FoundRows(const data::Edition& edition, bool exactOnly)
     : edition_(&edition), symbol_(edition.positions.FieldIndex("symbol")), desc_(edition.positions.FieldIndex("desc")),
       keyCode_(edition.key.FieldIndex(edition.Info().keyCodeField)),
       keyPrevious_(edition.key.FieldIndex(edition.Info().keyPreviousField)),
       keyNote_(edition.Info().keyNoteField ? edition.key.FieldIndex(edition.Info().keyNoteField) : -1),
-      columns_(data::ColumnCount(edition.Info())) {}
+      columns_(data::ColumnCount(edition.Info(), exactOnly)) {}
 
 std::size_t FoundRows::PreviousCodeSize() const { return edition_->key.Fields()[keyPrevious_].size; }
+
+const ChainBlock* FoundRows::Chain(int block) const {
+    for (const auto& chain : chains_)
+        if (chain->block == block) return chain.get();
+    return nullptr;
+}
 
 data::ResultRow FoundRows::RowOf(std::size_t i, bool lookups) const {
     return RowAt(rows_[i].block, rows_[i].row, lookups);
@@ -256,6 +298,13 @@ data::ResultRow FoundRows::RowAt(int block, std::size_t row, bool lookups) const
     r.columns = columns_;
     const bool notes = columns_ > data::Index(Column::Note);
     if (notes) lookups = true; // the note follows the pair
+    if (const ChainBlock* chain = IsChainBlock(block) ? Chain(block) : nullptr) {
+        // The edition's pair the chain led to, with the chain's note.
+        const ChainBlock::Row& link = chain->rows[row];
+        data::ResultRow r = RowAt(1, link.key, lookups);
+        if (r.columns > data::Index(data::Column::Note)) r[data::Column::Note] = link.note;
+        return r;
+    }
     if (block != 1) { // the positions' rows: block 0 and the further block
         r[Column::Code] = edition_->positions.TextAt(symbol_, row);
         if (lookups) r[Column::PreviousCode] = LookupText(edition_->key, keyCode_, r[Column::Code], keyPrevious_);

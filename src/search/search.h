@@ -19,6 +19,7 @@ namespace taksor::data { class Edition; }
 namespace taksor::search {
 
 struct FurtherBlock; // search/further.h
+struct ChainBlock;   // search/chain.h
 
 // The block of FoundRows that holds the further block's rows (positions'
 // rows, after the exact search's blocks 0 and 1).
@@ -34,6 +35,10 @@ public:
     virtual ~SearchSink() = default;
     virtual void BeginBlock(int block) = 0;
     virtual void AddRow(int block, std::size_t row) = 0;
+    // The index-th row of block 0 was found through the key too; the key's
+    // row that would list it a second time with the same texts is left
+    // out (outside an exact search, beyond PKWiU 2008).
+    virtual void AlsoThroughKey(std::size_t index) { (void)index; }
     // Asked now and then while the rows are gathered, inside the matching
     // of the tables too (once every RowsBetweenStopChecks rows): true ends
     // the search early, its result then incomplete (for a search no longer
@@ -50,12 +55,19 @@ public:
     struct Row {
         std::uint32_t row;
         std::uint8_t block;
+        bool alsoThroughKey = false; // a block 0 row the key would list again
     };
 
     FoundRows() = default;
-    explicit FoundRows(const data::Edition& edition);
+    // The rows' cells are the edition's columns for an exact search or not
+    // (data::ColumnCount).
+    explicit FoundRows(const data::Edition& edition, bool exactOnly = true);
 
     void Add(int block, std::size_t row) { rows_.push_back({static_cast<std::uint32_t>(row), static_cast<std::uint8_t>(block)}); }
+    void MarkAlsoThroughKey(std::size_t i) { rows_[i].alsoThroughKey = true; }
+    bool AlsoThroughKey(std::size_t i) const { return rows_[i].alsoThroughKey; }
+    // The number of cells of each row.
+    std::size_t Columns() const { return columns_; }
     void Clear() { rows_.clear(); }
     std::size_t Size() const { return rows_.size(); }
     bool Empty() const { return rows_.empty(); }
@@ -77,10 +89,17 @@ public:
     // with them for the rows' hints and marks; null for none.
     void SetFurther(std::shared_ptr<const FurtherBlock> further) { further_ = std::move(further); }
     const FurtherBlock* Further() const { return further_.get(); }
+    // The chain blocks whose rows stand after the key's (blocks kChainBlock
+    // and on; a row there is its index in its chain block), kept with them.
+    void AddChain(std::shared_ptr<const ChainBlock> chain) { chains_.push_back(std::move(chain)); }
+    // The chain block of the rows of a block, null for none.
+    const ChainBlock* Chain(int block) const;
+    std::size_t ChainCount() const { return chains_.size(); }
 
 private:
     const data::Edition* edition_ = nullptr;
     std::shared_ptr<const FurtherBlock> further_;
+    std::vector<std::shared_ptr<const ChainBlock>> chains_;
     int symbol_ = -1, desc_ = -1, keyCode_ = -1, keyPrevious_ = -1, keyNote_ = -1;
     std::size_t columns_ = data::kBaseColumnCount;
     std::vector<Row> rows_;
@@ -158,9 +177,15 @@ struct SearchResult {
     SearchQuery query;
 };
 
+// "Znaleziono %d %s" (code page 1250) for a count of rows.
+std::string CountMessage(int count);
+
 // Runs the search for an already trimmed text (code page 1250); the
 // edition's tables are only read. A code text that finds nothing as given is searched again as the dotted
-// code it stands for (see DottedCode), if any.
+// code it stands for (see DottedCode), if any. Outside an exact search,
+// beyond PKWiU 2008 (data::KeepsFirstListing), a key's row that would list
+// a row of block 0 again with the same texts is left out (see
+// SearchSink::AlsoThroughKey) and the count is of the rows listed.
 SearchResult RunSearch(const data::Edition& edition, const std::string& text, SearchSink& sink,
                        const SearchOptions& options = {});
 

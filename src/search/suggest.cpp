@@ -1,5 +1,7 @@
 #include "search/suggest.h"
 
+#include "data/edition.h"
+
 #include <string_view>
 
 namespace taksor::search {
@@ -14,6 +16,11 @@ public:
 };
 
 } // namespace
+
+bool OffersEdition(const data::EditionInfo& edition, const data::EditionInfo& other, std::string_view text) {
+    if (std::string_view(other.classification) == edition.classification) return true;
+    return !text.empty() && text[0] >= '0' && text[0] <= '9';
+}
 
 std::size_t CountFound(const data::Edition& edition, const std::string& text, const SearchOptions& options,
                        const FurtherSearch* further) {

@@ -23,6 +23,11 @@ struct Suggestion {
     std::string text;                         // ShorterText: the text (code page 1250)
 };
 
+// Whether a search in edition that found nothing looks for the text in
+// other: an edition of the same classification, and for a code text (one
+// that begins with a digit) any edition, of PKD in PKWiU and the reverse.
+bool OffersEdition(const data::EditionInfo& edition, const data::EditionInfo& other, std::string_view text);
+
 // An edition searched for the suggestion to look there, with its further
 // search.
 struct OtherEdition {

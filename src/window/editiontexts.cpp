@@ -24,9 +24,10 @@ QString ColumnHint(const data::EditionInfo& edition, data::Column column) {
     return {};
 }
 
-QStringList ColumnHints(const data::EditionInfo& edition) {
+QStringList ColumnHints(const data::EditionInfo& edition, std::size_t columns) {
     QStringList hints;
-    for (std::size_t i = 0; i < data::ColumnCount(edition); ++i) hints.push_back(ColumnHint(edition, data::kColumns[i].column));
+    if (columns == 0) columns = data::ColumnCount(edition);
+    for (std::size_t i = 0; i < columns; ++i) hints.push_back(ColumnHint(edition, data::kColumns[i].column));
     return hints;
 }
 

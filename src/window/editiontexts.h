@@ -17,7 +17,7 @@ QString KeyOrigin(const data::EditionInfo& edition);
 // The hint over a column's heading in the results table, and those of
 // every column in their order.
 QString ColumnHint(const data::EditionInfo& edition, data::Column column);
-QStringList ColumnHints(const data::EditionInfo& edition);
+QStringList ColumnHints(const data::EditionInfo& edition, std::size_t columns = 0);
 // Every edition's name, legal basis, source and key, a paragraph each
 // (plain text), as the about panel lists them.
 QString EditionsDescription(const std::vector<const data::EditionInfo*>& editions);

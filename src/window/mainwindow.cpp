@@ -502,7 +502,7 @@ const data::EditionInfo& MainWindow::Edition() const { return data_->Info(); }
 
 void MainWindow::ShowEdition() {
     const data::EditionInfo& edition = data_->Info();
-    pages_->Table().ShowEdition(edition);
+    pages_->Table().ShowEdition(edition, options_->Search().exactOnly);
     editionSwitch_->ShowCurrent(edition.id);
 }
 
@@ -707,6 +707,8 @@ void MainWindow::LoadSettings() {
     searchBar_->SelectText();
     exports_->SetLastFolder(Qs(v.lastFolder));
     options_->Load(v);
+    // The table's columns are those of the search options read.
+    pages_->Table().ShowEdition(data_->Info(), options_->Search().exactOnly);
     if (v.treeShare != defaults.treeShare) splitter_->SetShare(v.treeShare / 1000.0);
     resultsSplitter_->SetShare(v.detailsShare / 1000.0);
     ShowDetailsPane(v.detailsShown);

@@ -1,6 +1,7 @@
 #include "reportlines.h"
 
 #include "export/printers.h"
+#include "search/chain.h"
 #include "search/further.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ FixedReportLines::FixedReportLines(std::vector<std::string> lines) : lines_(std:
 }
 
 SearchReportLines::SearchReportLines(const data::EditionInfo& edition, std::shared_ptr<const search::FoundRows> rows)
-    : rows_(std::move(rows)), header_(exporting::ReportHeader(edition)) {
+    : rows_(std::move(rows)), header_(exporting::ReportHeader(edition, rows_->Edition() ? rows_->Columns() : 0)) {
     const search::FoundRows& found = *rows_;
     if (found.Empty()) return;
     maxLength_ = std::max(header_.size(), exporting::ReportRule().size());
@@ -22,13 +23,20 @@ SearchReportLines::SearchReportLines(const data::EditionInfo& edition, std::shar
         const int block = found.Block(i);
         if (blocks_.empty() || found.Block(i - 1) != block) {
             blocks_.push_back({count_, i, block});
-            if (block == search::kFurtherBlock && found.Further())
-                maxLength_ = std::max(maxLength_, search::FurtherCaption(*found.Further()).size());
+            if (const std::string caption = Caption(block); !caption.empty())
+                maxLength_ = std::max(maxLength_, caption.size());
             count_ += exporting::ReportBlockHeadLines(block);
         }
         ++count_;
         maxLength_ = std::max(maxLength_, exporting::ReportLineLength(found.RowOf(i, !padded)));
     }
+}
+
+std::string SearchReportLines::Caption(int block) const {
+    if (block == search::kFurtherBlock && rows_->Further()) return search::FurtherCaption(*rows_->Further());
+    if (const search::ChainBlock* chain = search::IsChainBlock(block) ? rows_->Chain(block) : nullptr)
+        return chain->Caption();
+    return {};
 }
 
 void SearchReportLines::Line(std::size_t i, std::string& line) const {
@@ -37,9 +45,10 @@ void SearchReportLines::Line(std::size_t i, std::string& line) const {
     const Block& block = *(b - 1);
     const std::size_t at = i - block.firstLine, head = exporting::ReportBlockHeadLines(block.block);
     if (at < head) {
-        // The further block's caption stands where another block's header does.
-        const bool further = block.block == search::kFurtherBlock && rows_->Further();
-        exporting::ReportBlockHeadLine(block.block, at, further ? search::FurtherCaption(*rows_->Further()) : header_, line);
+        // The further and the chain block's caption stands where another
+        // block's header does.
+        const std::string caption = Caption(block.block);
+        exporting::ReportBlockHeadLine(block.block, at, caption.empty() ? header_ : caption, line);
     } else {
         exporting::FormatReportLine(line, rows_->RowOf(block.firstRow + at - head));
     }

@@ -54,6 +54,8 @@ public:
     std::size_t MaxLength() const override { return maxLength_; }
 
 private:
+    // The caption a block's head has in place of the header, empty for none.
+    std::string Caption(int block) const;
     struct Block {
         std::size_t firstLine; // the first of the lines it begins with
         std::size_t firstRow;  // in the found rows

@@ -3,6 +3,7 @@
 #include "export/printers.h"
 #include "export/spreadsheet.h"
 #include "data/edition.h"
+#include "search/chain.h"
 #include "search/further.h"
 #include "views/matchdelegate.h"
 #include "views/tablecontrol.h"
@@ -20,10 +21,10 @@
 namespace taksor::window {
 namespace {
 
-// The columns' captions for an edition.
-QStringList Captions(const data::EditionInfo& edition) {
+// The captions of an edition's first columns.
+QStringList Captions(const data::EditionInfo& edition, std::size_t columns) {
     QStringList captions;
-    for (std::size_t i = 0; i < data::ColumnCount(edition); ++i)
+    for (std::size_t i = 0; i < columns; ++i)
         captions.push_back(Qs(data::ColumnCaption(edition, data::kColumns[i].column)));
     return captions;
 }
@@ -73,7 +74,7 @@ ResultsTable::ResultsTable(QWidget* parent)
     const data::EditionInfo& shown = data::DefaultEdition(); // until ShowEdition
     int fills = -1;
     const QList<int> widths = Widths(fills);
-    view_->SetColumns(Captions(shown), widths, fills);
+    view_->SetColumns(Captions(shown, data::ColumnCount(shown)), widths, fills);
     view_->SetRowHeight(20);
     view_->horizontalHeader()->setFont(Tahoma(11));
     view_->horizontalHeader()->setFixedHeight(22);
@@ -91,16 +92,20 @@ ResultsTable::ResultsTable(QWidget* parent)
         if (IsBand(n)) {
             font.setBold(true);
             if (!selected) colour = view_->palette().color(QPalette::Dark).darker(180);
-        } else if (!selected && FoundThroughKey(n)) {
+        } else if (!selected && (FoundThroughKey(n) || FoundThroughChain(n))) {
             colour = KeyRowColour();
         }
     };
     previousName_ = shown.previousName;
 }
 
-void ResultsTable::ShowEdition(const data::EditionInfo& edition) {
+void ResultsTable::ShowEdition(const data::EditionInfo& edition, bool exactOnly) {
     previousName_ = edition.previousName;
-    const QStringList captions = Captions(edition);
+    SetColumns(edition, data::ColumnCount(edition, exactOnly));
+}
+
+void ResultsTable::SetColumns(const data::EditionInfo& edition, std::size_t columns) {
+    const QStringList captions = Captions(edition, columns);
     // An edition with notes shows one column more.
     if (captions.size() != view_->Model()->captions.size()) {
         int fills = -1;
@@ -108,7 +113,11 @@ void ResultsTable::ShowEdition(const data::EditionInfo& edition) {
         view_->SetColumns(captions, widths, fills);
         for (const Band& b : bands_) view_->setSpan(b.row, 0, 1, ColumnCount());
     }
-    view_->SetCaptions(captions, ColumnHints(edition));
+    view_->SetCaptions(captions, ColumnHints(edition, columns));
+}
+
+bool ResultsTable::FoundThroughChain(tree::Node row) const {
+    return !IsBand(row) && search::IsChainBlock(found_->Block(FoundIndex(row)));
 }
 
 std::string_view ResultsTable::CellText(tree::Node row, int column) const {
@@ -120,7 +129,7 @@ std::string_view ResultsTable::CellText(tree::Node row, int column) const {
 void ResultsTable::Clear() {
     if (!bands_.empty()) view_->clearSpans();
     bands_.clear();
-    keyBand_ = furtherBand_ = -1;
+    keyBand_ = furtherBand_ = chainBand_ = -1;
     view_->SetRowCount(0);
     view_->SetEmptyText({});
     marker_ = {};
@@ -144,6 +153,10 @@ void ResultsTable::AddBand(std::size_t i, std::string text) {
 void ResultsTable::SetRows(std::shared_ptr<const search::FoundRows> rows, std::string_view text) {
     Clear();
     found_ = std::move(rows);
+    // The rows bring their columns: the note's beyond PKWiU 2008 outside
+    // an exact search.
+    if (found_->Edition() && found_->Columns() != static_cast<std::size_t>(ColumnCount()))
+        SetColumns(found_->Edition()->Info(), found_->Columns());
     // Beyond PKWiU 2008, the rows found through the key under a band that
     // names the code they were found by and counts them.
     const data::Edition* edition = found_->Edition();
@@ -157,6 +170,13 @@ void ResultsTable::SetRows(std::shared_ptr<const search::FoundRows> rows, std::s
                                std::string(text) + "\x94: " + std::to_string(count));
             keyBand_ = bands_.back().row;
         }
+    }
+    // Each chain block's rows under a band that names the code, the
+    // editions it was found through and their count.
+    for (std::size_t c = 0; c < found_->ChainCount(); ++c) {
+        const search::ChainBlock* chain = found_->Chain(search::kChainBlock + static_cast<int>(c));
+        AddBand(chain->first, chain->Caption());
+        if (c == 0) chainBand_ = bands_.back().row;
     }
     // The band before the further block: its caption across the row, and
     // when the exact search found nothing, a word that says so.
@@ -180,32 +200,41 @@ QString ResultsTable::RowHint(tree::Node row, int column, bool cut) const {
         if (!why.isEmpty() && !hint.isEmpty()) hint += QLatin1Char('\n');
         return hint + why;
     }
-    if (!FoundThroughKey(row)) return hint;
-    // The code the row was found by, without the mark of a partial
-    // correspondence ("01.11.11*").
-    std::string_view code = found_->RowOf(f)[data::Column::PreviousCode];
-    if (!code.empty() && code.back() == '*') code.remove_suffix(1);
-    if (!hint.isEmpty()) hint += QLatin1Char('\n');
-    hint += QStringLiteral("znaleziono przez kod %1 %2").arg(Qs(previousName_), Qs(code));
-    // In an edition whose key gives each pair a note, the pair's note, in
-    // lines of at most about 100 characters.
-    const data::Edition* edition = found_->Edition();
-    if (!edition || !edition->Info().keyNoteField) return hint;
-    const int noteField = edition->key.FieldIndex(edition->Info().keyNoteField);
-    const std::string_view note =
-        data::PairNote(edition->key.TextAt(noteField, found_->At(f).row), CellText(row, 1));
+    if (const search::ChainBlock* chain = search::IsChainBlock(found_->Block(f)) ? found_->Chain(found_->Block(f)) : nullptr) {
+        if (!hint.isEmpty()) hint += QLatin1Char('\n');
+        return hint + Qs(chain->Hint(f - chain->first));
+    }
+    const bool throughKey = FoundThroughKey(row);
+    if (throughKey || found_->AlsoThroughKey(f)) {
+        // The code the row was found by, without the mark of a partial
+        // correspondence ("01.11.11*"); a row listed once for its own
+        // code and for the key's says so.
+        std::string_view code = found_->RowOf(f)[data::Column::PreviousCode];
+        if (!code.empty() && code.back() == '*') code.remove_suffix(1);
+        if (!hint.isEmpty()) hint += QLatin1Char('\n');
+        hint += (throughKey ? QStringLiteral("znaleziono przez kod %1 %2")
+                            : QStringLiteral("znaleziono też przez kod %1 %2"))
+                    .arg(Qs(previousName_), Qs(code));
+    }
+    // Where the rows carry the note of the key's pair, the note, in lines
+    // of at most about 100 characters.
+    if (found_->Columns() <= data::Index(data::Column::Note)) return hint;
+    const std::string_view note = found_->RowOf(f)[data::Column::Note];
     if (note.empty()) return hint;
+    QStringList lines;
+    if (!hint.isEmpty()) lines << hint;
     QString line = QStringLiteral("zakres:");
     for (const QString& word : Qs(note).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (line.size() + 1 + word.size() > 100) {
-            hint += QLatin1Char('\n') + line;
+            lines << line;
             line.clear();
         } else if (!line.isEmpty()) {
             line += QLatin1Char(' ');
         }
         line += word;
     }
-    return hint + QLatin1Char('\n') + line;
+    lines << line;
+    return lines.join(QLatin1Char('\n'));
 }
 
 int ResultsTable::ColumnCount() const { return static_cast<int>(view_->Model()->captions.size()); }

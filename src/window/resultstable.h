@@ -35,8 +35,10 @@ public:
 
     views::TableControl& View() const { return *view_; }
 
-    // Heads the columns with the edition's captions and their hints.
-    void ShowEdition(const data::EditionInfo& edition);
+    // Heads the columns with the edition's captions and their hints, those
+    // of an exact search or not (see data::ColumnCount); the rows of a
+    // search bring their own columns.
+    void ShowEdition(const data::EditionInfo& edition, bool exactOnly = false);
     // Takes away every row, the mark and the notice of an empty result.
     void Clear();
     // Shows the rows a search found, in their order; the text they were
@@ -66,6 +68,11 @@ public:
     std::string_view CellText(tree::Node row, int column) const;
     // Whether the row was found through the key (block 1 of a code search).
     bool FoundThroughKey(tree::Node row) const { return !IsBand(row) && found_->Block(FoundIndex(row)) == 1; }
+    // Whether the row was found through the chain of keys (search/chain.h).
+    bool FoundThroughChain(tree::Node row) const;
+    // The view's row of the band over the first chain block's rows, -1 for
+    // none.
+    tree::Node ChainBandRow() const { return chainBand_; }
     // The focused row's line (its cells joined by tabs), empty with none.
     std::string FocusedLine() const;
     // The focused row's code, empty with none.
@@ -91,9 +98,11 @@ private:
     std::size_t FoundIndex(tree::Node row) const;
     // Puts a band before found row i.
     void AddBand(std::size_t i, std::string text);
+    // Sets the columns of the edition, the first columns of them.
+    void SetColumns(const data::EditionInfo& edition, std::size_t columns);
     std::shared_ptr<const search::FoundRows> found_;
     std::vector<Band> bands_; // in the order of their rows
-    tree::Node keyBand_ = -1, furtherBand_ = -1;
+    tree::Node keyBand_ = -1, furtherBand_ = -1, chainBand_ = -1;
     views::TableControl* view_; // row n shows found row n
     search::MatchMarker marker_;
     std::string previousName_; // the previous edition's name, "PKWiU 2004"

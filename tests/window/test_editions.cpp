@@ -455,10 +455,19 @@ TEST(EditionNotes, ARowFoundThroughTheKeyShowsItsPairsNoteInItsHint) {
                                                   "zakresie programowania gier komputerowych, taka jak:")))
         << hint.toStdString();
     for (const QString& line : hint.split('\n')) EXPECT_LE(line.size(), 120) << line.toStdString();
-    // PKWiU 2015's key has no notes: its hint stays as it was.
+    // PKWiU 2015's key marks a partial pair: its note, not in an exact search.
     ASSERT_TRUE(data.Select("2015"));
     table.ShowEdition(data.Info());
     table.SetRows(FoundRowsOf(data, "41.00.10"));
+    for (int row = 0; row < table.View().Model()->rowCount(); ++row)
+        if (table.FoundThroughKey(row))
+            EXPECT_EQ(table.RowHint(row, 0, false).toStdString(),
+                      "znaleziono przez kod PKWiU 2008 41.00.10.0\nzakres: częściowo");
+    auto exact = std::make_shared<search::FoundRows>();
+    search::SearchOptions exactOnly;
+    exactOnly.exactOnly = true;
+    data.FindRows("41.00.10", *exact, exactOnly);
+    table.SetRows(exact);
     for (int row = 0; row < table.View().Model()->rowCount(); ++row)
         if (table.FoundThroughKey(row)) EXPECT_EQ(table.RowHint(row, 0, false).toStdString(), "znaleziono przez kod PKWiU 2008 41.00.10.0");
 }

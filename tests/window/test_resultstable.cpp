@@ -709,3 +709,78 @@ TEST_F(EditionTest, TheColumnsLinesStopAtACaptionBand) {
         EXPECT_GE(edges, 2);
     }
 }
+
+// Beyond PKWiU 2008, outside an exact search: each row stands once (a row
+// found by its code and through the key says both), the count is of the
+// rows shown, a partial pair's note stands in the last column, and a code
+// of PKWiU 2004 finds the 2015 positions through PKWiU 2008 under a band of
+// their own; the report, hints and exports say the same.
+TEST_F(EditionTest, BeyondTheFirstEditionRowsStandOnceWithTheirNotesAndChains) {
+    sys.errorsFail = true;
+    CreateWithEditions(data::BuiltinEditions(), false);
+    w->show();
+    w->SwitchEdition("2015");
+    const window::ResultsTable& table = w->Results().Table();
+    const struct Case {
+        const char* text;
+        int rows; // found rows, bands not counted
+        const char* status;
+        int keyBand, chainBand;
+    } cases[] = {
+        {"01.11.11.0", 1, "Znaleziono 1 rekord", -1, -1},
+        {"62.01", 11, "Znaleziono 11 rekordów", -1, -1},
+        {"01.11.49", 3, "Znaleziono 3 rekordy", 2, -1},
+        {"01.11.13", 2, "Znaleziono 2 rekordy", -1, 0},
+    };
+    for (const Case& c : cases) {
+        SearchToTheEnd(c.text);
+        EXPECT_EQ(Rows(), c.rows) << c.text;
+        EXPECT_TRUE(StatusText().endsWith(U("] ") + U(c.status))) << StatusText().toStdString();
+        EXPECT_EQ(table.KeyBandRow(), c.keyBand) << c.text;
+        EXPECT_EQ(table.ChainBandRow(), c.chainBand) << c.text;
+        EXPECT_EQ(Heading(3), "zakres") << c.text;
+    }
+    SearchToTheEnd("01.11.11.0");
+    EXPECT_EQ(RowHint(0), U("znaleziono też przez kod PKWiU 2008 01.11.11.0"));
+
+    SearchToTheEnd("01.11.49");
+    EXPECT_EQ(Cell(1, 3), U("częściowo"));
+    EXPECT_EQ(RowHint(1), U("znaleziono też przez kod PKWiU 2008 01.11.49.0\nzakres: częściowo"));
+    EXPECT_EQ(Report().value(0), U("2015         2008             grupowanie | zakres"));
+    EXPECT_EQ(Report().value(3), U("01.11.49.0   01.11.49.0*      Pozostałe zboża | częściowo"));
+
+    SearchToTheEnd("01.11.13");
+    EXPECT_EQ(Cell(0, 0), U("znalezione przez kod PKWiU 2004 „01.11.13” (przez PKWiU 2008): 2"));
+    EXPECT_TRUE(table.FoundThroughChain(1));
+    EXPECT_EQ(Cell(1, 3), U("przez PKWiU 2008 01.11.20.0, częściowo"));
+    EXPECT_EQ(RowHint(1), U("znaleziono przez kod PKWiU 2004 01.11.13 i PKWiU 2008 01.11.20.0 (częściowo)"));
+    EXPECT_EQ(Report().mid(0, 3),
+              (QStringList{"", U("znalezione przez kod PKWiU 2004 „01.11.13” (przez PKWiU 2008): 2"),
+                           QString(40, '-')}));
+    const std::vector<std::string> lines = table.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(cp1250::ToUtf8(lines[0]), "01.11.20.0\t01.11.20.0\tKukurydza (z wyłączeniem kukurydzy cukrowej i "
+                                        "pastewnej)\tprzez PKWiU 2008 01.11.20.0, częściowo");
+
+    // Exact matches only: the rows, columns and count as they always were.
+    search::SearchOptions exact = w->Options().Search();
+    exact.exactOnly = true;
+    w->Options().SetSearch(exact);
+    SearchToTheEnd("01.11.11.0");
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(table.ColumnCount(), 3);
+    SearchToTheEnd("01.11.13");
+    EXPECT_EQ(Rows(), 0);
+}
+
+// The columns at start follow the search options the settings file holds:
+// PKWiU 2015's note column only outside an exact search.
+TEST_F(EditionTest, TheColumnsAtStartFollowTheExactOptionRead) {
+    for (const bool exact : {true, false}) {
+        WriteFile(sys.SettingsFile(), exact ? "[Options]\r\nEdition=2015\r\ncbExactOnly=1\r\n" : "[Options]\r\nEdition=2015\r\n");
+        CreateWithEditions(data::BuiltinEditions(), false);
+        ASSERT_EQ(w->Edition().id, std::string("2015"));
+        EXPECT_EQ(w->Results().Table().ColumnCount(), exact ? 3 : 4) << exact;
+        w.reset();
+    }
+}

@@ -124,6 +124,25 @@ TEST_F(EditionTest, NothingFoundOffersWhatCouldHelpAClickAway) {
     w->Options().SetSearch(exact);
 }
 
+// A code typed in the wrong classification: the notice offers the editions
+// that hold it, a click away.
+TEST_F(EditionTest, ACodeOfAnotherClassificationIsOfferedThere) {
+    sys.errorsFail = true;
+    CreateWithEditions(data::BuiltinEditions(), false);
+    w->show();
+    w->SwitchEdition("pkd2025");
+    SearchToTheEnd("62.01.11.0");
+    EXPECT_EQ(w->Results().Table().RowCount(), 0);
+    QLabel* details = Table()->EmptyDetails();
+    ASSERT_TRUE(details);
+    EXPECT_TRUE(details->text().contains(QString::fromUtf8("w PKWiU 2008: 1 rekord"))) << details->text().toStdString();
+    EXPECT_TRUE(details->text().contains(QString::fromUtf8("w PKWiU 2015: 1 rekord"))) << details->text().toStdString();
+    emit details->linkActivated("1");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !w->Results().Searching(); }));
+    EXPECT_EQ(w->Edition().id, std::string("2015"));
+    EXPECT_EQ(w->Results().Table().RowCount(), 1);
+}
+
 // A row of the further block marks every word that matched, each apart.
 TEST_F(WindowTest, TheHighlightMarksEveryWordThatMatched) {
     sys.errorsFail = true;
