@@ -54,10 +54,15 @@ TEST(Manifest, FaultsAreNamedWithTheirLine) {
     const std::string good = "[x]\nname = X\ncode caption = 1\nkey caption = 0\npositions = p.tsv\nkey = k.tsv\n"
                              "key code column = a\nkey previous column = b\n";
     EXPECT_EQ(ManifestFault(good), "");
+    EXPECT_EQ(ManifestFault("\xEF\xBB\xBF" + good), ""); // a byte order mark, as editors write it
+    const std::string longest(32, 'a');
+    EXPECT_EQ(ManifestFault("[" + longest + good.substr(2)), "");
     const struct { std::string text, fault; } cases[] = {
         {"name = X\n", "editions.ini:1: a value before the first \"[id]\""},
         {"# note\n[X]\n", "editions.ini:2: the edition's id \"X\" must be 1 to 32 small letters, digits, \"_\" or \"-\""},
         {"[x\n", "editions.ini:1: a section's line must end with \"]\""},
+        {"[" + std::string(33, 'a') + "]\n",
+         "editions.ini:1: the edition's id \"" + std::string(33, 'a') + "\" must be 1 to 32 small letters, digits, \"_\" or \"-\""},
         {"[x]\nname\n", "editions.ini:2: expected \"[id]\", \"name = value\" or a \"#\" comment"},
         {"[x]\ncolour = red\n", "editions.ini:2: unknown name \"colour\""},
         {"[x]\nname = a\nname = b\n", "editions.ini:3: \"name\" given twice"},
@@ -389,6 +394,50 @@ TEST(OfficeFiles, ACellWrittenTwiceKeepsItsSecondText) {
     EXPECT_EQ(book.sheets[0].rows[0][2], "b");
 }
 
+// A file named with ".*" is the first of its forms the folder holds, in
+// the order .xls, .xlsx, .csv, .tsv, .txt.
+TEST(OfficeFiles, TheFirstFormTheFolderHoldsIsRead) {
+    ScratchFolder scratch("taksor-forms-");
+    const struct { std::vector<const char*> held; const char* read; } cases[] = {
+        {{"xlsx", "xls", "csv"}, "xls"}, {{"csv", "xlsx"}, "xlsx"}, {{"txt", "csv", "tsv"}, "csv"}, {{"txt", "tsv"}, "tsv"},
+        {{"txt"}, "txt"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(scratch.dir);
+        fs::create_directories(scratch.dir);
+        for (const char* ext : c.held) WriteBytes(scratch.dir / (std::string("KluczePKD_2025_2007.") + ext), "");
+        std::string read = "none";
+        for (const EditionFiles& f : FolderEditionFiles(scratch.dir))
+            if (std::string_view(f.info->fullId) == "pkd2025") read = f.positions.filename().string();
+        EXPECT_EQ(read, std::string("KluczePKD_2025_2007.") + c.read) << c.held.size();
+    }
+}
+
+// Cells of an .xlsx sheet stand in the columns their references name (past
+// Z too), or one after another where they name none; a shared text is its
+// runs without their phonetic reading; numbers read as the sheet shows
+// them. Cells that go backwards in a row are a damaged sheet.
+TEST(OfficeFiles, XlsxCellsStandInTheirColumns) {
+    if (!ReadsXlsx() || !fs::exists(kFixtures)) GTEST_SKIP() << "no .xlsx reader";
+    const fs::path path = kFixtures / "xlsx-cells" / "cells.xlsx";
+    const Workbook book = ReadWorkbook(path, ReadBytes(path), "c.xlsx");
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const Sheet& sheet = book.sheets[0];
+    ASSERT_EQ(sheet.rows.size(), 2u);
+    std::vector<std::string> first(28);
+    first[0] = "Pszenica", first[25] = "z", first[26] = "aa", first[27] = "25";
+    EXPECT_EQ(sheet.rows[0], first);
+    EXPECT_EQ(sheet.rows[1], (std::vector<std::string>{"a", "7"}));
+    EXPECT_EQ(sheet.numbers, (std::vector<std::size_t>{1, 3}));
+    const fs::path damaged = kFixtures / "damaged" / "cell-out-of-place.xlsx";
+    try {
+        ReadWorkbook(damaged, ReadBytes(damaged), "d.xlsx");
+        ADD_FAILURE() << "read";
+    } catch (const SourceError& e) {
+        EXPECT_EQ(std::string(e.what()), "d.xlsx, sheet \"s\": row 1: a cell out of place");
+    }
+}
+
 TEST(Delimited, EncodingsSeparatorsAndQuotes) {
     const struct { std::string bytes; std::vector<std::vector<std::string>> rows; } cases[] = {
         {"a\tb\n1\t2\n", {{"a", "b"}, {"1", "2"}}},
@@ -397,6 +446,8 @@ TEST(Delimited, EncodingsSeparatorsAndQuotes) {
         {"\xEF\xBB\xBFz\xC5\xBC\n", {{"zż"}}},
         {"z\xBF\n", {{"zż"}}}, // Windows-1250
         {"a\n\nb", {{"a"}, {"b"}}},
+        {"a\n\"x\r\ny\tz\"\n", {{"a"}, {"x y z"}}}, // a CR LF in a cell is one blank, as a line break is
+        {"\xC1\xBF\n", {{"\xC3\x81\xC5\xBC"}}},     // an overlong UTF-8 form is Windows-1250 ("Áż")
     };
     for (const auto& c : cases) {
         const Workbook book = ReadDelimited(c.bytes, "f.csv");
@@ -404,8 +455,50 @@ TEST(Delimited, EncodingsSeparatorsAndQuotes) {
         EXPECT_EQ(book.sheets[0].rows, c.rows) << c.bytes;
     }
     EXPECT_EQ(ReadDelimited("a\n\nb", "f.csv").sheets[0].numbers, (std::vector<std::size_t>{1, 3}));
+    // A row is numbered by the line it starts on, after cells that run over lines.
+    EXPECT_EQ(ReadDelimited("a\n\"x\ny\"\nb\n", "f.csv").sheets[0].numbers, (std::vector<std::size_t>{1, 2, 4}));
     EXPECT_THROW(ReadDelimited(std::string("a\0b", 3), "f.csv"), SourceError);
     EXPECT_THROW(ReadDelimited("\xFF\xFE" "a", "f.csv"), SourceError);
+}
+
+// Headings are found as a reader of the sheet sees them: in any case, "_"
+// as a blank, runs of blanks as one, below notes; cells lose the blanks and
+// no-break spaces at their ends; positions may repeat with their name, and
+// may stand spread over a column per level with their sections. Each form
+// gives the images of the plain one.
+TEST(OfficeFiles, HeadingsAndCellsAreReadAsTheSheetShowsThem) {
+    const EditionInfo& pkd = *FindEdition("pkd2025");
+    const Workbook key = ReadDelimited("Symbol PKD 2025;Symbol PKD 2007;Zakres\nJ;J;\n62;62;\n62.1;62.0;\n", "k.csv");
+    const std::string plain = "Poziom;Symbol PKD 2025;Nazwa grupowania PKD 2025\n1;J;INFORMACJA\n2;62;Programowanie\n"
+                              "3;62.1;Programowanie g\n";
+    const Images expected = ConvertWorkbooks(ReadDelimited(plain, "p.csv"), key, pkd);
+    const std::string forms[] = {
+        "poziom ;symbol_PKD__2025;  Nazwa_grupowania PKD 2025\n1;J;INFORMACJA\n2;62;Programowanie\n"
+        "3;62.1;Programowanie g\n",
+        "Poziom;Symbol PKD 2025;Nazwa grupowania PKD 2025\n1;J;INFORMACJA\xC2\xA0\n2;62;\xC2\xA0 Programowanie\n"
+        "3;62.1;Programowanie g \xC2\xA0\n",
+        ";note\n;\n;note\n;\n;note\n" + plain,
+        "Poziom;Symbol PKD 2025;Nazwa grupowania PKD 2025\n1;J;INFORMACJA\n2;62;Programowanie\n2;62;Programowanie\n"
+        "3;62.1;Programowanie g\n",
+        "Dzia\xC5\x82;Grupa;Klasa;Podklasa;Nazwa grupowania\nSEKCJA J;INFORMACJA;;;\n62;;;;Programowanie\n"
+        ";62.1;;;Programowanie g\n",
+    };
+    for (const std::string& form : forms) {
+        const Images images = ConvertWorkbooks(ReadDelimited(form, "p.csv"), key, pkd);
+        EXPECT_EQ(images.positions, expected.positions) << form;
+        EXPECT_EQ(images.key, expected.key) << form;
+    }
+    auto fault = [&](const std::string& positions) {
+        try {
+            ConvertWorkbooks(ReadDelimited(positions, "p.csv"), key, pkd);
+        } catch (const SourceError& e) {
+            return std::string(e.what());
+        }
+        return std::string("converted");
+    };
+    EXPECT_EQ(fault(plain + "3;62.1;Inne\n"), "p.csv:5: the symbol \"62.1\" stands again with another name");
+    EXPECT_EQ(fault("Poziom;Symbol PKD 2025;Nazwa grupowania PKD 2025\n1;J;INFORMACJA\n3;62;Programowanie\n"),
+              "p.csv:3: the symbol \"62\" is of level 2, not \"3\"");
 }
 
 // A further PKWiU edition in the office's form, with its editions.ini: a
