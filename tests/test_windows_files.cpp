@@ -91,7 +91,7 @@ TEST(SettingsFiles, WhatStandsAtTheNewFilesNameIsNeitherWrittenNorEmptied) {
             { std::ofstream(victim, std::ios::binary) << planted; }
             std::error_code ec;
             fs::create_symlink(victim, *name, ec);
-            if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+            if (ec) continue; // no symbolic links here (Windows without the right to make them)
         } else {
             std::ofstream(*name, std::ios::binary) << planted;
         }
