@@ -5,10 +5,14 @@
 # WriteConsoleW), and sent to a file or a pipe it is the Linux program's
 # UTF-8, byte for byte; a report longer than the console's buffer shows
 # every letter whole.
-#   console_test.sh LINUX-PROGRAM FOLDER-WITH-TAKSOR.COM-AND-TAKSOR.EXE WORK-FOLDER
+# With a fourth argument, a program that records its command line, started
+# by taksor.com in taksor.exe's place, shows the window program started
+# with the arguments as they were typed.
+#   console_test.sh LINUX-PROGRAM FOLDER-WITH-TAKSOR.COM-AND-TAKSOR.EXE WORK-FOLDER [RECORDER.EXE]
 # The console is Wine's on a pseudo-terminal (script), whose text this reads.
 set -euo pipefail
-linux=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") programs=$(cd "$2" && pwd) out=$3
+linux=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") programs=$(cd "$2" && pwd) out=$3 recorder=${4:-}
+[ -z "$recorder" ] || recorder=$(cd "$(dirname "$recorder")" && pwd)/$(basename "$recorder")
 wine_run="$(cd "$(dirname "$0")/../.." && pwd)/tools/wine.sh"
 rm -rf "$out"
 mkdir -p "$out"
@@ -68,3 +72,21 @@ if ! diff long.expected long.txt >long.diff; then
   fail "the console shows a long report otherwise than the Linux program prints it"
 fi
 echo "long report: $size bytes on the console, whole letters across the buffer's ends"
+
+# 5. Arguments that ask for the window: taksor.com starts the program
+# beside it with them as they were typed, and returns at once.
+[ -n "$recorder" ] || exit 0
+mkdir -p window
+cp taksor.com window/
+cp "$recorder" window/taksor.exe
+(cd window && TAKSOR_ARGUMENTS_FILE="Z:$out/window/arguments.txt" \
+  timeout 300 "$wine_run" taksor.com --data 'D:\dane PKD' </dev/null >/dev/null 2>&1) ||
+  fail "taksor.com did not return 0 for the window's arguments"
+for _ in $(seq 100); do [ -s window/arguments.txt ] && break; sleep 0.2; done
+[ -s window/arguments.txt ] || fail "taksor.com started no program beside it"
+line=$(cat window/arguments.txt)
+case "$line" in
+  '"'*'\taksor.exe" --data "D:\dane PKD"') ;;
+  *) fail "the window program was started as: $line" ;;
+esac
+echo "window: taksor.exe started with the arguments as typed"
