@@ -55,6 +55,12 @@ TEST(Manifest, FaultsAreNamedWithTheirLine) {
                              "key code column = a\nkey previous column = b\n";
     EXPECT_EQ(ManifestFault(good), "");
     EXPECT_EQ(ManifestFault("\xEF\xBB\xBF" + good), ""); // a byte order mark, as editors write it
+    // Tabs stand as blanks do, around names and values.
+    std::string tabbed = good;
+    for (std::size_t at = 0; (at = tabbed.find(" = ", at)) != std::string::npos;) tabbed.replace(at, 3, "\t=\t");
+    for (std::size_t at = 0; (at = tabbed.find("\nk", at)) != std::string::npos; at += 2) tabbed.insert(at + 1, "\t");
+    EXPECT_EQ(ManifestFault(tabbed), "");
+    EXPECT_NO_THROW(ParseManifest("[x]\nname = " + std::string(kManifestMaxValue, 'a') + "\n", "e.ini", ManifestNames()));
     const std::string longest(32, 'a');
     EXPECT_EQ(ManifestFault("[" + longest + good.substr(2)), "");
     const struct { std::string text, fault; } cases[] = {
@@ -68,6 +74,9 @@ TEST(Manifest, FaultsAreNamedWithTheirLine) {
         {"[x]\nname = a\nname = b\n", "editions.ini:3: \"name\" given twice"},
         {"[x]\n[x]\n", "editions.ini:2: the edition \"x\" is described twice"},
         {"[x]\nname = a\x01\n", "editions.ini:2: byte 9: a control character"},
+        {"[x]\nname = a\x7F\n", "editions.ini:2: byte 9: a control character"},
+        {"[x]\nname = " + std::string(kManifestMaxValue + 1, 'a') + "\n",
+         "editions.ini:2: the value holds more than " + std::to_string(kManifestMaxValue) + " bytes"},
         {"[x]\r\nname = X\r\n", "editions.ini:1: edition \"x\": \"code caption\" is missing"},
         {good + "year = 20\n", "editions.ini:1: edition \"x\": \"year\" must be four digits"},
         {good + "format = xml\n", "editions.ini:1: edition \"x\": \"format\" must be \"taksor\" or \"columns\""},
@@ -370,6 +379,45 @@ TEST(OfficeFiles, FaultsNameTheFileTheSheetAndTheRow) {
     }
 }
 
+// An .xls workbook protected by a password (here a record of its globals
+// made a password's) is refused as such, and one whose directory gives a
+// name one byte longer than its field before FreeXL reads it.
+TEST(OfficeFiles, ProtectedOrOverlongNamedXlsWorkbooksAreRefused) {
+    if (!ReadsXls() || !fs::exists(kFixtures)) GTEST_SKIP() << "no .xls reader";
+    ScratchFolder scratch("taksor-xls-");
+    const std::string xls = ReadBytes(kFixtures / "office-xls" / "KluczePKD_2007_2025.xls");
+    auto fault = [&](const std::string& bytes) {
+        const fs::path path = scratch.dir / "k.xls";
+        WriteBytes(path, bytes);
+        try {
+            ReadWorkbook(path, bytes, "k.xls");
+        } catch (const SourceError& e) {
+            return std::string(e.what());
+        }
+        return std::string("read");
+    };
+    ASSERT_EQ(fault(xls), "read");
+    std::string protectedXls = xls;
+    const std::size_t dateMode = protectedXls.find(std::string("\x22\x00\x02\x00", 4)); // DATEMODE, 2 bytes
+    ASSERT_NE(dateMode, std::string::npos);
+    protectedXls[dateMode] = '\x2F'; // FILEPASS
+    EXPECT_EQ(fault(protectedXls), "k.xls: the workbook is protected by a password");
+    // The first directory entry's name length (the header gives the sector
+    // size and the directory's first sector).
+    std::string longName = xls;
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(longName[at])) |
+               static_cast<std::size_t>(static_cast<unsigned char>(longName[at + 1])) << 8;
+    };
+    const std::size_t sectorSize = std::size_t(1) << u16(30);
+    const std::size_t nameLength = (u16(48) + 1) * sectorSize + 64;
+    ASSERT_LT(nameLength + 1, longName.size());
+    longName[nameLength] = 65;
+    longName[nameLength + 1] = 0;
+    EXPECT_EQ(fault(longName),
+              "k.xls: a damaged Excel 97-2003 workbook (a name in its directory is longer than its field)");
+}
+
 // A sheet's row in a workbook is named with the sheet.
 TEST(OfficeFiles, AWorkbooksRowIsNamedWithItsSheet) {
     if (!ReadsXlsx() || !fs::exists(kFixtures)) GTEST_SKIP() << "no .xlsx reader";
@@ -429,12 +477,15 @@ TEST(OfficeFiles, XlsxCellsStandInTheirColumns) {
     EXPECT_EQ(sheet.rows[0], first);
     EXPECT_EQ(sheet.rows[1], (std::vector<std::string>{"a", "7"}));
     EXPECT_EQ(sheet.numbers, (std::vector<std::size_t>{1, 3}));
-    const fs::path damaged = kFixtures / "damaged" / "cell-out-of-place.xlsx";
-    try {
-        ReadWorkbook(damaged, ReadBytes(damaged), "d.xlsx");
-        ADD_FAILURE() << "read";
-    } catch (const SourceError& e) {
-        EXPECT_EQ(std::string(e.what()), "d.xlsx, sheet \"s\": row 1: a cell out of place");
+    for (const auto& [name, fault] : {std::pair<std::string, std::string>{"cell-out-of-place", "row 1: a cell out of place"},
+                                      {"row-twice", "row numbers out of order"}}) {
+        const fs::path damaged = kFixtures / "damaged" / (name + ".xlsx");
+        try {
+            ReadWorkbook(damaged, ReadBytes(damaged), "d.xlsx");
+            ADD_FAILURE() << name << " read";
+        } catch (const SourceError& e) {
+            EXPECT_EQ(std::string(e.what()), "d.xlsx, sheet \"s\": " + fault);
+        }
     }
 }
 
@@ -499,6 +550,8 @@ TEST(OfficeFiles, HeadingsAndCellsAreReadAsTheSheetShowsThem) {
     EXPECT_EQ(fault(plain + "3;62.1;Inne\n"), "p.csv:5: the symbol \"62.1\" stands again with another name");
     EXPECT_EQ(fault("Poziom;Symbol PKD 2025;Nazwa grupowania PKD 2025\n1;J;INFORMACJA\n3;62;Programowanie\n"),
               "p.csv:3: the symbol \"62\" is of level 2, not \"3\"");
+    EXPECT_EQ(fault("Poziom;Symbol PKD 2025;Nazwa grupowania PKD 2025\n1;" + std::string(33, 'J') + ";X\n"),
+              "p.csv:2: the symbol holds 33 characters, more than its 32");
 }
 
 // A further PKWiU edition in the office's form, with its editions.ini: a
