@@ -43,6 +43,7 @@ TEST(WhatCouldHelp, OffersTheOtherEditionPlainLettersAndAShorterText) {
         {"2008", "dąte", false, {"a=a: 2"}},
         {"2008", "chmura", false, {"chm: 10"}},                       // the first shorter that finds rows
         {"2008", "żrodło", true, {"żrodł: 6"}},
+        {"2008", "rtą qqqq", false, {"rtą: 3"}},                      // a text of words without its last
     };
     for (const Case& c : cases) {
         const bool in2008 = std::string(c.edition) == "2008";
