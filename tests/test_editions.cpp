@@ -55,15 +55,29 @@ TEST(Manifest, FaultsAreNamedWithTheirLine) {
     const std::string good = "[x]\nname = X\ncode caption = 1\nkey caption = 0\npositions = p.tsv\nkey = k.tsv\n"
                              "key code column = a\nkey previous column = b\n";
     EXPECT_EQ(ManifestFault(good), "");
+    EXPECT_EQ(ManifestFault("\xEF\xBB\xBF" + good), ""); // a byte order mark, as editors write it
+    // Tabs stand as blanks do, around names and values.
+    std::string tabbed = good;
+    for (std::size_t at = 0; (at = tabbed.find(" = ", at)) != std::string::npos;) tabbed.replace(at, 3, "\t=\t");
+    for (std::size_t at = 0; (at = tabbed.find("\nk", at)) != std::string::npos; at += 2) tabbed.insert(at + 1, "\t");
+    EXPECT_EQ(ManifestFault(tabbed), "");
+    EXPECT_NO_THROW(ParseManifest("[x]\nname = " + std::string(kManifestMaxValue, 'a') + "\n", "e.ini", ManifestNames()));
+    const std::string longest(32, 'a');
+    EXPECT_EQ(ManifestFault("[" + longest + good.substr(2)), "");
     const struct { std::string text, fault; } cases[] = {
         {"name = X\n", "editions.ini:1: a value before the first \"[id]\""},
         {"# note\n[X]\n", "editions.ini:2: the edition's id \"X\" must be 1 to 32 small letters, digits, \"_\" or \"-\""},
         {"[x\n", "editions.ini:1: a section's line must end with \"]\""},
+        {"[" + std::string(33, 'a') + "]\n",
+         "editions.ini:1: the edition's id \"" + std::string(33, 'a') + "\" must be 1 to 32 small letters, digits, \"_\" or \"-\""},
         {"[x]\nname\n", "editions.ini:2: expected \"[id]\", \"name = value\" or a \"#\" comment"},
         {"[x]\ncolour = red\n", "editions.ini:2: unknown name \"colour\""},
         {"[x]\nname = a\nname = b\n", "editions.ini:3: \"name\" given twice"},
         {"[x]\n[x]\n", "editions.ini:2: the edition \"x\" is described twice"},
         {"[x]\nname = a\x01\n", "editions.ini:2: byte 9: a control character"},
+        {"[x]\nname = a\x7F\n", "editions.ini:2: byte 9: a control character"},
+        {"[x]\nname = " + std::string(kManifestMaxValue + 1, 'a') + "\n",
+         "editions.ini:2: the value holds more than " + std::to_string(kManifestMaxValue) + " bytes"},
         {"[x]\r\nname = X\r\n", "editions.ini:1: edition \"x\": \"code caption\" is missing"},
         {good + "year = 20\n", "editions.ini:1: edition \"x\": \"year\" must be four digits"},
         {good + "format = xml\n", "editions.ini:1: edition \"x\": \"format\" must be \"taksor\" or \"columns\""},
@@ -366,6 +380,45 @@ TEST(OfficeFiles, FaultsNameTheFileTheSheetAndTheRow) {
     }
 }
 
+// An .xls workbook protected by a password (here a record of its globals
+// made a password's) is refused as such, and one whose directory gives a
+// name one byte longer than its field before FreeXL reads it.
+TEST(OfficeFiles, ProtectedOrOverlongNamedXlsWorkbooksAreRefused) {
+    if (!ReadsXls() || !fs::exists(kFixtures)) GTEST_SKIP() << "no .xls reader";
+    ScratchFolder scratch("taksor-xls-");
+    const std::string xls = ReadBytes(kFixtures / "office-xls" / "KluczePKD_2007_2025.xls");
+    auto fault = [&](const std::string& bytes) {
+        const fs::path path = scratch.dir / "k.xls";
+        WriteBytes(path, bytes);
+        try {
+            ReadWorkbook(path, bytes, "k.xls");
+        } catch (const SourceError& e) {
+            return std::string(e.what());
+        }
+        return std::string("read");
+    };
+    ASSERT_EQ(fault(xls), "read");
+    std::string protectedXls = xls;
+    const std::size_t dateMode = protectedXls.find(std::string("\x22\x00\x02\x00", 4)); // DATEMODE, 2 bytes
+    ASSERT_NE(dateMode, std::string::npos);
+    protectedXls[dateMode] = '\x2F'; // FILEPASS
+    EXPECT_EQ(fault(protectedXls), "k.xls: the workbook is protected by a password");
+    // The first directory entry's name length (the header gives the sector
+    // size and the directory's first sector).
+    std::string longName = xls;
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(longName[at])) |
+               static_cast<std::size_t>(static_cast<unsigned char>(longName[at + 1])) << 8;
+    };
+    const std::size_t sectorSize = std::size_t(1) << u16(30);
+    const std::size_t nameLength = (u16(48) + 1) * sectorSize + 64;
+    ASSERT_LT(nameLength + 1, longName.size());
+    longName[nameLength] = 65;
+    longName[nameLength + 1] = 0;
+    EXPECT_EQ(fault(longName),
+              "k.xls: a damaged Excel 97-2003 workbook (a name in its directory is longer than its field)");
+}
+
 // A sheet's row in a workbook is named with the sheet.
 TEST(OfficeFiles, AWorkbooksRowIsNamedWithItsSheet) {
     if (!ReadsXlsx() || !fs::exists(kFixtures)) GTEST_SKIP() << "no .xlsx reader";
@@ -390,6 +443,53 @@ TEST(OfficeFiles, ACellWrittenTwiceKeepsItsSecondText) {
     EXPECT_EQ(book.sheets[0].rows[0][2], "b");
 }
 
+// A file named with ".*" is the first of its forms the folder holds, in
+// the order .xls, .xlsx, .csv, .tsv, .txt.
+TEST(OfficeFiles, TheFirstFormTheFolderHoldsIsRead) {
+    ScratchFolder scratch("taksor-forms-");
+    const struct { std::vector<const char*> held; const char* read; } cases[] = {
+        {{"xlsx", "xls", "csv"}, "xls"}, {{"csv", "xlsx"}, "xlsx"}, {{"txt", "csv", "tsv"}, "csv"}, {{"txt", "tsv"}, "tsv"},
+        {{"txt"}, "txt"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(scratch.dir);
+        fs::create_directories(scratch.dir);
+        for (const char* ext : c.held) WriteBytes(scratch.dir / (std::string("KluczePKD_2025_2007.") + ext), "");
+        std::string read = "none";
+        for (const EditionFiles& f : FolderEditionFiles(scratch.dir))
+            if (std::string_view(f.info->fullId) == "pkd2025") read = f.positions.filename().string();
+        EXPECT_EQ(read, std::string("KluczePKD_2025_2007.") + c.read) << c.held.size();
+    }
+}
+
+// Cells of an .xlsx sheet stand in the columns their references name (past
+// Z too), or one after another where they name none; a shared text is its
+// runs without their phonetic reading; numbers read as the sheet shows
+// them. Cells that go backwards in a row are a damaged sheet.
+TEST(OfficeFiles, XlsxCellsStandInTheirColumns) {
+    if (!ReadsXlsx() || !fs::exists(kFixtures)) GTEST_SKIP() << "no .xlsx reader";
+    const fs::path path = kFixtures / "xlsx-cells" / "cells.xlsx";
+    const Workbook book = ReadWorkbook(path, ReadBytes(path), "c.xlsx");
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const Sheet& sheet = book.sheets[0];
+    ASSERT_EQ(sheet.rows.size(), 2u);
+    std::vector<std::string> first(28);
+    first[0] = "Pszenica", first[25] = "z", first[26] = "aa", first[27] = "25";
+    EXPECT_EQ(sheet.rows[0], first);
+    EXPECT_EQ(sheet.rows[1], (std::vector<std::string>{"a", "7"}));
+    EXPECT_EQ(sheet.numbers, (std::vector<std::size_t>{1, 3}));
+    for (const auto& [name, fault] : {std::pair<std::string, std::string>{"cell-out-of-place", "row 1: a cell out of place"},
+                                      {"row-twice", "row numbers out of order"}}) {
+        const fs::path damaged = kFixtures / "damaged" / (name + ".xlsx");
+        try {
+            ReadWorkbook(damaged, ReadBytes(damaged), "d.xlsx");
+            ADD_FAILURE() << name << " read";
+        } catch (const SourceError& e) {
+            EXPECT_EQ(std::string(e.what()), "d.xlsx, sheet \"s\": " + fault);
+        }
+    }
+}
+
 TEST(Delimited, EncodingsSeparatorsAndQuotes) {
     const struct { std::string bytes; std::vector<std::vector<std::string>> rows; } cases[] = {
         {"a\tb\n1\t2\n", {{"a", "b"}, {"1", "2"}}},
@@ -398,6 +498,8 @@ TEST(Delimited, EncodingsSeparatorsAndQuotes) {
         {"\xEF\xBB\xBFz\xC5\xBC\n", {{"zż"}}},
         {"z\xBF\n", {{"zż"}}}, // Windows-1250
         {"a\n\nb", {{"a"}, {"b"}}},
+        {"a\n\"x\r\ny\tz\"\n", {{"a"}, {"x y z"}}}, // a CR LF in a cell is one blank, as a line break is
+        {"\xC1\xBF\n", {{"\xC3\x81\xC5\xBC"}}},     // an overlong UTF-8 form is Windows-1250 ("Áż")
     };
     for (const auto& c : cases) {
         const Workbook book = ReadDelimited(c.bytes, "f.csv");
@@ -405,8 +507,52 @@ TEST(Delimited, EncodingsSeparatorsAndQuotes) {
         EXPECT_EQ(book.sheets[0].rows, c.rows) << c.bytes;
     }
     EXPECT_EQ(ReadDelimited("a\n\nb", "f.csv").sheets[0].numbers, (std::vector<std::size_t>{1, 3}));
+    // A row is numbered by the line it starts on, after cells that run over lines.
+    EXPECT_EQ(ReadDelimited("a\n\"x\ny\"\nb\n", "f.csv").sheets[0].numbers, (std::vector<std::size_t>{1, 2, 4}));
     EXPECT_THROW(ReadDelimited(std::string("a\0b", 3), "f.csv"), SourceError);
     EXPECT_THROW(ReadDelimited("\xFF\xFE" "a", "f.csv"), SourceError);
+}
+
+// Headings are found as a reader of the sheet sees them: in any case, "_"
+// as a blank, runs of blanks as one, below notes; cells lose the blanks and
+// no-break spaces at their ends; positions may repeat with their name, and
+// may stand spread over a column per level with their sections. Each form
+// gives the images of the plain one.
+TEST(OfficeFiles, HeadingsAndCellsAreReadAsTheSheetShowsThem) {
+    const EditionInfo& pkd = *FindEdition("pkd2025");
+    const Workbook key = ReadDelimited("Symbol PKD 2025;Symbol PKD 2007;Zakres\nJ;J;\n62;62;\n62.1;62.0;\n", "k.csv");
+    const std::string plain = "Poziom;Symbol PKD 2025;Nazwa grupowania PKD 2025\n1;J;INFORMACJA\n2;62;Programowanie\n"
+                              "3;62.1;Programowanie g\n";
+    const Images expected = ConvertWorkbooks(ReadDelimited(plain, "p.csv"), key, pkd);
+    const std::string forms[] = {
+        "poziom ;symbol_PKD__2025;  Nazwa_grupowania PKD 2025\n1;J;INFORMACJA\n2;62;Programowanie\n"
+        "3;62.1;Programowanie g\n",
+        "Poziom;Symbol PKD 2025;Nazwa grupowania PKD 2025\n1;J;INFORMACJA\xC2\xA0\n2;62;\xC2\xA0 Programowanie\n"
+        "3;62.1;Programowanie g \xC2\xA0\n",
+        ";note\n;\n;note\n;\n;note\n" + plain,
+        "Poziom;Symbol PKD 2025;Nazwa grupowania PKD 2025\n1;J;INFORMACJA\n2;62;Programowanie\n2;62;Programowanie\n"
+        "3;62.1;Programowanie g\n",
+        "Dzia\xC5\x82;Grupa;Klasa;Podklasa;Nazwa grupowania\nSEKCJA J;INFORMACJA;;;\n62;;;;Programowanie\n"
+        ";62.1;;;Programowanie g\n",
+    };
+    for (const std::string& form : forms) {
+        const Images images = ConvertWorkbooks(ReadDelimited(form, "p.csv"), key, pkd);
+        EXPECT_EQ(images.positions, expected.positions) << form;
+        EXPECT_EQ(images.key, expected.key) << form;
+    }
+    auto fault = [&](const std::string& positions) {
+        try {
+            ConvertWorkbooks(ReadDelimited(positions, "p.csv"), key, pkd);
+        } catch (const SourceError& e) {
+            return std::string(e.what());
+        }
+        return std::string("converted");
+    };
+    EXPECT_EQ(fault(plain + "3;62.1;Inne\n"), "p.csv:5: the symbol \"62.1\" stands again with another name");
+    EXPECT_EQ(fault("Poziom;Symbol PKD 2025;Nazwa grupowania PKD 2025\n1;J;INFORMACJA\n3;62;Programowanie\n"),
+              "p.csv:3: the symbol \"62\" is of level 2, not \"3\"");
+    EXPECT_EQ(fault("Poziom;Symbol PKD 2025;Nazwa grupowania PKD 2025\n1;" + std::string(33, 'J') + ";X\n"),
+              "p.csv:2: the symbol holds 33 characters, more than its 32");
 }
 
 // A further PKWiU edition in the office's form, with its editions.ini: a

@@ -9,6 +9,7 @@
 #include "data/edition.h"
 #include "data/table.h"
 #include "childprocess.h"
+#include "forgedcache.h"
 #include "scratchfiles.h"
 
 #include <gtest/gtest.h>
@@ -348,23 +349,8 @@ TEST_F(CacheFixture, AChangeToAnyByteOfTheHeaderMakesTheImagesAnew) {
 TEST_F(CacheFixture, ImagesTheTablesRefuseAreMadeAnewOnce) {
     Load();
     const fs::path file = CacheFileOf2008();
-    std::string bytes = ReadBytes(file);
-    const auto images = ConvertFolder(data).front().images;
-    const std::size_t start = HeaderSizeOf2008();
-    // The header's size and hash of the positions image, found by value.
-    std::string field(16, '\0');
-    const std::uint64_t size = images.positions.size(), hash = taksor::Hash64(images.positions);
-    std::memcpy(field.data(), &size, 8); // little-endian machines only, as the test data
-    std::memcpy(field.data() + 8, &hash, 8);
-    const std::size_t at = bytes.find(field);
-    ASSERT_NE(at, std::string::npos);
-    ASSERT_LT(at, start);
-    bytes[start] = '\x77'; // the image's layout version
-    std::vector<unsigned char> forged(bytes.begin() + static_cast<std::ptrdiff_t>(start),
-                                      bytes.begin() + static_cast<std::ptrdiff_t>(start + size));
-    const std::uint64_t forgedHash = taksor::Hash64(forged.data(), forged.size());
-    std::memcpy(bytes.data() + at + 8, &forgedHash, 8);
-    WriteBytes(file, bytes);
+    const std::string bytes = taksor::testing::ForgeKeptPositions(file, ConvertFolder(data).front().images.View());
+    ASSERT_FALSE(bytes.empty());
 
     CacheUse use;
     auto loaded = LoadFolder(data, cache, &use);

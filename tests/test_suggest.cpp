@@ -1,10 +1,12 @@
 #include "common/cp1250.h"
 #include "data/builtin.h"
+#include "data/convert.h"
 #include "search/further.h"
 #include "search/suggest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,7 @@ TEST(WhatCouldHelp, OffersTheOtherEditionPlainLettersAndAShorterText) {
         {"2008", "dąte", false, {"a=a: 2"}},
         {"2008", "chmura", false, {"chm: 10"}},                       // the first shorter that finds rows
         {"2008", "żrodło", true, {"żrodł: 6"}},
+        {"2008", "rtą qqqq", false, {"rtą: 3"}},                      // a text of words without its last
     };
     for (const Case& c : cases) {
         const bool in2008 = std::string(c.edition) == "2008";
@@ -91,6 +94,52 @@ TEST(WhatCouldHelp, CountsTheFurtherBlockWhenTheExactSearchFindsNothing) {
     const std::string text = cp1250::FromUtf8("naprawa samochodów");
     EXPECT_EQ(search::CountFound(edition, text, {}, nullptr), 0u);
     EXPECT_GT(search::CountFound(edition, text, {}, &further), 0u);
+    // Every row of the block counts, also those past the ones it shows, as
+    // its caption tells them.
+    const search::FurtherBlock block = further.Find(text, {});
+    ASSERT_GT(block.found.more, 0u);
+    const std::size_t all = block.Size() + block.found.more;
+    EXPECT_EQ(search::CountFound(edition, text, {}, &further), all);
+    EXPECT_EQ(search::FurtherCaption(block),
+              "Inne formy wyraz\xF3w i podobne: " + std::to_string(block.Size()) + " z " + std::to_string(all));
+}
+
+// Another edition where only its further block finds the text (another
+// form of its word) is offered with that block's count.
+TEST(WhatCouldHelp, AnotherEditionCountsWhatItsFurtherBlockFinds) {
+    const auto here = data::ConvertSources("symbol\tdesc\n01\tROŚLINY\n01.1\tOwies\n", "a.tsv", "n8\tn4\n01.1\t01.1\n",
+                                           "b.tsv");
+    const auto there = data::ConvertSources("symbol\tdesc\n01\tROŚLINY\n01.1\tPszenica orkisz\n", "c.tsv",
+                                            "n8\tn4\n01.1\t01.1\n", "d.tsv");
+    const data::Edition a({&data::DefaultEdition(), here.View()}), b({&data::DefaultEdition(), there.View()});
+    const search::FurtherSearch furtherA(a), furtherB(b);
+    const std::string text = cp1250::FromUtf8("pszenicą");
+    ASSERT_EQ(search::CountFound(b, text, {}, nullptr), 0u);
+    const auto said = search::WhatCouldHelp(a, furtherA, {{&b, &furtherB}}, text, {});
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(Said(said.front()), "2008: 1");
+}
+
+// The further block leaves out the positions the exact search listed
+// (block 0), and only those: the key's rows (block 1) are rows of another
+// table, whatever their numbers.
+TEST(FurtherBlock, LeavesOutOnlyThePositionsListedAbove) {
+    const data::BuiltinEdition edition("2015");
+    const search::FurtherSearch further(edition);
+    search::SearchResult result;
+    result.ran = true;
+    result.text = cp1250::FromUtf8("naprawa samochodów");
+    const search::FurtherBlock all = further.Find(result.text, {});
+    ASSERT_GE(all.Size(), 2u);
+    search::FoundRows rows(edition);
+    rows.Add(0, all.Row(0));
+    rows.Add(1, all.Row(1));
+    search::AddFurtherBlock(further, result, {}, rows);
+    std::vector<std::uint32_t> furtherRows;
+    for (std::size_t i = 0; i < rows.Size(); ++i)
+        if (rows.Block(i) == search::kFurtherBlock) furtherRows.push_back(static_cast<std::uint32_t>(rows.At(i).row));
+    EXPECT_EQ(std::count(furtherRows.begin(), furtherRows.end(), all.Row(0)), 0);
+    EXPECT_EQ(std::count(furtherRows.begin(), furtherRows.end(), all.Row(1)), 1);
 }
 
 } // namespace

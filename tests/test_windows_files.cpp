@@ -1,6 +1,7 @@
 // File handling that differs between systems: replacing the settings file
 // on every save, read-only files, non-ASCII file names, and on Windows
 // drive letters, "\" separators and the program file's extension.
+#include "common/wholefile.h"
 #include "scratchfiles.h"
 #include "settings/formstates.h"
 #include "settings/inifile.h"
@@ -10,6 +11,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -45,6 +49,61 @@ TEST(SettingsFiles, EveryWriteReplacesTheFileAndLeavesNothingBeside) {
     std::vector<fs::path> left;
     for (const auto& e : fs::directory_iterator(f.dir)) left.push_back(e.path().filename());
     EXPECT_EQ(left, std::vector<fs::path>{"taksor.ini"});
+}
+
+namespace {
+
+// The name the next write of the file will give its new file: that of a
+// write begun here and abandoned (the process, a count of its writes, a
+// number of the process), with the count one on.
+std::optional<fs::path> NextNewFileName(const fs::path& file) {
+    taksor::FileReplacement probe;
+    if (probe.Begin(file)) return std::nullopt;
+    const std::regex pattern(std::regex_replace(file.filename().string(), std::regex("[.]"), "\\.") +
+                             "\\.([0-9]+)-([0-9]+)-([0-9a-f]+)\\.tmp");
+    for (const auto& e : fs::directory_iterator(file.parent_path())) {
+        std::smatch m;
+        const std::string name = e.path().filename().string();
+        if (!std::regex_match(name, m, pattern)) continue;
+        return file.parent_path() / (file.filename().string() + "." + m[1].str() + "-" +
+                                     std::to_string(std::stoul(m[2].str()) + 1) + "-" + m[3].str() + ".tmp");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// Whatever stands at the name a write picks for its new file (a file of
+// another program, a symbolic link someone planted) is neither written
+// through nor emptied: the write takes another name, and the settings file
+// gets exactly its own text.
+TEST(SettingsFiles, WhatStandsAtTheNewFilesNameIsNeitherWrittenNorEmptied) {
+    Folder f;
+    const fs::path file = f.dir / "taksor.ini";
+    const fs::path victim = f.dir / "elsewhere.txt";
+    const std::string planted = "[Other]\r\nText=" + std::string(200, 'x') + "\r\n";
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a symbolic link" : "a file");
+        fs::remove(file);
+        const auto name = NextNewFileName(file);
+        ASSERT_TRUE(name) << "no new file seen beside " << file;
+        if (link) {
+            { std::ofstream(victim, std::ios::binary) << planted; }
+            std::error_code ec;
+            fs::create_symlink(victim, *name, ec);
+            if (ec) continue; // no symbolic links here (Windows without the right to make them)
+        } else {
+            std::ofstream(*name, std::ios::binary) << planted;
+        }
+        IniFile ini(file);
+        ini.WriteText("Main", "Last", "mine");
+        ini.Save();
+        EXPECT_EQ(ReadBytes(file), "[Main]\r\nLast=mine\r\n");
+        EXPECT_FALSE(fs::is_symlink(file));
+        EXPECT_EQ(ReadBytes(link ? victim : *name), planted);
+        EXPECT_EQ(fs::is_symlink(*name), link);
+        fs::remove(*name);
+    }
 }
 
 TEST(SettingsFiles, NonAsciiFileNames) {

@@ -137,6 +137,25 @@ TEST_F(Fixture, TheRankingPutsTheBetterRowFirst) {
     EXPECT_EQ(rows[0], 10u);
 }
 
+// Every word of the text before some also where the row with every word
+// holds them only as parts of longer words and the row with one holds a
+// rare one as typed: the count of words decides before the weights.
+TEST(Ranking, EveryWordBeforeSomeAlsoWhenTheyAreOnlyParts) {
+    const std::vector<std::string> descs = {C("Rower"),        C("Rowerki górskie"), C("Buty górskie"),
+                                            C("Mapy górskie"), C("Kurtki górskie"),  C("Liny górskie"),
+                                            C("Namioty górskie"), C("Plecaki górskie"), C("Kijki górskie"),
+                                            C("Czapki górskie")};
+    const wordforms::Lexicon lexicon{LexiconText({})};
+    const wordforms::Index index{[&](std::size_t r) { return std::string_view(descs[r]); }, descs.size(), lexicon};
+    const auto found = index.Find(C("rower górski"), {});
+    ASSERT_GE(found.rows.size(), 2u);
+    EXPECT_EQ(found.rows[0].row, 1u);
+    EXPECT_EQ(found.rows[0].words, 2u);
+    EXPECT_EQ(found.rows[1].row, 0u);
+    // By the weights alone the one word would come first.
+    EXPECT_GT(found.rows[1].score, found.rows[0].score);
+}
+
 TEST_F(Fixture, SkippedRowsAndTheLimit) {
     const auto all = index.Find(C("usługi"), {});
     EXPECT_EQ(all.rows.size(), 5u);

@@ -7,6 +7,8 @@
 #include "data/builtin.h"
 #include "data/foldercache.h"
 
+#include <cstddef>
+#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -25,6 +27,18 @@ inline std::vector<data::EditionSource> ProgramEditions(const std::vector<data::
 
 inline std::vector<data::EditionSource> ProgramEditions(const std::vector<data::LoadedEdition>& folderEditions) {
     return ProgramEditions(folderEditions, data::BuiltinEditions());
+}
+
+// A data folder's editions for the window, read and checked in full before
+// it opens: each edition's tables are filled once here as the window will
+// fill them, so that kept images they refuse are made anew from the files
+// before the window has them (SourceError as LoadFolder and FillTables).
+inline std::vector<data::LoadedEdition> WindowFolderEditions(const std::filesystem::path& folder,
+                                                             const std::filesystem::path& cacheFolder) {
+    std::vector<data::LoadedEdition> editions = data::LoadFolder(folder, cacheFolder);
+    for (std::size_t i = 0; i < editions.size(); ++i)
+        if (editions[i].fromCache) data::FillTables(editions, i, folder, cacheFolder);
+    return editions;
 }
 
 } // namespace taksor::editions

@@ -209,13 +209,7 @@ int main(int argc, char** argv) {
     std::string dataError;
     if (const auto folder = taksor::cli::WindowDataFolder(args)) {
         try {
-            folderEditions = taksor::data::LoadFolder(*folder, taksor::data::UserCacheFolder());
-            // Each edition's tables filled once here as the window will fill
-            // them, so that kept images they refuse are made anew from the
-            // files before the window has them.
-            for (std::size_t i = 0; i < folderEditions.size(); ++i)
-                if (folderEditions[i].fromCache)
-                    taksor::data::FillTables(folderEditions, i, *folder, taksor::data::UserCacheFolder());
+            folderEditions = taksor::editions::WindowFolderEditions(*folder, taksor::data::UserCacheFolder());
         } catch (const taksor::data::SourceError& e) {
             dataError = e.what();
         }

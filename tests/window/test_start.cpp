@@ -3,6 +3,10 @@
 // order through every part, and the animation timer stopped at the end.
 #include "windowtest.h"
 
+#include "data/foldercache.h"
+#include "editions/programeditions.h"
+#include "forgedcache.h"
+
 TEST_F(WindowTest, StartsWithItsDesignedState) {
     Create();
     EXPECT_FALSE(w->Activated());
@@ -152,6 +156,38 @@ TEST_F(WindowTest, ShowsTheTablesItIsGiven) {
     Show();
     EXPECT_EQ(Nodes().TotalCount(), 4);
     EXPECT_NE(TreeNode("01.11"), kNoNode);
+    Search("pszenica");
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_EQ(Report().value(2).toStdString(), "01.11        01.11.1*         Pszenica orkisz");
+}
+
+// A data folder whose kept images pass the cache's hashes but hold a
+// positions image the tables refuse: the window's start makes them anew
+// from the folder's files, and the window shows the folder's rows (as the
+// program starts it: the folder's editions, the first one's tables read
+// beside the toolkit's start).
+struct CachedFolderTest : WindowTest {
+    QTemporaryDir scratch;
+    std::filesystem::path data = std::filesystem::path(scratch.path().toStdU16String()) / "data";
+    std::filesystem::path cache = std::filesystem::path(scratch.path().toStdU16String()) / "cache";
+    std::vector<taksor::data::LoadedEdition> editions; // outlives the window
+};
+
+TEST_F(CachedFolderTest, StartsOnAFolderWhoseKeptImagesTheTablesRefuse) {
+    std::filesystem::create_directories(data);
+    taksor::testing::WriteBytes(data / "pkwiu2008.tsv",
+                        "symbol\tdesc\n01\tROŚLINY\n01.1\tZBOŻA\n01.11\tPszenica orkisz\n02\tLASY\n");
+    taksor::testing::WriteBytes(data / "pkwiu2008-2004.tsv", "n8\tn4\n01.11\t01.11.1*\n");
+    ASSERT_EQ(editions::WindowFolderEditions(data, cache).size(), 1u); // the first start keeps the images
+    const auto file = taksor::data::CacheFileFor(cache, taksor::data::FolderEditionFiles(data).front());
+    ASSERT_FALSE(taksor::testing::ForgeKeptPositions(file, taksor::data::ConvertFolder(data).front().images.View()).empty());
+    editions = editions::WindowFolderEditions(data, cache);
+    const std::vector<taksor::data::EditionSource> sources = editions::ProgramEditions(editions);
+    ASSERT_EQ(sources.size(), 1u);
+    window::EarlyStart early(std::vector{sources.front()});
+    w = std::make_unique<MainWindow>(sys.Platform(), sources, early.TakeAllTables());
+    Show();
+    EXPECT_EQ(Nodes().TotalCount(), 4);
     Search("pszenica");
     EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(Report().value(2).toStdString(), "01.11        01.11.1*         Pszenica orkisz");

@@ -3,11 +3,16 @@
 # taksor.com (before taksor.exe), waits for it and sets %ERRORLEVEL%; on the
 # console the report shows its Polish letters (written as UTF-16 with
 # WriteConsoleW), and sent to a file or a pipe it is the Linux program's
-# UTF-8, byte for byte.
-#   console_test.sh LINUX-PROGRAM FOLDER-WITH-TAKSOR.COM-AND-TAKSOR.EXE WORK-FOLDER
+# UTF-8, byte for byte; a report longer than the console's buffer shows
+# every letter whole.
+# With a fourth argument, a program that records its command line, started
+# by taksor.com in taksor.exe's place, shows the window program started
+# with the arguments as they were typed.
+#   console_test.sh LINUX-PROGRAM FOLDER-WITH-TAKSOR.COM-AND-TAKSOR.EXE WORK-FOLDER [RECORDER.EXE]
 # The console is Wine's on a pseudo-terminal (script), whose text this reads.
 set -euo pipefail
-linux=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") programs=$(cd "$2" && pwd) out=$3
+linux=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") programs=$(cd "$2" && pwd) out=$3 recorder=${4:-}
+[ -z "$recorder" ] || recorder=$(cd "$(dirname "$recorder")" && pwd)/$(basename "$recorder")
 wine_run="$(cd "$(dirname "$0")/../.." && pwd)/tools/wine.sh"
 rm -rf "$out"
 mkdir -p "$out"
@@ -47,3 +52,41 @@ echo "file: $(wc -c <report.txt) bytes, the same as the Linux program's"
 timeout 300 "$wine_run" cmd /c 'taksor --search mąka' </dev/null 2>/dev/null | cat >pipe.out || true
 cmp -s linux.out pipe.out || fail "the report through a pipe differs from the Linux program's"
 echo "pipe: the same bytes as the Linux program's"
+
+# 4. A report longer than the console's output buffer (16 KiB), with a
+# Polish letter across one of the buffer's ends: written to the console a
+# buffer at a time, every letter still shows whole.
+"$linux" --search łó >long.out 2>long.err || fail "the Linux program failed"
+cut=no size=$(wc -c <long.out)
+for ((k = 16384; k < size; k += 16384)); do
+  byte=$(od -An -tu1 -j "$k" -N 1 long.out | tr -d ' ')
+  ((byte >= 128 && byte < 192)) && cut=yes
+done
+[ "$cut" = yes ] || fail "the long report has no letter across a 16 KiB end: choose another search"
+timeout 300 script -qec "stty cols 500 rows 50; '$wine_run' cmd /c 'taksor --search łó'" /dev/null >long.raw 2>&1 </dev/null || true
+screen long.raw >long.txt
+sed -i -e '/^$/{$d}' long.txt
+cat long.out long.err >long.expected
+if ! diff long.expected long.txt >long.diff; then
+  head -n 6 long.diff >&2
+  fail "the console shows a long report otherwise than the Linux program prints it"
+fi
+echo "long report: $size bytes on the console, whole letters across the buffer's ends"
+
+# 5. Arguments that ask for the window: taksor.com starts the program
+# beside it with them as they were typed, and returns at once.
+[ -n "$recorder" ] || exit 0
+mkdir -p window
+cp taksor.com window/
+cp "$recorder" window/taksor.exe
+(cd window && TAKSOR_ARGUMENTS_FILE="Z:$out/window/arguments.txt" \
+  timeout 300 "$wine_run" taksor.com --data 'D:\dane PKD' </dev/null >/dev/null 2>&1) ||
+  fail "taksor.com did not return 0 for the window's arguments"
+for _ in $(seq 100); do [ -s window/arguments.txt ] && break; sleep 0.2; done
+[ -s window/arguments.txt ] || fail "taksor.com started no program beside it"
+line=$(cat window/arguments.txt)
+case "$line" in
+  '"'*'\taksor.exe" --data "D:\dane PKD"') ;;
+  *) fail "the window program was started as: $line" ;;
+esac
+echo "window: taksor.exe started with the arguments as typed"
