@@ -1,7 +1,9 @@
 #include "wordforms.h"
 
 #include "common/cp1250.h"
+#include "data/edition.h"
 #include "data/pattern.h"
+#include "data/table.h"
 
 #include <algorithm>
 #include <array>
@@ -552,6 +554,13 @@ struct IndexBuilder {
 std::vector<unsigned char> Index::Make(const std::function<std::string_view(std::size_t)>& description,
                                       std::size_t rows, const Lexicon& lexicon) {
     return IndexBuilder(description, rows, lexicon).Image();
+}
+
+std::vector<unsigned char> MakePositionsIndex(std::span<const unsigned char> positionsImage, const Lexicon& lexicon) {
+    data::Table positions("positions", data::PositionFields());
+    positions.LoadFromImage(positionsImage, data::Table::Storage::Borrow);
+    const int desc = positions.FieldIndex("desc");
+    return Index::Make([&](std::size_t r) { return positions.TextAt(desc, r); }, positions.RowCount(), lexicon);
 }
 
 std::string Index::Check(std::span<const unsigned char> image, bool whole) {

@@ -190,4 +190,9 @@ private:
     std::unique_ptr<Data> d_;
 };
 
+// The image of the index of the descriptions in an edition's positions
+// image (data::PositionFields); throws data::ImageError for an image the
+// table refuses.
+std::vector<unsigned char> MakePositionsIndex(std::span<const unsigned char> positionsImage, const Lexicon& lexicon);
+
 } // namespace taksor::wordforms
