@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(Bytes(words) == Bytes(f.words), "other word index");
     // A search reads it as the program does, with its header checked only.
     const taksor::wordforms::Index index(words, taksor::wordforms::BuiltinLexicon(), false);
-    for (const char* text : {"pszenica", "psenica", "zboza", "ROSLINY zboz", "zbo\xBFe"})
+    for (const char* text : {"pszenica", "psenica", "zboza", "ROSLINY zboz", "zbo\xBF" "e"})
         for (const bool base : {false, true}) {
             taksor::wordforms::Options options;
             options.ignoreDiacritics = base;
