@@ -325,6 +325,13 @@ TEST(WordIndex, ADamagedIndexIsRefusedWithItsFault) {
             EXPECT_STREQ(e.what(), c.fault);
         }
     }
+    // An edition's index of another layout is refused, not made anew.
+    data::BuiltinEdition other("pkd2025");
+    const std::vector<unsigned char> bytes = changed(8, 2);
+    other.wordIndex = bytes;
+    const search::FurtherSearch further(other);
+    EXPECT_THROW(further.Index(), wordforms::IndexError);
+    EXPECT_THROW(further.Find("pszenica", {}), wordforms::IndexError);
 }
 
 // The built-in lexicon: its lines looked up by halving over their starts,
