@@ -227,18 +227,23 @@ void Lexicon::LemmasByScanning(std::string_view form, std::vector<std::string_vi
     }
 }
 
-// The index's image. All numbers are little-endian u32 unless said
-// otherwise; a text is a run of bytes (code page 1250) between two starts.
+// The index's image. All numbers are little-endian: starts and the header's
+// u32, rows LEB128, and the numbers of words, lemmas and row lengths ("ids")
+// of the width the header gives (2 bytes where every one fits, else 4);
+// a text is a run of bytes (code page 1250) between two starts. Each
+// section starts at a multiple of 4 bytes (zeros after a short one).
 //   8 bytes "TKWORDS\n", u32 layout version, u32 section count,
 //   u32 rows, u32 words, u32 lemmas, u32 words the lexicon knows,
+//   u32 width of an id,
 //   u32 byte offset of each section and of the end (section count + 1).
 // The sections, in this order:
-//   row lengths (one per row: the description's words),
+//   row lengths (one per row: the description's words, ids),
 //   word starts (words + 1), word texts (upper case), word texts with base
 //   letters (the same starts),
 //   word row starts (words + 1, byte offsets), the rows of each word (the
 //   first, then each next one's distance from the last, as LEB128),
-//   word lemma starts (words + 1), the lemmas of each word,
+//   word lemma starts (words + 1), the lemmas of each word (ids, as the
+//   lemma's and word's lists and orders below),
 //   lemma starts (lemmas + 1), lemma texts (as the dictionary spells
 //   them), lemma texts in upper case (the same starts),
 //   lemma word starts (lemmas + 1), the words of each lemma,
@@ -273,7 +278,9 @@ enum Section : std::size_t {
     kStemKeys,
     kSectionCount
 };
-constexpr std::size_t kHeaderSize = 8 + 4 * 6 + 4 * (kSectionCount + 1);
+constexpr std::size_t kHeaderSize = 8 + 4 * 7 + 4 * (kSectionCount + 1);
+
+std::uint64_t Round4(std::uint64_t n) { return (n + 3) / 4 * 4; }
 
 std::uint32_t Load32(const unsigned char* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
@@ -312,12 +319,16 @@ struct Index::Data {
     std::vector<unsigned char> owned; // the image, when it was made here
     const unsigned char* base = nullptr;
     std::size_t size = 0;
-    std::uint32_t rows = 0, words = 0, lemmas = 0, known = 0;
+    std::uint32_t rows = 0, words = 0, lemmas = 0, known = 0, width = 4;
     std::array<std::uint32_t, kSectionCount + 1> at{};
     const Lexicon* lexicon = nullptr;
     mutable std::vector<std::int32_t> slot; // per row: its place among the rows a search touched, or -1
 
     std::uint32_t U32(Section s, std::size_t i) const { return Load32(base + at[s] + 4 * i); }
+    std::uint32_t Id(Section s, std::size_t i) const {
+        const unsigned char* p = base + at[s] + width * i;
+        return width == 2 ? std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 : Load32(p);
+    }
     std::size_t Bytes(Section s) const { return at[s + 1] - at[s]; }
     std::string_view Text(Section starts, Section pool, std::uint32_t i) const {
         const std::uint32_t b = U32(starts, i), e = U32(starts, i + 1);
@@ -330,7 +341,7 @@ struct Index::Data {
     // The numbers of a list section between two starts.
     template <class F>
     void Each(Section starts, Section list, std::uint32_t i, F f) const {
-        for (std::uint32_t k = U32(starts, i), e = U32(starts, i + 1); k < e; ++k) f(U32(list, k));
+        for (std::uint32_t k = U32(starts, i), e = U32(starts, i + 1); k < e; ++k) f(Id(list, k));
     }
     template <class F>
     void EachRow(std::uint32_t w, F f) const {
@@ -344,10 +355,10 @@ struct Index::Data {
     }
     // A stem key: its text and its word.
     std::pair<std::string_view, std::uint32_t> StemKey(std::size_t i) const {
-        const std::uint32_t ref = U32(kStemKeys, 2 * i), w = U32(kStemKeys, 2 * i + 1);
+        const std::uint32_t ref = Id(kStemKeys, 2 * i), w = Id(kStemKeys, 2 * i + 1);
         return {ref < words ? WordText(ref) : LemmaUpper(ref - words), w};
     }
-    std::size_t StemKeyCount() const { return Bytes(kStemKeys) / 8; }
+    std::size_t StemKeyCount() const { return Bytes(kStemKeys) / (2 * width); }
 
     // The first of n keys (key(i) ascending) not below the text.
     template <class Key>
@@ -362,13 +373,13 @@ struct Index::Data {
     }
     // The word with this text (upper case), or words.
     std::uint32_t WordOf(std::string_view upper) const {
-        const std::size_t i = LowerBound(words, upper, [this](std::size_t k) { return WordText(U32(kWordsByText, k)); });
-        return i < words && WordText(U32(kWordsByText, i)) == upper ? U32(kWordsByText, i) : words;
+        const std::size_t i = LowerBound(words, upper, [this](std::size_t k) { return WordText(Id(kWordsByText, k)); });
+        return i < words && WordText(Id(kWordsByText, i)) == upper ? Id(kWordsByText, i) : words;
     }
     // The lemma with this text, or lemmas.
     std::uint32_t LemmaOf(std::string_view text) const {
-        const std::size_t i = LowerBound(lemmas, text, [this](std::size_t k) { return LemmaText(U32(kLemmasByText, k)); });
-        return i < lemmas && LemmaText(U32(kLemmasByText, i)) == text ? U32(kLemmasByText, i) : lemmas;
+        const std::size_t i = LowerBound(lemmas, text, [this](std::size_t k) { return LemmaText(Id(kLemmasByText, k)); });
+        return i < lemmas && LemmaText(Id(kLemmasByText, i)) == text ? Id(kLemmasByText, i) : lemmas;
     }
 };
 
@@ -469,8 +480,16 @@ struct IndexBuilder {
             pad();
         };
         const std::size_t nw = words.size(), nl = lemmaText.size();
+        // Ids of two bytes where every one fits.
+        std::uint32_t most = static_cast<std::uint32_t>(nw + nl);
+        for (const std::uint32_t n : rowLength) most = std::max(most, n);
+        const std::uint32_t width = most < 0x10000 ? 2 : 4;
+        auto putId = [&](std::uint32_t v) {
+            for (std::uint32_t i = 0; i < width; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+        };
         begin(kRowLength);
-        for (const std::uint32_t n : rowLength) Put32(out, n);
+        for (const std::uint32_t n : rowLength) putId(n);
+        pad();
         starts(kWordStart, nw, [&](std::size_t w) { return words[w].text.size(); });
         texts(kWordText, nw, [&](std::size_t w) { return std::string_view(words[w].text); });
         texts(kWordFolded, nw, [&](std::size_t w) { return std::string_view(words[w].folded); });
@@ -492,18 +511,21 @@ struct IndexBuilder {
         starts(kWordLemmasStart, nw, [&](std::size_t w) { return words[w].lemmas.size(); });
         begin(kWordLemmas);
         for (const Word& w : words)
-            for (const std::uint32_t l : w.lemmas) Put32(out, l);
+            for (const std::uint32_t l : w.lemmas) putId(l);
+        pad();
         starts(kLemmaStart, nl, [&](std::size_t l) { return lemmaText[l].size(); });
         texts(kLemmaText, nl, [&](std::size_t l) { return std::string_view(lemmaText[l]); });
         texts(kLemmaUpper, nl, [&](std::size_t l) { return std::string_view(lemmaUpper[l]); });
         starts(kLemmaWordsStart, nl, [&](std::size_t l) { return lemmaWords[l].size(); });
         begin(kLemmaWords);
         for (const auto& list : lemmaWords)
-            for (const std::uint32_t w : list) Put32(out, w);
+            for (const std::uint32_t w : list) putId(w);
+        pad();
         auto ordered = [&](Section s, std::vector<std::pair<std::string_view, std::uint32_t>> keys) {
             std::sort(keys.begin(), keys.end());
             begin(s);
-            for (const auto& k : keys) Put32(out, k.second);
+            for (const auto& k : keys) putId(k.second);
+            pad();
         };
         std::vector<std::pair<std::string_view, std::uint32_t>> keys;
         for (std::uint32_t l = 0; l < nl; ++l) keys.emplace_back(lemmaText[l], l);
@@ -515,7 +537,8 @@ struct IndexBuilder {
         for (std::uint32_t w = 0; w < nw; ++w) keys.emplace_back(words[w].folded, w);
         ordered(kWordsByFolded, std::move(keys));
         begin(kFoldedGroups);
-        for (const auto& f : folded) Put32(out, f.second);
+        for (const auto& f : folded) putId(f.second);
+        pad();
         // Every word and every lemma of a word, with the word.
         struct StemKey {
             std::string_view text;
@@ -532,8 +555,8 @@ struct IndexBuilder {
         });
         begin(kStemKeys);
         for (const StemKey& s : stems) {
-            Put32(out, s.ref);
-            Put32(out, s.word);
+            putId(s.ref);
+            putId(s.word);
         }
         begin(kSectionCount);
 
@@ -542,7 +565,8 @@ struct IndexBuilder {
         auto put = [&](std::uint32_t v) {
             for (int i = 0; i < 4; ++i) out[h++] = static_cast<unsigned char>(v >> (8 * i));
         };
-        for (const std::size_t v : {std::size_t{kIndexVersion}, std::size_t{kSectionCount}, rowLength.size(), nw, nl, known})
+        for (const std::size_t v :
+             {std::size_t{kIndexVersion}, std::size_t{kSectionCount}, rowLength.size(), nw, nl, known, std::size_t{width}})
             put(static_cast<std::uint32_t>(v));
         for (const std::uint32_t a : at) put(a);
         return out;
@@ -587,21 +611,28 @@ std::string Index::Check(std::span<const unsigned char> image, bool whole) {
     d.words = next();
     d.lemmas = next();
     d.known = next();
+    d.width = next();
     for (std::uint32_t& a : d.at) a = next();
+    if (d.width != 2 && d.width != 4) return fault("its numbers are of no width it has");
     if (d.at[0] != kHeaderSize || d.at[kSectionCount] != image.size()) return fault("its length is not its sections'");
     for (std::size_t s = 0; s < kSectionCount; ++s)
         if (d.at[s + 1] < d.at[s] || d.at[s] % 4) return fault("its sections overlap");
     if (d.known > d.words) return fault("it knows more words than it holds");
     // The sizes of the sections of numbers.
     const std::uint64_t w1 = std::uint64_t{d.words} + 1, l1 = std::uint64_t{d.lemmas} + 1;
-    const std::pair<Section, std::uint64_t> fixed[] = {
-        {kRowLength, d.rows},       {kWordStart, w1},        {kWordRowsStart, w1},  {kWordLemmasStart, w1},
-        {kLemmaStart, l1},          {kLemmaWordsStart, l1},  {kLemmasByText, d.lemmas}, {kWordsByText, d.words},
-        {kWordsByFolded, d.words},  {kFoldedGroups, d.words}};
-    for (const auto& [s, n] : fixed)
+    const std::pair<Section, std::uint64_t> starts[] = {
+        {kWordStart, w1}, {kWordRowsStart, w1}, {kWordLemmasStart, w1}, {kLemmaStart, l1}, {kLemmaWordsStart, l1}};
+    for (const auto& [s, n] : starts)
         if (d.Bytes(s) != 4 * n) return fault("a section's length is not its count's");
+    const std::pair<Section, std::uint64_t> ids[] = {
+        {kRowLength, d.rows},        {kWordLemmas, d.U32(kWordLemmasStart, d.words)},
+        {kLemmaWords, d.U32(kLemmaWordsStart, d.lemmas)}, {kLemmasByText, d.lemmas},
+        {kWordsByText, d.words},     {kWordsByFolded, d.words},
+        {kFoldedGroups, d.words}};
+    for (const auto& [s, n] : ids)
+        if (d.Bytes(s) != Round4(d.width * n)) return fault("a section's length is not its count's");
     if (d.Bytes(kWordFolded) != d.Bytes(kWordText) || d.Bytes(kLemmaUpper) != d.Bytes(kLemmaText) ||
-        d.Bytes(kWordLemmas) % 4 || d.Bytes(kLemmaWords) % 4 || d.Bytes(kStemKeys) % 8)
+        d.Bytes(kStemKeys) % (2 * d.width))
         return fault("a section's length is not its count's");
     if (!whole) return {};
 
@@ -613,20 +644,21 @@ std::string Index::Check(std::span<const unsigned char> image, bool whole) {
         return d.U32(starts, n) <= limit;
     };
     if (!startsFit(kWordStart, d.words, d.Bytes(kWordText)) || !startsFit(kWordRowsStart, d.words, d.Bytes(kWordRows)) ||
-        !startsFit(kWordLemmasStart, d.words, d.Bytes(kWordLemmas) / 4) ||
-        !startsFit(kLemmaStart, d.lemmas, d.Bytes(kLemmaText)) ||
-        !startsFit(kLemmaWordsStart, d.lemmas, d.Bytes(kLemmaWords) / 4))
+        !startsFit(kWordLemmasStart, d.words, ~std::size_t{0}) || !startsFit(kLemmaStart, d.lemmas, d.Bytes(kLemmaText)) ||
+        !startsFit(kLemmaWordsStart, d.lemmas, ~std::size_t{0}))
         return fault("a start lies outside its section");
-    auto below = [&d](Section s, std::uint32_t limit) {
-        for (std::size_t i = 0, n = d.Bytes(s) / 4; i < n; ++i)
-            if (d.U32(s, i) >= limit) return false;
+    auto below = [&d](Section s, std::size_t n, std::uint32_t limit) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (d.Id(s, i) >= limit) return false;
         return true;
     };
-    if (!below(kWordLemmas, d.lemmas) || !below(kLemmaWords, d.words) || !below(kLemmasByText, d.lemmas) ||
-        !below(kWordsByText, d.words) || !below(kWordsByFolded, d.words) || !below(kFoldedGroups, d.words))
+    if (!below(kWordLemmas, d.U32(kWordLemmasStart, d.words), d.lemmas) ||
+        !below(kLemmaWords, d.U32(kLemmaWordsStart, d.lemmas), d.words) || !below(kLemmasByText, d.lemmas, d.lemmas) ||
+        !below(kWordsByText, d.words, d.words) || !below(kWordsByFolded, d.words, d.words) ||
+        !below(kFoldedGroups, d.words, d.words))
         return fault("a word or a lemma out of range");
     for (std::size_t i = 0, n = d.StemKeyCount(); i < n; ++i)
-        if (d.U32(kStemKeys, 2 * i) >= std::uint64_t{d.words} + d.lemmas || d.U32(kStemKeys, 2 * i + 1) >= d.words)
+        if (d.Id(kStemKeys, 2 * i) >= std::uint64_t{d.words} + d.lemmas || d.Id(kStemKeys, 2 * i + 1) >= d.words)
             return fault("a word or a lemma out of range");
     // Each word's rows: ascending, in range, the bytes whole.
     for (std::uint32_t w = 0; w < d.words; ++w) {
@@ -646,10 +678,10 @@ std::string Index::Check(std::span<const unsigned char> image, bool whole) {
             if (key(i) < key(i - 1)) return false;
         return true;
     };
-    if (!inOrder(d.lemmas, [&d](std::size_t i) { return d.LemmaText(d.U32(kLemmasByText, i)); }) ||
-        !inOrder(d.words, [&d](std::size_t i) { return d.WordText(d.U32(kWordsByText, i)); }) ||
-        !inOrder(d.words, [&d](std::size_t i) { return d.WordFolded(d.U32(kWordsByFolded, i)); }) ||
-        !inOrder(d.words, [&d](std::size_t i) { return d.WordFolded(d.U32(kFoldedGroups, i)); }) ||
+    if (!inOrder(d.lemmas, [&d](std::size_t i) { return d.LemmaText(d.Id(kLemmasByText, i)); }) ||
+        !inOrder(d.words, [&d](std::size_t i) { return d.WordText(d.Id(kWordsByText, i)); }) ||
+        !inOrder(d.words, [&d](std::size_t i) { return d.WordFolded(d.Id(kWordsByFolded, i)); }) ||
+        !inOrder(d.words, [&d](std::size_t i) { return d.WordFolded(d.Id(kFoldedGroups, i)); }) ||
         !inOrder(d.StemKeyCount(), [&d](std::size_t i) { return d.StemKey(i).first; }))
         return fault("its words are not in order");
     return {};
@@ -683,6 +715,7 @@ void Index::Open(std::span<const unsigned char> image, const Lexicon& lexicon, b
     d.words = next();
     d.lemmas = next();
     d.known = next();
+    d.width = next();
     for (std::uint32_t& a : d.at) a = next();
     d.lexicon = &lexicon;
     d.slot.assign(d.rows, -1);
@@ -723,9 +756,9 @@ Found Index::Find(std::string_view text, const Options& options, const std::func
 
     // The keys of a sorted section of words that begin with a text, in order.
     auto beginning = [&d](Section s, bool folded, std::string_view start, auto f) {
-        auto key = [&](std::size_t k) { return folded ? d.WordFolded(d.U32(s, k)) : d.WordText(d.U32(s, k)); };
+        auto key = [&](std::size_t k) { return folded ? d.WordFolded(d.Id(s, k)) : d.WordText(d.Id(s, k)); };
         for (std::size_t k = Data::LowerBound(d.words, start, key); k < d.words && key(k).substr(0, start.size()) == start; ++k)
-            f(key(k), d.U32(s, k));
+            f(key(k), d.Id(s, k));
     };
 
     // The candidates of each word: the descriptions' words that stand for
@@ -867,7 +900,7 @@ Found Index::Find(std::string_view text, const Options& options, const std::func
     for (std::size_t s = 0; s < touched.size(); ++s) {
         const std::uint32_t r = touched[s];
         if (skip && skip(r)) continue;
-        Ranked k{r, static_cast<std::uint32_t>(s), 0, 0, d.U32(kRowLength, r)};
+        Ranked k{r, static_cast<std::uint32_t>(s), 0, 0, d.Id(kRowLength, r)};
         for (std::size_t qi = 0; qi < nq; ++qi) {
             const std::int32_t b = best[s * nq + qi];
             if (b < 0) continue;
