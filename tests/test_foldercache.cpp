@@ -85,7 +85,8 @@ struct CacheFixture : ::testing::Test {
             EXPECT_EQ(loaded[i].info, converted[i].info);
             EXPECT_EQ(Bytes(loaded[i].images.positions), Bytes(converted[i].images.positions));
             EXPECT_EQ(Bytes(loaded[i].images.key), Bytes(converted[i].images.key));
-            EXPECT_EQ(Bytes(loaded[i].images.words), Bytes(WordsOf(converted[i].images)));
+            // Made for a cache (without one, when a search first needs it).
+            EXPECT_EQ(Bytes(loaded[i].images.words), cache.empty() ? "" : Bytes(WordsOf(converted[i].images)));
         }
     }
     std::vector<fs::path> CacheFiles() const {

@@ -350,7 +350,9 @@ std::vector<LoadedEdition> LoadFolder(const fs::path& folder, const fs::path& ca
         const std::string positionsTsv = ReadSourceFile(files.positions);
         const std::string keyTsv = ReadSourceFile(files.key);
         Images converted = ConvertEditionSources(*files.info, files.positions, positionsTsv, files.key, keyTsv);
-        converted.words = WordIndexOf(converted);
+        // The word index is made for the cache; without one it is made when
+        // a search first needs it, as ever.
+        if (!cacheFile.empty()) converted.words = WordIndexOf(converted);
         auto images = std::make_shared<const Images>(std::move(converted));
         ++counts.converted;
         // Made anew in place of images the tables refused: the new ones are
