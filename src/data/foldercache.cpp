@@ -245,20 +245,20 @@ Kept ReadCached(const fs::path& cacheFile, const EditionFiles& files, std::uint3
         if (kept[i].path != now[i]->path || kept[i].size != now[i]->size || kept[i].modified != now[i]->modified)
             return Kept::None;
     // The kept images are hashed beside the files, on threads of their own
-    // where they can be had: the three take about as long.
-    // The word index is read in place by every search, with nothing checked
-    // then: it is checked whole here, after its hash (an index that passes
-    // its hash but not the check is an older program's fault or a forged
-    // file, and is made anew as a damaged one is).
+    // where they can be had: the images, the word index's hash and its check
+    // take about as long as the files. The word index is read in place by
+    // every search, with nothing checked then: it is checked whole here (an
+    // index that passes its hash but not the check is an older program's
+    // fault or a forged file, and is made anew as a damaged one is).
     const auto positions = bytes.subspan(start, static_cast<std::size_t>(positionsSize));
     const auto key = bytes.subspan(start + positions.size(), static_cast<std::size_t>(keySize));
     const auto words = bytes.subspan(start + positions.size() + key.size());
     std::future<bool> imagesChecked = Beside([=] { return Hash64(positions) == positionsHash && Hash64(key) == keyHash; });
-    std::future<bool> wordsChecked =
-        Beside([=] { return Hash64(words) == wordsHash && wordforms::Index::Check(words).empty(); });
+    std::future<bool> wordsHashed = Beside([=] { return Hash64(words) == wordsHash; });
+    std::future<bool> wordsChecked = Beside([=] { return wordforms::Index::Check(words).empty(); });
     bool sourcesSame = true;
     for (std::size_t i = 0; i < 2 && sourcesSame; ++i) sourcesSame = HashOfFile(kept[i].path) == kept[i].hash;
-    const bool imagesWhole = imagesChecked.get(), wordsWhole = wordsChecked.get();
+    const bool imagesWhole = imagesChecked.get(), wordsWhole = wordsHashed.get() && wordsChecked.get();
     if (!imagesWhole || !wordsWhole) return Kept::Damaged;
     if (!sourcesSame) return Kept::None;
     loaded = LoadedEdition{files.info, {positions, key, words}, std::move(file), true};
