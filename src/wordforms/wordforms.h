@@ -33,8 +33,9 @@ public:
     // The same for forms asked in ascending order: from is where the last
     // one was found (0 at first), and is moved on.
     void LemmasFrom(std::string_view upperForm, std::size_t& from, std::vector<std::string_view>& out) const;
-    // The same by halving over the bytes themselves, with nothing kept (a
-    // reference for the tests).
+    // The same by halving over the bytes themselves, with nothing kept: how
+    // a search looks up a word typed, so that no run makes the table of the
+    // lines' starts for it.
     void LemmasByScanning(std::string_view upperForm, std::vector<std::string_view>& out) const;
     bool Empty() const { return text_.empty(); }
     std::size_t Size() const { return text_.size(); }
