@@ -8,6 +8,7 @@
 #include "data/convert.h"
 #include "data/edition.h"
 #include "data/table.h"
+#include "wordforms/wordforms.h"
 #include "childprocess.h"
 #include "forgedcache.h"
 #include "scratchfiles.h"
@@ -54,6 +55,10 @@ const std::string kKey2015 = "n15\tn08\n01.1\t01.11\n";
 
 std::string Bytes(std::span<const unsigned char> s) { return {s.begin(), s.end()}; }
 std::string Bytes(const std::vector<unsigned char>& v) { return {v.begin(), v.end()}; }
+// The word index a cache entry keeps with these images.
+std::vector<unsigned char> WordsOf(const taksor::data::Images& images) {
+    return taksor::wordforms::MakePositionsIndex(images.positions, taksor::wordforms::BuiltinLexicon());
+}
 
 // A data folder with both editions, and a cache folder beside it.
 struct CacheFixture : ::testing::Test {
@@ -81,6 +86,8 @@ struct CacheFixture : ::testing::Test {
             EXPECT_EQ(loaded[i].info, converted[i].info);
             EXPECT_EQ(Bytes(loaded[i].images.positions), Bytes(converted[i].images.positions));
             EXPECT_EQ(Bytes(loaded[i].images.key), Bytes(converted[i].images.key));
+            // Made for a cache (without one, when a search first needs it).
+            EXPECT_EQ(Bytes(loaded[i].images.words), cache.empty() ? "" : Bytes(WordsOf(converted[i].images)));
         }
     }
     std::vector<fs::path> CacheFiles() const {
@@ -95,7 +102,7 @@ struct CacheFixture : ::testing::Test {
     // The size of the 2008 cache file's header: what comes before the images.
     std::size_t HeaderSizeOf2008() const {
         const auto images = ConvertFolder(data).front().images;
-        return fs::file_size(CacheFileOf2008()) - images.positions.size() - images.key.size();
+        return fs::file_size(CacheFileOf2008()) - images.positions.size() - images.key.size() - WordsOf(images).size();
     }
 };
 
@@ -164,20 +171,27 @@ TEST_F(CacheFixture, ChangedSourcesAreConvertedAgain) {
 }
 
 TEST_F(CacheFixture, DamagedCacheFilesAreRebuilt) {
+    // Where the images start in the file, and where it ends.
+    struct Parts {
+        std::size_t positions, key, words, end;
+    };
     struct Case {
         const char* what;
-        void (*damage)(std::string&);
+        void (*damage)(std::string&, const Parts&);
         CacheUse use = kDamaged2008;
     };
     const Case cases[] = {
-        {"empty", [](std::string& b) { b.clear(); }},
-        {"cut in the header", [](std::string& b) { b.resize(20); }},
-        {"cut in the images", [](std::string& b) { b.resize(b.size() - 3); }},
-        {"one byte more", [](std::string& b) { b.push_back('x'); }},
-        {"a byte of the key image changed", [](std::string& b) { b.back() ^= 1; }},
-        {"a byte of the header changed", [](std::string& b) { b[12] ^= 1; }, kRebuilt2008}, // another converter's
-        {"a byte of the positions image changed", [](std::string& b) { b[b.size() * 2 / 3] ^= 0x40; }},
-        {"not a cache file", [](std::string& b) { b = "symbol\tdesc\n"; }},
+        {"empty", [](std::string& b, const Parts&) { b.clear(); }},
+        {"cut in the header", [](std::string& b, const Parts&) { b.resize(20); }},
+        {"cut in the images", [](std::string& b, const Parts&) { b.resize(b.size() - 3); }},
+        {"one byte more", [](std::string& b, const Parts&) { b.push_back('x'); }},
+        {"a byte of the key image changed", [](std::string& b, const Parts& p) { b[p.words - 1] ^= 1; }},
+        {"a byte of the header changed", [](std::string& b, const Parts&) { b[12] ^= 1; }, kRebuilt2008}, // another converter's
+        {"a byte of the positions image changed",
+         [](std::string& b, const Parts& p) { b[p.positions + (p.key - p.positions) * 2 / 3] ^= 0x40; }},
+        {"a byte of the word index changed", [](std::string& b, const Parts& p) { b[(p.words + p.end) / 2] ^= 0x40; }},
+        {"the word index's last byte changed", [](std::string& b, const Parts&) { b.back() ^= 1; }},
+        {"not a cache file", [](std::string& b, const Parts&) { b = "symbol\tdesc\n"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,9 +199,54 @@ TEST_F(CacheFixture, DamagedCacheFilesAreRebuilt) {
         const fs::path file = CacheFileOf2008();
         std::string bytes = ReadBytes(file);
         ASSERT_GT(bytes.size(), 100u);
-        c.damage(bytes);
+        const auto images = ConvertFolder(data).front().images;
+        const std::size_t start = HeaderSizeOf2008();
+        const Parts parts{start, start + images.positions.size(), start + images.positions.size() + images.key.size(),
+                          bytes.size()};
+        ASSERT_LT(parts.words, parts.end);
+        c.damage(bytes, parts);
         WriteBytes(file, bytes);
         EXPECT_EQ(Load(), c.use);
+        EXPECT_EQ(Load(), kReadBoth);
+    }
+}
+
+// A word index that passes its hash but not its own check (an older
+// program's fault, or a forged file) is made anew as a damaged file is,
+// and the new one is read the next time.
+TEST_F(CacheFixture, AWordIndexThatPassesItsHashButNotItsCheckIsMadeAnew) {
+    struct Case {
+        const char* what;
+        std::size_t at; // from the index's start; past its end: from its end
+        unsigned char byte;
+    };
+    const Case cases[] = {
+        {"its first byte", 0, 'X'},
+        {"its layout", 8, 99},
+        {"its count of rows", 16, 0xFF},
+        {"a word of its last stem key", ~std::size_t{0}, 0xFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load();
+        const fs::path file = CacheFileOf2008();
+        std::string bytes = ReadBytes(file);
+        const auto images = ConvertFolder(data).front().images;
+        const std::vector<unsigned char> words = WordsOf(images);
+        const std::size_t start = HeaderSizeOf2008() + images.positions.size() + images.key.size();
+        ASSERT_EQ(start + words.size(), bytes.size());
+        // The header's size and hash of the word index, found by value.
+        std::string field(16, '\0');
+        const std::uint64_t size = words.size(), hash = taksor::Hash64(words.data(), words.size());
+        std::memcpy(field.data(), &size, 8); // little-endian machines only, as the test data
+        std::memcpy(field.data() + 8, &hash, 8);
+        const std::size_t at = bytes.find(field);
+        ASSERT_LT(at, HeaderSizeOf2008());
+        bytes[c.at < words.size() ? start + c.at : bytes.size() - 1] = static_cast<char>(c.byte);
+        const std::uint64_t forged = taksor::Hash64(bytes.data() + start, words.size());
+        std::memcpy(bytes.data() + at + 8, &forged, 8);
+        WriteBytes(file, bytes);
+        EXPECT_EQ(Load(), kDamaged2008);
         EXPECT_EQ(Load(), kReadBoth);
     }
 }

@@ -2,13 +2,16 @@
 // typos, the ranking) and the further block over the built-in editions.
 #include "common/cp1250.h"
 #include "data/builtin.h"
+#include "data/foldercache.h"
 #include "search/further.h"
 #include "search/search.h"
 #include "wordforms/wordforms.h"
+#include "scratchfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace taksor;
 using wordforms::Why;
@@ -235,6 +238,119 @@ TEST(PastedCode, ReadsTheCodeATextCarries) {
     };
     for (const Case& c : cases) EXPECT_EQ(search::PastedCode(c.text).value_or("(none)"), c.code) << c.text;
     for (const char* none : {"pszenica", "PKWiU", "PKWiUx 62", "12"}) EXPECT_FALSE(search::PastedCode(none)) << none;
+}
+
+// Everything a search over an index gives, as text: rows, counts, hints
+// and marks.
+std::string FoundText(const wordforms::Index& index, const data::Table& positions, std::string_view text,
+                      bool ignoreDiacritics) {
+    wordforms::Options o;
+    o.ignoreDiacritics = ignoreDiacritics;
+    const wordforms::Found found = index.Find(text, o);
+    const int desc = positions.FieldIndex("desc");
+    std::string out = std::to_string(found.more) + "\n";
+    for (const auto& r : found.rows) {
+        out += std::to_string(r.row) + " " + std::to_string(r.words) + " " + std::to_string(r.score) + " " +
+               std::to_string(r.length) + " " + index.Hint(found, r);
+        for (const auto& m : index.Marks(found, r, positions.TextAt(desc, r.row)))
+            out += " " + std::to_string(m.begin) + "-" + std::to_string(m.end);
+        out += "\n";
+    }
+    return out;
+}
+
+const char* const kIndexTexts[] = {
+    "naprawa samochodów", "mąki", "samochodu", "psenica", "usługi księgowe", "prowadzenie księgowości",
+    "weterynarz", "okna z metalu", "zyto", "pszenna maka", "oprogramowanie", "z", "xyzzy", "sprzedaż hurtowa",
+};
+
+// An index read from where it was kept gives what one made now gives, for
+// every text, with and without Polish letters.
+void ExpectSameAsMadeNow(const data::Edition& edition, std::span<const unsigned char> kept) {
+    ASSERT_FALSE(kept.empty()) << edition.Info().id;
+    EXPECT_EQ(wordforms::Index::Check(kept), "") << edition.Info().id;
+    const wordforms::Index read(kept, wordforms::BuiltinLexicon(), true);
+    const int desc = edition.positions.FieldIndex("desc");
+    const wordforms::Index made([&](std::size_t r) { return edition.positions.TextAt(desc, r); },
+                                edition.positions.RowCount(), wordforms::BuiltinLexicon());
+    EXPECT_TRUE(std::ranges::equal(read.Image(), made.Image())) << edition.Info().id;
+    std::size_t finding = 0; // the texts that find rows, so that the two agree on more than nothing
+    for (const char* text : kIndexTexts)
+        for (const bool base : {false, true}) {
+            const std::string found = FoundText(read, edition.positions, C(text), base);
+            EXPECT_EQ(found, FoundText(made, edition.positions, C(text), base)) << edition.Info().id << " " << text;
+            finding += found.find('\n') + 1 < found.size();
+        }
+    EXPECT_GE(finding, 16u) << edition.Info().id;
+}
+
+TEST(WordIndex, TheBuiltInEditionsCarryTheIndexAMadeOneWouldBe) {
+    for (const char* id : {"2008", "2015", "pkd2025"}) {
+        const data::BuiltinEdition edition(id);
+        ExpectSameAsMadeNow(edition, edition.wordIndex);
+        // The further search reads it where it lies.
+        const search::FurtherSearch further(edition);
+        EXPECT_EQ(further.Index().Image().data(), edition.wordIndex.data()) << id;
+    }
+}
+
+TEST(WordIndex, ADataFolderKeepsItsIndexInTheCache) {
+    namespace fs = std::filesystem;
+    taksor::testing::ScratchFolder scratch("taksor_words_");
+    const fs::path folder = scratch.dir / "data", cache = scratch.dir / "cache";
+    fs::create_directories(folder);
+    for (const char* id : {"2008", "2015", "pkd2025"}) {
+        const data::EditionInfo& info = *data::FindEdition(id);
+        for (const char* file : {info.positionsFile, info.keyFile}) fs::copy_file(fs::path(TAKSOR_DATA_DIR) / file, folder / file);
+    }
+    for (const bool cached : {false, true}) {
+        data::CacheUse use;
+        auto editions = data::LoadFolder(folder, cache, &use);
+        ASSERT_EQ(editions.size(), 3u);
+        EXPECT_EQ(use.read, cached ? 3 : 0);
+        for (std::size_t i = 0; i < editions.size(); ++i) {
+            const auto tables = data::FillTables(editions, i, folder, cache);
+            ExpectSameAsMadeNow(*tables, editions[i].images.words);
+        }
+    }
+}
+
+// An index that cannot be read says why, and a search never reads one.
+TEST(WordIndex, ADamagedIndexIsRefusedWithItsFault) {
+    const data::BuiltinEdition edition("pkd2025");
+    const std::span<const unsigned char> good = edition.wordIndex;
+    auto changed = [&](std::size_t at, unsigned char byte) {
+        std::vector<unsigned char> bytes(good.begin(), good.end());
+        bytes[at] = byte;
+        return bytes;
+    };
+    struct Case { std::vector<unsigned char> bytes; bool headerOnly; const char* fault; };
+    const Case cases[] = {
+        {{}, true, "not a word index"},
+        {changed(0, 'X'), true, "not a word index"},
+        {changed(8, 99), true, "the word index has layout 99, this program reads layout 1"},
+        {{good.begin(), good.begin() + 20}, true, "the word index is damaged: its header is cut short"},
+        {{good.begin(), good.end() - 4}, true, "the word index is damaged: its length is not its sections'"},
+        {changed(16, 0xFF), true, "the word index is damaged: a section's length is not its count's"},
+        {changed(good.size() - 1, 0xFF), false, "the word index is damaged: a word or a lemma out of range"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wordforms::Index::Check(c.bytes), c.fault);
+        EXPECT_EQ(wordforms::Index::Check(c.bytes, false), c.headerOnly ? c.fault : "");
+        try {
+            const wordforms::Index index(c.bytes, wordforms::BuiltinLexicon(), true);
+            ADD_FAILURE() << "read: " << c.fault;
+        } catch (const wordforms::IndexError& e) {
+            EXPECT_STREQ(e.what(), c.fault);
+        }
+    }
+    // An edition's index of another layout is refused, not made anew.
+    data::BuiltinEdition other("pkd2025");
+    const std::vector<unsigned char> bytes = changed(8, 2);
+    other.wordIndex = bytes;
+    const search::FurtherSearch further(other);
+    EXPECT_THROW(further.Index(), wordforms::IndexError);
+    EXPECT_THROW(further.Find("pszenica", {}), wordforms::IndexError);
 }
 
 // The built-in lexicon: its lines looked up by halving over their starts,

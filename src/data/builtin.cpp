@@ -13,6 +13,8 @@ struct BuiltinImages {
     std::size_t positionsSize;
     const unsigned char* key;
     std::size_t keySize;
+    const unsigned char* words;
+    std::size_t wordsSize;
 };
 extern const BuiltinImages kBuiltinImages[];
 extern const std::size_t kBuiltinImageCount;
@@ -24,7 +26,7 @@ std::vector<EditionSource> BuiltinEditions() {
         for (std::size_t i = 0; i < generated::kBuiltinImageCount; ++i) {
             const auto& g = generated::kBuiltinImages[i];
             if (std::string_view(g.edition) == info.id)
-                editions.push_back({&info, {{g.positions, g.positionsSize}, {g.key, g.keySize}}});
+                editions.push_back({&info, {{g.positions, g.positionsSize}, {g.key, g.keySize}, {g.words, g.wordsSize}}});
         }
     return editions;
 }

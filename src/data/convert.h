@@ -22,11 +22,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// An edition's two images, as converted.
+// An edition's two images, as converted, and the index of its description
+// words where one is made with them (a data folder's, for its cache).
 struct Images {
     std::vector<unsigned char> positions;
     std::vector<unsigned char> key;
-    EditionImages View() const { return {positions, key}; }
+    std::vector<unsigned char> words = {};
+    EditionImages View() const { return {positions, key, words}; }
 };
 
 // Builds both images of an edition from the text of its two TSV files (the

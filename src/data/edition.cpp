@@ -233,7 +233,7 @@ std::string KeyTableName(const EditionInfo& edition) {
 
 Edition::Edition(const EditionSource& source)
     : info_(source.info), positions(PositionsTableName(*info_), PositionFields(), kFilterCaseInsensitive),
-      key(KeyTableName(*info_), KeyFields(*info_), kFilterCaseInsensitive) {
+      key(KeyTableName(*info_), KeyFields(*info_), kFilterCaseInsensitive), wordIndex(source.images.words) {
     // The images stay for the whole run: the tables read their texts there.
     positions.LoadFromImage(source.images.positions, Table::Storage::Borrow);
     key.LoadFromImage(source.images.key, Table::Storage::Borrow);

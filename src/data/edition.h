@@ -93,11 +93,14 @@ std::vector<FieldDef> KeyFields(const EditionInfo& edition);
 std::string PositionsTableName(const EditionInfo& edition);
 std::string KeyTableName(const EditionInfo& edition);
 
-// The images an edition's tables are filled from; they must outlive the
+// The images an edition's tables are filled from, and the index of its
+// description words (wordforms::Index) where one was made with them (empty
+// where none was: it is then made when first needed); they must outlive the
 // tables, which read their texts there.
 struct EditionImages {
     std::span<const unsigned char> positions;
     std::span<const unsigned char> key;
+    std::span<const unsigned char> words = {};
 };
 
 // An edition and its images.
@@ -118,6 +121,7 @@ private:
 public:
     Table positions;
     Table key;
+    std::span<const unsigned char> wordIndex; // the image of the index of its description words, or empty
 };
 
 } // namespace taksor::data

@@ -4,6 +4,7 @@
 #include "common/mappedfile.h"
 #include "common/wholefile.h"
 #include "data/image.h"
+#include "wordforms/wordforms.h"
 
 #include <algorithm>
 #include <array>
@@ -21,20 +22,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A cache file: a header, then the positions image, then the key image.
+// A cache file: a header, then the positions image, the key image and the
+// index of the positions' description words (wordforms::Index).
 // All numbers little-endian:
 //   8 bytes "TAKSORC\n", u32 layout of this file, u32 converter version,
-//   u32 image layout version, u32 edition id length, the id,
+//   u32 image layout version, u32 word index layout version,
+//   u32 edition id length, the id,
 //   per source file (the positions', then the key's): u32 path length, the
 //   path (UTF-8), u64 size, i64 modification time, u64 hash of the contents,
-//   u64 size and u64 hash of the positions image, the same of the key image,
-//   zeros to a multiple of 8 bytes.
-// The file is exactly as long as its header and the two images. The header
+//   u64 size and u64 hash of the positions image, the same of the key image
+//   and of the word index, zeros to a multiple of 8 bytes.
+// The file is exactly as long as its header and the three images. The header
 // needs no hash of its own: each of its fields is compared with the value it
 // must have, the zeros included, so that a damaged byte anywhere in it makes
 // the file be made anew.
 constexpr std::string_view kMagic = "TAKSORC\n";
-constexpr std::uint32_t kCacheLayout = 2;
+constexpr std::uint32_t kCacheLayout = 3;
 
 // What identifies a source file's contents.
 struct SourceKey {
@@ -138,6 +141,7 @@ std::vector<unsigned char> CacheHeader(const EditionInfo& edition, std::uint32_t
     w.U32(kCacheLayout);
     w.U32(converterVersion);
     w.U32(kImageVersion);
+    w.U32(wordforms::kIndexVersion);
     w.Text(edition.id);
     for (const SourceKey& s : sources) {
         w.Text(s.path);
@@ -149,6 +153,8 @@ std::vector<unsigned char> CacheHeader(const EditionInfo& edition, std::uint32_t
     w.U64(Hash64(images.positions.data(), images.positions.size()));
     w.U64(images.key.size());
     w.U64(Hash64(images.key.data(), images.key.size()));
+    w.U64(images.words.size());
+    w.U64(Hash64(images.words.data(), images.words.size()));
     return std::move(w).Finish();
 }
 
@@ -179,6 +185,16 @@ enum class Kept {
     Images,   // the images, whole, for the files as they are now
 };
 
+// The index of the positions' description words, made with the images; none
+// for positions the tables refuse (they say why when they are filled).
+std::vector<unsigned char> WordIndexOf(const Images& images) {
+    try {
+        return wordforms::MakePositionsIndex(images.positions, wordforms::BuiltinLexicon());
+    } catch (const ImageError&) {
+        return {};
+    }
+}
+
 // Looks at the cache file; with Kept::Images, the images are in `loaded`.
 //
 // The file is mapped, not copied (a copy would cost a large folder's start
@@ -203,7 +219,7 @@ Kept ReadCached(const fs::path& cacheFile, const EditionFiles& files, std::uint3
     HeaderReader r(bytes);
     if (r.Raw(kMagic.size()) != kMagic) return Kept::Damaged;
     if (r.U32() != kCacheLayout) return r.ok() ? Kept::None : Kept::Damaged;
-    const std::uint32_t keptConverter = r.U32(), keptImage = r.U32();
+    const std::uint32_t keptConverter = r.U32(), keptImage = r.U32(), keptIndex = r.U32();
     const std::string_view keptId = r.Text();
     std::array<SourceKey, 2> kept;
     for (SourceKey& s : kept) {
@@ -214,25 +230,38 @@ Kept ReadCached(const fs::path& cacheFile, const EditionFiles& files, std::uint3
     }
     const std::uint64_t positionsSize = r.U64(), positionsHash = r.U64();
     const std::uint64_t keySize = r.U64(), keyHash = r.U64();
+    const std::uint64_t wordsSize = r.U64(), wordsHash = r.U64();
     r.Align8();
     if (!r.ok()) return Kept::Damaged;
     const std::size_t start = r.Offset();
-    if (positionsSize > bytes.size() - start || keySize != bytes.size() - start - positionsSize) return Kept::Damaged;
-    if (keptConverter != converterVersion || keptImage != kImageVersion || keptId != files.info->id) return Kept::None;
+    const std::size_t rest = bytes.size() - start;
+    if (positionsSize > rest || keySize > rest - positionsSize || wordsSize != rest - positionsSize - keySize)
+        return Kept::Damaged;
+    if (keptConverter != converterVersion || keptImage != kImageVersion || keptIndex != wordforms::kIndexVersion ||
+        keptId != files.info->id)
+        return Kept::None;
     // The files: the cheap checks first, then their contents.
     for (std::size_t i = 0; i < 2; ++i)
         if (kept[i].path != now[i]->path || kept[i].size != now[i]->size || kept[i].modified != now[i]->modified)
             return Kept::None;
-    // The kept images are hashed beside the files, on a thread of their own
-    // where one can be had: the two take about as long.
+    // The kept images are hashed beside the files, on threads of their own
+    // where they can be had: the images, the word index's hash and its check
+    // take about as long as the files. The word index is read in place by
+    // every search, with nothing checked then: it is checked whole here (an
+    // index that passes its hash but not the check is an older program's
+    // fault or a forged file, and is made anew as a damaged one is).
     const auto positions = bytes.subspan(start, static_cast<std::size_t>(positionsSize));
-    const auto key = bytes.subspan(start + positions.size());
+    const auto key = bytes.subspan(start + positions.size(), static_cast<std::size_t>(keySize));
+    const auto words = bytes.subspan(start + positions.size() + key.size());
     std::future<bool> imagesChecked = Beside([=] { return Hash64(positions) == positionsHash && Hash64(key) == keyHash; });
+    std::future<bool> wordsHashed = Beside([=] { return Hash64(words) == wordsHash; });
+    std::future<bool> wordsChecked = Beside([=] { return wordforms::Index::Check(words).empty(); });
     bool sourcesSame = true;
     for (std::size_t i = 0; i < 2 && sourcesSame; ++i) sourcesSame = HashOfFile(kept[i].path) == kept[i].hash;
-    if (!imagesChecked.get()) return Kept::Damaged;
+    const bool imagesWhole = imagesChecked.get(), wordsWhole = wordsHashed.get() && wordsChecked.get();
+    if (!imagesWhole || !wordsWhole) return Kept::Damaged;
     if (!sourcesSame) return Kept::None;
-    loaded = LoadedEdition{files.info, {positions, key}, std::move(file), true};
+    loaded = LoadedEdition{files.info, {positions, key, words}, std::move(file), true};
     return Kept::Images;
 }
 
@@ -251,7 +280,7 @@ bool WriteCacheFile(const fs::path& cacheFile, const std::vector<unsigned char>&
     options.replaceSpecialFiles = true;
     FileReplacement out;
     if (out.Begin(cacheFile, options)) return false;
-    for (const auto* part : {&header, &images.positions, &images.key})
+    for (const auto* part : {&header, &images.positions, &images.key, &images.words})
         if (out.Write({reinterpret_cast<const char*>(part->data()), part->size()})) return false;
     return !out.Finish();
 }
@@ -320,8 +349,11 @@ std::vector<LoadedEdition> LoadFolder(const fs::path& folder, const fs::path& ca
         std::array<std::optional<SourceKey>, 2> keys = {StatSource(files.positions), StatSource(files.key)};
         const std::string positionsTsv = ReadSourceFile(files.positions);
         const std::string keyTsv = ReadSourceFile(files.key);
-        auto images = std::make_shared<const Images>(
-            ConvertEditionSources(*files.info, files.positions, positionsTsv, files.key, keyTsv));
+        Images converted = ConvertEditionSources(*files.info, files.positions, positionsTsv, files.key, keyTsv);
+        // The word index is made for the cache; without one it is made when
+        // a search first needs it, as ever.
+        if (!cacheFile.empty()) converted.words = WordIndexOf(converted);
+        auto images = std::make_shared<const Images>(std::move(converted));
         ++counts.converted;
         // Made anew in place of images the tables refused: the new ones are
         // tried too, and if they fail as well the message says where the
@@ -337,7 +369,7 @@ std::vector<LoadedEdition> LoadFolder(const fs::path& folder, const fs::path& ca
             }
         }
         editions.push_back({files.info, images->View(), images});
-        if (cacheFile.empty() || !keys[0] || !keys[1]) continue;
+        if (cacheFile.empty() || !keys[0] || !keys[1] || images->words.empty()) continue;
         keys[0]->hash = Hash64(positionsTsv);
         keys[1]->hash = Hash64(keyTsv);
         pending.push_back({cacheFile, CacheHeader(*files.info, converterVersion, {*keys[0], *keys[1]}, *images), images});

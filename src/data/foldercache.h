@@ -1,6 +1,7 @@
 // A data folder's editions, read through a cache of their converted images:
-// the first start with a folder converts its files and keeps the images in
-// the user's cache folder; later starts map the kept images, after checking
+// the first start with a folder converts its files, indexes the positions'
+// description words, and keeps the images and the index in the user's cache
+// folder; later starts map the kept images, after checking
 // that the files are still the same (path, size, modification time and a
 // hash of their whole contents) and that the kept bytes are whole.
 #pragma once

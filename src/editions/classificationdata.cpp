@@ -149,7 +149,12 @@ void ClassificationData::PrepareFurtherBlock() {
     preparing_ = std::thread([this, &held, &tables] {
         const std::lock_guard lock(furtherMutex_);
         if (!held.further) held.further = std::make_unique<search::FurtherSearch>(tables);
-        held.further->Index();
+        try {
+            held.further->Index();
+        } catch (const std::exception&) {
+            // An index that cannot be read: the search that needs it meets
+            // the same fault and reports it where faults are shown.
+        }
     });
 }
 

@@ -235,7 +235,8 @@ int main(int argc, char** argv) {
         for (const auto& e : sources)
             editions.push_back({e.info->id, e.info->name, e.info->previousName, e.info->codeCaption,
                                 e.info->previousCaption, e.images.positions.data(), e.images.positions.size(),
-                                e.images.key.data(), e.images.key.size(), e.info->manifestText});
+                                e.images.key.data(), e.images.key.size(), e.info->manifestText,
+                                e.images.words.data(), e.images.words.size()});
         return editions;
     };
     const std::vector<TaksorEditionData> editions = handed(taksor::editions::ProgramEditions(folderEditions));

@@ -17,7 +17,11 @@ FurtherSearch::FurtherSearch(const data::Edition& edition, const wordforms::Lexi
 FurtherSearch::~FurtherSearch() = default;
 
 const wordforms::Index& FurtherSearch::Index() const {
-    if (!index_) {
+    if (!index_ && !edition_.wordIndex.empty()) {
+        // Made with the edition's images (at build time, or kept in the
+        // cache after a whole check): read where it lies.
+        index_ = std::make_unique<wordforms::Index>(edition_.wordIndex, lexicon_, false);
+    } else if (!index_) {
         const data::Table& positions = edition_.positions;
         const int desc = positions.FieldIndex("desc");
         index_ = std::make_unique<wordforms::Index>(

@@ -36,7 +36,8 @@ struct FurtherBlock {
 bool WantsFurtherBlock(std::string_view text);
 
 // The further search over one edition's descriptions. The index of the
-// descriptions' words is made on the first search, not before.
+// descriptions' words is the one made with the edition's images, or where
+// there is none, made on the first search, not before.
 class FurtherSearch {
 public:
     explicit FurtherSearch(const data::Edition& edition,
@@ -47,7 +48,8 @@ public:
     // rows for which shown answers true (those the exact search listed).
     FurtherBlock Find(const std::string& text, const SearchOptions& options,
                       const std::function<bool(std::uint32_t)>& shown = {}) const;
-    // The index (made now if it is not yet).
+    // The index (read, or made now, if it is not yet); throws
+    // wordforms::IndexError for an edition's index that cannot be read.
     const wordforms::Index& Index() const;
     const data::Edition& Edition() const { return edition_; }
 

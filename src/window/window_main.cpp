@@ -64,7 +64,8 @@ std::vector<taksor::data::EditionSource> Editions(const TaksorEditionData* hande
                 info = nullptr;
             }
         }
-        if (info) editions.push_back({info, {{e.positions, e.positionsSize}, {e.key, e.keySize}}});
+        if (info)
+            editions.push_back({info, {{e.positions, e.positionsSize}, {e.key, e.keySize}, {e.words, e.wordsSize}}});
     }
     return editions;
 }

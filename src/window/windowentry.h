@@ -21,6 +21,9 @@ struct TaksorEditionData {
     // The edition's description in the editions' manifest form (UTF-8): the
     // window takes in an edition it does not know (one a data folder adds).
     const char* description;
+    // The index of its description words (made with the images), or null.
+    const unsigned char* words;
+    size_t wordsSize;
 };
 
 // The editions the window may show, the default one first (at least one),

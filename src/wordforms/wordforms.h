@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,8 +33,9 @@ public:
     // The same for forms asked in ascending order: from is where the last
     // one was found (0 at first), and is moved on.
     void LemmasFrom(std::string_view upperForm, std::size_t& from, std::vector<std::string_view>& out) const;
-    // The same by halving over the bytes themselves, with nothing kept (a
-    // reference for the tests).
+    // The same by halving over the bytes themselves, with nothing kept: how
+    // a search looks up a word typed, so that no run makes the table of the
+    // lines' starts for it.
     void LemmasByScanning(std::string_view upperForm, std::vector<std::string_view>& out) const;
     bool Empty() const { return text_.empty(); }
     std::size_t Size() const { return text_.size(); }
@@ -118,13 +120,39 @@ struct Found {
     std::size_t more = 0;               // the rows left out beyond the limit
 };
 
-// The descriptions of one table, indexed by their words. Made once per
-// table (a few milliseconds at 8 000 rows); Find then costs well under a
+// A word index that cannot be read: damaged, or of another layout.
+class IndexError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The layout of the index's image (see wordforms.cpp); made anew, and
+// this number raised, whenever the image or what goes into it changes.
+inline constexpr std::uint32_t kIndexVersion = 1;
+
+// The descriptions of one table, indexed by their words. The index is one
+// image of bytes, read where it lies: made once per table (a few
+// milliseconds at 8 000 rows), at build time for the built-in editions and
+// kept in the cache for a data folder's. Find then costs well under a
 // millisecond.
 class Index {
 public:
-    // descriptions[r] is row r's description; they need not outlive the index.
+    // The image of the index of the descriptions: descriptions[r] is row
+    // r's description.
+    static std::vector<unsigned char> Make(const std::function<std::string_view(std::size_t)>& description,
+                                           std::size_t rows, const Lexicon& lexicon);
+    // Why an image cannot be read as an index ("the word index is
+    // damaged: ..."), or the empty text when it can. Its header only, or
+    // (whole) every part of it: then no search over it reads outside it.
+    static std::string Check(std::span<const unsigned char> image, bool whole = true);
+
+    // The index of the descriptions, made now (descriptions need not
+    // outlive the index).
     Index(const std::function<std::string_view(std::size_t)>& description, std::size_t rows, const Lexicon& lexicon);
+    // An index read from its image where it lies (the image must outlive
+    // it), checked whole or only its header (an image this program made);
+    // throws IndexError with Check's text when it cannot be read.
+    Index(std::span<const unsigned char> image, const Lexicon& lexicon, bool checkWhole);
     ~Index();
     Index(const Index&) = delete;
     Index& operator=(const Index&) = delete;
@@ -138,12 +166,14 @@ public:
     Found Find(std::string_view text, const Options& options,
                const std::function<bool(std::uint32_t)>& skip = {}) const;
 
+    // The image the index reads.
+    std::span<const unsigned char> Image() const;
     std::size_t RowCount() const;
     std::size_t WordCount() const;
     // A word of the descriptions, upper-cased.
-    const std::string& WordText(std::uint32_t word) const;
+    std::string_view WordText(std::uint32_t word) const;
     // A lemma's text (code page 1250, as the dictionary spells it).
-    const std::string& LemmaText(std::uint32_t lemma) const;
+    std::string_view LemmaText(std::uint32_t lemma) const;
     // How many of the descriptions' words the lexicon knows.
     std::size_t KnownWordCount() const;
 
@@ -156,7 +186,14 @@ public:
 
 private:
     struct Data;
+    Index(std::vector<unsigned char> image, const Lexicon& lexicon);
+    void Open(std::span<const unsigned char> image, const Lexicon& lexicon, bool checkWhole);
     std::unique_ptr<Data> d_;
 };
+
+// The image of the index of the descriptions in an edition's positions
+// image (data::PositionFields); throws data::ImageError for an image the
+// table refuses.
+std::vector<unsigned char> MakePositionsIndex(std::span<const unsigned char> positionsImage, const Lexicon& lexicon);
 
 } // namespace taksor::wordforms

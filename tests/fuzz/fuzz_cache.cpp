@@ -1,11 +1,18 @@
 // The cache of a data folder's converted images: whatever bytes stand in a
 // cache file (arbitrary, or a real cache file with bytes changed, cut short
 // or added), a load of the folder never throws and gives exactly the
-// images the converter makes; a file it cannot take is made anew. The first
-// input byte picks how the input makes the cache file.
+// images the converter makes, and the word index made from them; a file it
+// cannot take is made anew. A word index taken passes its whole check, and
+// searches over it read only inside it. The first input byte picks how the
+// input makes the cache file; two of the ways change the word index and
+// mend its hash, so that the index's own check is what refuses it.
 #include "data/convert.h"
 #include "data/foldercache.h"
+#include "common/hash64.h"
+#include "wordforms/wordforms.h"
 #include "fuzz_check.h"
+
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -24,7 +31,14 @@ struct Folder {
     fs::path data, cache, entry;
     std::vector<FolderEdition> converted;
     std::string valid; // the 2008 edition's cache file as the program writes it
+    std::vector<unsigned char> words; // the word index it holds
+    std::size_t wordsAt = 0;          // where the index starts in it
+    std::size_t wordsField = 0;       // where the header keeps the index's size and hash
 };
+
+void Put64(std::string& bytes, std::size_t at, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+}
 
 std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -53,6 +67,15 @@ const Folder& TheFolder() {
         f.entry = CacheFileFor(f.cache, FolderEditionFiles(f.data).front());
         f.valid = Read(f.entry);
         FUZZ_CHECK(f.valid.size() > 64, "no cache file written");
+        f.words = taksor::wordforms::MakePositionsIndex(f.converted[0].images.positions,
+                                                         taksor::wordforms::BuiltinLexicon());
+        FUZZ_CHECK(f.valid.size() > f.words.size(), "no word index kept");
+        f.wordsAt = f.valid.size() - f.words.size();
+        std::string field(16, '\0');
+        Put64(field, 0, f.words.size());
+        Put64(field, 8, taksor::Hash64(f.words.data(), f.words.size()));
+        f.wordsField = f.valid.find(field);
+        FUZZ_CHECK(f.wordsField < f.wordsAt, "the word index's hash not in the header");
         return f;
     }();
     return folder;
@@ -69,15 +92,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t at = (static_cast<std::size_t>(in.Byte()) << 8 | in.Byte()) % (f.valid.size() + 1);
     const std::string_view rest = in.Rest();
     std::string file;
-    switch (mode % 3) {
+    switch (mode % 5) {
     case 0: file = rest; break; // any bytes
     case 1:                     // the real file, bytes changed from `at` on
         file = f.valid;
         for (std::size_t i = 0; i < rest.size() && at + i < file.size(); ++i) file[at + i] ^= rest[i];
         break;
-    default: // the real file cut at `at`, the input after it
+    case 2: // the real file cut at `at`, the input after it
         file = f.valid.substr(0, at);
         file += rest;
+        break;
+    case 3: // the real word index's bytes changed from `at` on, its hash mended
+        file = f.valid;
+        for (std::size_t i = 0; i < rest.size() && f.wordsAt + at % f.words.size() + i < file.size(); ++i)
+            file[f.wordsAt + at % f.words.size() + i] ^= rest[i];
+        Put64(file, f.wordsField + 8, taksor::Hash64(std::string_view(file).substr(f.wordsAt)));
+        break;
+    default: // the input as the word index, its size and hash mended
+        file = f.valid.substr(0, f.wordsAt);
+        file += rest;
+        Put64(file, f.wordsField, rest.size());
+        Put64(file, f.wordsField + 8, taksor::Hash64(rest));
         break;
     }
     Write(f.entry, file);
@@ -92,7 +127,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(use.read + use.converted == 1, "read %d, converted %d", use.read, use.converted);
     FUZZ_CHECK(Bytes(loaded[0].images.positions) == Bytes(f.converted[0].images.positions), "other positions image");
     FUZZ_CHECK(Bytes(loaded[0].images.key) == Bytes(f.converted[0].images.key), "other key image");
-    // Taken only when it is the real file byte for byte.
-    FUZZ_CHECK(use.read == 0 || file == f.valid, "a changed cache file was taken");
+    const std::span<const unsigned char> words = loaded[0].images.words;
+    // Taken only when it is the real file byte for byte, or (its hash
+    // mended) with a word index that passes its whole check.
+    const bool forged = mode % 5 >= 3;
+    FUZZ_CHECK(use.read == 0 || file == f.valid || forged, "a changed cache file was taken");
+    FUZZ_CHECK(use.read == 0 || taksor::wordforms::Index::Check(words).empty(), "a word index taken that fails its check");
+    if (use.read == 0)
+        FUZZ_CHECK(Bytes(words) == Bytes(f.words), "other word index");
+    // A search reads it as the program does, with its header checked only.
+    const taksor::wordforms::Index index(words, taksor::wordforms::BuiltinLexicon(), false);
+    for (const char* text : {"pszenica", "psenica", "zboza", "ROSLINY zboz", "zbo\xBF" "e"})
+        for (const bool base : {false, true}) {
+            taksor::wordforms::Options options;
+            options.ignoreDiacritics = base;
+            const auto found = index.Find(text, options);
+            for (const auto& row : found.rows) {
+                FUZZ_CHECK(row.row < index.RowCount(), "a row out of range");
+                (void)index.Hint(found, row);
+            }
+        }
     return 0;
 }
