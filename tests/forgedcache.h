@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace taksor::testing {
 
@@ -21,7 +22,11 @@ namespace taksor::testing {
 // Gives the forged file's bytes (empty on a failure).
 inline std::string ForgeKeptPositions(const std::filesystem::path& file, const data::EditionImages& images) {
     std::string bytes = ReadBytes(file);
-    const std::size_t start = bytes.size() - images.positions.size() - images.key.size(); // the header's size
+    // Where the positions image starts, after the header, found by value.
+    const std::size_t start =
+        bytes.find(std::string_view(reinterpret_cast<const char*>(images.positions.data()), images.positions.size()));
+    EXPECT_NE(start, std::string::npos);
+    if (start == std::string::npos) return {};
     // The header's size and hash of the positions image, found by value.
     std::string field(16, '\0');
     const std::uint64_t size = images.positions.size(), hash = Hash64(images.positions);
