@@ -42,7 +42,9 @@ inline constexpr std::array<ColumnSpec, 4> kColumns{{
     {Column::Code, true, 12, 100, false, "", false},
     {Column::PreviousCode, true, 16, 125, false, " ", false},
     {Column::Description, false, 0, 200, true, " ", false},
-    {Column::Note, false, 0, 250, false, " | ", true},
+    // The note is narrow at first, leaving the description room at the
+    // window's design size; its whole text is in the row's hint.
+    {Column::Note, false, 0, 90, false, " | ", true},
 }};
 inline constexpr std::size_t kColumnCount = kColumns.size();
 // The columns every edition has (all but the note).
