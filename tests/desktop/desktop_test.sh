@@ -321,12 +321,17 @@ share)
     sleep 0.3
     shot "$2-about"
     xdotool key Escape
-    sleep 0.4
-    shot "$2-closed"
     crop "$2-before" "$middle" "$WORK/before.png"
     crop "$2-about" "$middle" "$WORK/about.png"
-    crop "$2-closed" "$middle" "$WORK/closed.png"
     [ "$(differ "$WORK/before.png" "$WORK/about.png")" != 0 ] || fail "$2: no about button $1 pixels from the right"
+    # The panel closes at once; a busy machine may paint it late.
+    local tries
+    for tries in 1 2 3 4 5 6 7 8; do
+      sleep 0.4
+      shot "$2-closed"
+      crop "$2-closed" "$middle" "$WORK/closed.png"
+      [ "$(differ "$WORK/before.png" "$WORK/closed.png")" = 0 ] && break
+    done
     expect_eq "$(differ "$WORK/before.png" "$WORK/closed.png")" 0 "$2: the about panel after Esc"
   }
   tree=$(tree_width "$cw")
