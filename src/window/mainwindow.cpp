@@ -79,9 +79,15 @@ void MainWindow::PrepareFirstPaint() {
     // the bus to answer: the pictures and the fonts the first paint needs are
     // read before that, while the bus is being reached (window_main.cpp),
     // rather than after it.
+    static bool prepared = false;
+    if (prepared) return;
+    prepared = true;
+    InitPictures();
     QStringList pictures = {":/pictures/search.png", ":/pictures/collapse.png", ":/pictures/expand.png",
                             ":/pictures/about.png"};
     for (int i = 0; i < 7; ++i) pictures << QString(":/pictures/icon%1.png").arg(i);
+    for (const int size : ApplicationIconSizes())
+        if (size <= kStartIconLargest) pictures << ApplicationIconPicture(size);
     ReadPicturesAhead(pictures);
     // Each size of text opens a font of its own, once per thread.
     for (const int px : {11, 12, 15, 16, 21, 37}) (void)QFontMetrics(Tahoma(px)).height();

@@ -56,6 +56,11 @@ public:
                std::vector<std::unique_ptr<data::Edition>> tables = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Starts reading the pictures the first paint needs (the window's
+    // smaller icons among them) and opens its fonts meanwhile; once per
+    // run, made by the first window if the program has not made it before.
+    static void PrepareFirstPaint();
+
     SearchBar& Search() const { return *searchBar_; }
     ResultPages& Results() const { return *pages_; }
     OptionsPage& Options() const { return *options_; }
@@ -102,7 +107,6 @@ protected:
 
 private:
     MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent);
-    void PrepareFirstPaint();
     void SetUpIcon();
     void CreateParts();
     void ConnectParts();
