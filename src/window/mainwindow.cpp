@@ -122,7 +122,7 @@ void MainWindow::CreateParts() {
     splitter->setChildrenCollapsible(false);
     clientLayout->addWidget(splitter, 1);
     pages_ = new ResultPages(splitter, icons_);
-    options_ = new OptionsPage;
+    options_ = new OptionsPage(pages_); // in the window's fonts from the start
     pages_->AddPage(options_, icons_[3], "ustawienia");
     tree_ = new ClassificationTreePanel(splitter, icons_[4], guard_);
     // The edition switch stands at the end of the tree panel's row of
