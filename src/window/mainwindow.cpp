@@ -91,6 +91,9 @@ void MainWindow::PrepareFirstPaint() {
     ReadPicturesAhead(pictures);
     // Each size of text opens a font of its own, once per thread.
     for (const int px : {11, 12, 15, 16, 21, 37}) (void)QFontMetrics(Tahoma(px)).height();
+    // A text field lays its text out in the toolkit's default font before
+    // it is given its own.
+    (void)QFontMetrics(QFont()).height();
 }
 
 void MainWindow::SetUpIcon() {
