@@ -89,8 +89,10 @@ void MainWindow::PrepareFirstPaint() {
     for (const int size : ApplicationIconSizes())
         if (size <= kStartIconLargest) pictures << ApplicationIconPicture(size);
     ReadPicturesAhead(pictures);
-    // Each size of text opens a font of its own, once per thread.
-    for (const int px : {11, 12, 15, 16, 21, 37}) (void)QFontMetrics(Tahoma(px)).height();
+    // Each size of text opens a font of its own, once per thread: those the
+    // first paint shows (the table's rows, in 12 pixels, come with the first
+    // search).
+    for (const int px : {11, 15, 16, 21, 37}) (void)QFontMetrics(Tahoma(px)).height();
     // A text field lays its text out in the toolkit's default font before
     // it is given its own.
     (void)QFontMetrics(QFont()).height();
