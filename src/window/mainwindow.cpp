@@ -104,12 +104,23 @@ void MainWindow::PrepareFirstPaint() {
     // the bus to answer: the pictures and the fonts the first paint needs are
     // read before that, while the bus is being reached (window_main.cpp),
     // rather than after it.
+    static bool prepared = false;
+    if (prepared) return;
+    prepared = true;
+    InitPictures();
     QStringList pictures = {":/pictures/search.png", ":/pictures/collapse.png", ":/pictures/expand.png",
                             ":/pictures/about.png"};
     for (int i = 0; i < 7; ++i) pictures << QString(":/pictures/icon%1.png").arg(i);
+    for (const int size : ApplicationIconSizes())
+        if (size <= kStartIconLargest) pictures << ApplicationIconPicture(size);
     ReadPicturesAhead(pictures);
-    // Each size of text opens a font of its own, once per thread.
-    for (const int px : {11, 12, 15, 16, 21, 37}) (void)QFontMetrics(Tahoma(px)).height();
+    // Each size of text opens a font of its own, once per thread: those the
+    // first paint shows (the table's rows, in 12 pixels, come with the first
+    // search).
+    for (const int px : {11, 15, 16, 21, 37}) (void)QFontMetrics(Tahoma(px)).height();
+    // A text field lays its text out in the toolkit's default font before
+    // it is given its own.
+    (void)QFontMetrics(QFont()).height();
 }
 
 void MainWindow::SetUpIcon() {
@@ -151,7 +162,7 @@ void MainWindow::CreateParts() {
     details_->hide();
     resultsSplitter_->addWidget(pages_);
     resultsSplitter_->addWidget(details_);
-    options_ = new OptionsPage;
+    options_ = new OptionsPage(pages_); // in the window's fonts from the start
     pages_->AddPage(options_, icons_[3], "ustawienia");
     tree_ = new ClassificationTreePanel(splitter, icons_[4], guard_);
     // The edition switch stands at the end of the tree panel's row of

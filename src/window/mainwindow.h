@@ -73,6 +73,11 @@ public:
                std::vector<std::unique_ptr<data::Edition>> tables, EditionOrigins origins, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Starts reading the pictures the first paint needs (the window's
+    // smaller icons among them) and opens its fonts meanwhile; once per
+    // run, made by the first window if the program has not made it before.
+    static void PrepareFirstPaint();
+
     SearchBar& Search() const { return *searchBar_; }
     ResultPages& Results() const { return *pages_; }
     OptionsPage& Options() const { return *options_; }
@@ -156,7 +161,6 @@ private:
     // What follows a change of the edition shown: the tree and the last
     // search of the new one.
     void FollowEdition(std::uint32_t startTick, const std::string& locate);
-    void PrepareFirstPaint();
     void SetUpIcon();
     void CreateParts();
     void ConnectParts();

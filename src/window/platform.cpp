@@ -19,6 +19,8 @@
 #include <QUrl>
 
 #include <chrono>
+#include <system_error>
+#include <thread>
 
 // The pictures are compiled into a static library, so they are registered
 // by hand (outside any namespace, as the resource macro requires).
@@ -68,25 +70,57 @@ const std::vector<int>& ApplicationIconSizes() {
 QString ApplicationIconPicture(int size) { return QStringLiteral(":/pictures/icons/taksor-%1.png").arg(size); }
 
 namespace {
-QHash<QString, QImage>& PicturesReadAhead() {
-    static QHash<QString, QImage> pictures;
-    return pictures;
-}
-} // namespace
 
-void ReadPicturesAhead(const QStringList& paths) {
-    for (const QString& path : paths) PicturesReadAhead().insert(path, PngPicture(path));
-}
-
-QImage PngPicture(const QString& path) {
-    if (const auto ahead = PicturesReadAhead().find(path); ahead != PicturesReadAhead().end()) {
-        QImage picture = *ahead;
-        PicturesReadAhead().erase(ahead);
-        return picture;
-    }
+QImage ReadPng(const QString& path) {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
+}
+
+// Pictures read ahead: a thread fills a table of its own, which the
+// window's thread takes over once the thread has ended.
+struct PicturesAhead {
+    QHash<QString, QImage> pictures;
+    QHash<QString, QImage> reading;
+    std::thread thread;
+    ~PicturesAhead() { Finish(); }
+    void Finish() {
+        if (!thread.joinable()) return;
+        thread.join();
+        pictures.insert(reading);
+        reading.clear();
+    }
+};
+
+PicturesAhead& Ahead() {
+    static PicturesAhead ahead;
+    return ahead;
+}
+
+} // namespace
+
+void ReadPicturesAhead(const QStringList& paths) {
+    PicturesAhead& ahead = Ahead();
+    ahead.Finish();
+    try {
+        ahead.thread = std::thread([&ahead, paths] {
+            for (const QString& path : paths) ahead.reading.insert(path, ReadPng(path));
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: they are read here.
+        for (const QString& path : paths) ahead.pictures.insert(path, ReadPng(path));
+    }
+}
+
+QImage PngPicture(const QString& path) {
+    PicturesAhead& ahead = Ahead();
+    ahead.Finish();
+    if (const auto found = ahead.pictures.find(path); found != ahead.pictures.end()) {
+        QImage picture = *found;
+        ahead.pictures.erase(found);
+        return picture;
+    }
+    return ReadPng(path);
 }
 
 QIcon PngIcon(const QString& path) { return QIcon(QPixmap::fromImage(PngPicture(path))); }

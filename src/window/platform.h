@@ -86,8 +86,10 @@ void InitPictures();
 // the file holds, which would load every one of them (and their libraries)
 // at the start.
 QImage PngPicture(const QString& path);
-// Reads these pictures now; PngPicture and PngIcon then take each of them
-// once without reading it again. On the window's thread only.
+// Starts reading these pictures on a thread of its own, while the window's
+// thread goes on; PngPicture and PngIcon then take each of them once
+// without reading it again (waiting for the thread if it is still at
+// work). On the window's thread only, once the application object exists.
 void ReadPicturesAhead(const QStringList& paths);
 QIcon PngIcon(const QString& path);
 

@@ -67,6 +67,14 @@ int ReportView::VisibleLines() const { return std::max(1, (viewport()->height() 
 std::size_t ReportView::TopLine() const { return static_cast<std::size_t>(verticalScrollBar()->value()); }
 
 void ReportView::UpdateScrollBars() {
+    // A report out of sight (its page hidden, the window not yet shown)
+    // sets its scroll bars when it is shown: the window's start then does
+    // not open the report's font.
+    if (!isVisible()) {
+        scrollBarsStale_ = true;
+        return;
+    }
+    scrollBarsStale_ = false;
     const int count = static_cast<int>(lines_->Count());
     const int visible = VisibleLines();
     verticalScrollBar()->setRange(0, std::max(0, count - visible));
@@ -81,6 +89,11 @@ void ReportView::UpdateScrollBars() {
 void ReportView::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
     UpdateScrollBars();
+}
+
+void ReportView::showEvent(QShowEvent* e) {
+    QAbstractScrollArea::showEvent(e);
+    if (scrollBarsStale_) UpdateScrollBars();
 }
 
 void ReportView::changeEvent(QEvent* e) {

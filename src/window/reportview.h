@@ -58,6 +58,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
@@ -72,6 +73,7 @@ private:
     std::size_t caret_ = 0;
     std::size_t anchor_ = 0;
     bool selecting_ = false;
+    bool scrollBarsStale_ = false;
     mutable std::string line_; // reused from line to line while painting
 };
 

@@ -85,7 +85,9 @@ ResultPages::ResultPages(QWidget* parent, const std::vector<QIcon>& icons) : QWi
     pages_->SetTabLook({128, 32}, Tahoma(15), {22, 22});
     layout->addWidget(pages_);
 
-    auto* tablePage = new QWidget;
+    // Made inside the window, so that the table measures itself in the
+    // window's fonts from the start, not first in the toolkit's default.
+    auto* tablePage = new QWidget(this);
     auto* tableLayout = new QVBoxLayout(tablePage);
     tableLayout->setContentsMargins(0, 0, 0, 0);
     table_ = std::make_unique<ResultsTable>(tablePage);

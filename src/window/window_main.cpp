@@ -118,6 +118,7 @@ extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const Ta
     QTranslator toolkitTexts;
     if (taksor::window::LoadToolkitTranslation(toolkitTexts, taksor::window::ToolkitTranslationsFolder()))
         QApplication::installTranslator(&toolkitTexts);
+    taksor::window::MainWindow::PrepareFirstPaint();
     // The sizes a window starts with (see MainWindow); dialogs take them too.
     QApplication::setWindowIcon(taksor::window::ApplicationIcon(taksor::window::kStartIconLargest));
     try {

@@ -166,3 +166,38 @@ TEST_F(WindowTest, TypingInTheReportEditsItsWholeTextUntilTheNextSearch) {
     EXPECT_FALSE(w->Results().EditingReport());
     EXPECT_EQ(w->Results().ReportText(), before);
 }
+
+// A report filled, or given larger text, while its page is hidden scrolls
+// once shown as one that was in sight all along.
+TEST_F(WindowTest, AReportChangedOutOfSightScrollsAsOneChangedInSight) {
+    std::vector<std::vector<int>> inSight, outOfSight;
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "in sight");
+        w.reset();
+        Show();
+        auto* report = Find<window::ReportView>("Report");
+        std::vector<std::vector<int>>& seen = hidden ? outOfSight : inSight;
+        const auto look = [&] {
+            if (hidden) {
+                EXPECT_FALSE(report->isVisible());
+                w->Results().ShowPage(window::ResultPages::ReportPage);
+            }
+            const QScrollBar* v = report->verticalScrollBar();
+            const QScrollBar* h = report->horizontalScrollBar();
+            seen.push_back({v->maximum(), v->pageStep(), h->maximum(), h->pageStep(), h->singleStep()});
+            if (hidden) w->Results().ShowPage(window::ResultPages::TablePage);
+        };
+        if (!hidden) w->Results().ShowPage(window::ResultPages::ReportPage);
+        look(); // the text the window starts with
+        SearchToTheEnd("a");
+        look();
+        for (int step = 0; step < 3; ++step) QTest::keyClick(Box(), Qt::Key_Plus, Qt::ControlModifier);
+        look();
+    }
+    EXPECT_EQ(outOfSight, inSight);
+    ASSERT_EQ(inSight.size(), 3u);
+    EXPECT_GT(inSight[0][1], 1);             // lines in sight
+    EXPECT_GT(inSight[1][0], 100);           // a long report
+    EXPECT_GT(inSight[2][0], inSight[1][0]); // larger text: fewer lines in sight
+    EXPECT_GT(inSight[2][4], inSight[1][4]); // and wider letters
+}

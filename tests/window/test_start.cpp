@@ -1,5 +1,5 @@
 // The window's start and end: its designed state, the tree built after the
-// first paint, the tables read beside the toolkit's start, the icon, the tab
+// first paint, the tables and pictures read beside the toolkit's start, the icon, the tab
 // order through every part, and the animation timer stopped at the end.
 #include "windowtest.h"
 
@@ -143,6 +143,27 @@ TEST_F(WindowTest, WindowHasTheApplicationIconAtEverySize) {
     EXPECT_FALSE(window::ApplicationIcon().pixmap(32).isNull());
     // The pictures the window starts with are those the full icon has.
     EXPECT_EQ(w->windowIcon().pixmap(48).toImage(), window::ApplicationIcon().pixmap(48).toImage());
+}
+
+// Pictures read ahead on a thread of their own are those read when asked
+// for, each taken once; a second reading ahead waits for the first, and a
+// picture that is not there stays empty.
+TEST(Start, PicturesReadAheadAreThoseReadWhenAskedFor) {
+    window::InitPictures();
+    const QStringList paths = {":/pictures/search.png", window::ApplicationIconPicture(16), ":/pictures/none.png"};
+    std::vector<QImage> asked;
+    for (const QString& path : paths) asked.push_back(window::PngPicture(path));
+    const QImage about = window::PngPicture(":/pictures/about.png");
+    ASSERT_FALSE(asked[0].isNull());
+    ASSERT_FALSE(about.isNull());
+    EXPECT_TRUE(asked[2].isNull());
+    window::ReadPicturesAhead(paths);
+    window::ReadPicturesAhead({":/pictures/about.png"});
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(window::PngPicture(paths[int(i)]), asked[i]) << paths[int(i)].toStdString();
+        EXPECT_EQ(window::PngPicture(paths[int(i)]), asked[i]) << "again: " << paths[int(i)].toStdString();
+    }
+    EXPECT_EQ(window::PngPicture(":/pictures/about.png"), about);
 }
 
 // The window on data converted from a folder's files (taksor --data DIR):
