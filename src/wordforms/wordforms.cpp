@@ -587,6 +587,25 @@ std::vector<unsigned char> MakePositionsIndex(std::span<const unsigned char> pos
     return Index::Make([&](std::size_t r) { return positions.TextAt(desc, r); }, positions.RowCount(), lexicon);
 }
 
+// The header's counts and the sections' offsets, after the magic, the
+// layout and the number of sections (an image at least a header long).
+void Index::ReadHeader(std::span<const unsigned char> image, Data& d) {
+    d.base = image.data();
+    d.size = image.size();
+    const unsigned char* p = image.data() + kIndexMagic.size() + 8;
+    auto next = [&p] {
+        const std::uint32_t v = Load32(p);
+        p += 4;
+        return v;
+    };
+    d.rows = next();
+    d.words = next();
+    d.lemmas = next();
+    d.known = next();
+    d.width = next();
+    for (std::uint32_t& a : d.at) a = next();
+}
+
 std::string Index::Check(std::span<const unsigned char> image, bool whole) {
     auto fault = [](const char* what) { return std::string("the word index is damaged: ") + what; };
     if (image.size() < kIndexMagic.size() ||
@@ -605,14 +624,7 @@ std::string Index::Check(std::span<const unsigned char> image, bool whole) {
                std::to_string(kIndexVersion);
     if (next() != kSectionCount) return fault("its sections are not those of its layout");
     Index::Data d;
-    d.base = image.data();
-    d.size = image.size();
-    d.rows = next();
-    d.words = next();
-    d.lemmas = next();
-    d.known = next();
-    d.width = next();
-    for (std::uint32_t& a : d.at) a = next();
+    ReadHeader(image, d);
     if (d.width != 2 && d.width != 4) return fault("its numbers are of no width it has");
     if (d.at[0] != kHeaderSize || d.at[kSectionCount] != image.size()) return fault("its length is not its sections'");
     for (std::size_t s = 0; s < kSectionCount; ++s)
@@ -703,20 +715,7 @@ Index::Index(std::span<const unsigned char> image, const Lexicon& lexicon, bool 
 void Index::Open(std::span<const unsigned char> image, const Lexicon& lexicon, bool checkWhole) {
     if (const std::string fault = Check(image, checkWhole); !fault.empty()) throw IndexError(fault);
     Data& d = *d_;
-    d.base = image.data();
-    d.size = image.size();
-    const unsigned char* p = image.data() + kIndexMagic.size() + 8;
-    auto next = [&p] {
-        const std::uint32_t v = Load32(p);
-        p += 4;
-        return v;
-    };
-    d.rows = next();
-    d.words = next();
-    d.lemmas = next();
-    d.known = next();
-    d.width = next();
-    for (std::uint32_t& a : d.at) a = next();
+    ReadHeader(image, d);
     d.lexicon = &lexicon;
     d.slot.assign(d.rows, -1);
 }

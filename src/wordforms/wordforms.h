@@ -188,6 +188,7 @@ private:
     struct Data;
     Index(std::vector<unsigned char> image, const Lexicon& lexicon);
     void Open(std::span<const unsigned char> image, const Lexicon& lexicon, bool checkWhole);
+    static void ReadHeader(std::span<const unsigned char> image, Data& d);
     std::unique_ptr<Data> d_;
 };
 
