@@ -391,15 +391,20 @@ CHECK
     read -r cx cy _ _ <<<"$(client)"
     awk -v cx="$cx" -v cy="$cy" '$3 == "handle" {print cx + $4 + int($6 / 2), cy + $5 + int($7 / 2)}' "$WORK/last.txt"
   }
-  write_ini '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal'
-  for size in least "900 500"; do
+  # Starts the program and sizes its window: "least" (as small as it
+  # goes) or "WIDTH HEIGHT".
+  start_at() {
     start
-    if [ "$size" = least ]; then
+    if [ "$1" = least ]; then
       xdotool windowsize --sync "$WID" 100 100 || true
     else
-      xdotool windowsize --sync "$WID" ${size% *} ${size#* }
+      xdotool windowsize --sync "$WID" ${1% *} ${1#* }
     fi
     settle
+  }
+  write_ini '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal'
+  for size in least "900 500"; do
+    start_at "$size"
     name=${size// /x}
     read -r _ _ ow oh <<<"$(outer)"
     [ "$size" != least ] || { [ "$ow" -gt 100 ] && [ "$oh" -gt 100 ]; } || fail "no least size: $ow x $oh"
@@ -424,13 +429,7 @@ CHECK
   write_ini '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal' \
     '[Options]' 'DetailsPane=shown,300'
   for size in least "900 500"; do
-    start
-    if [ "$size" = least ]; then
-      xdotool windowsize --sync "$WID" 100 100 || true
-    else
-      xdotool windowsize --sync "$WID" ${size% *} ${size#* }
-    fi
-    settle
+    start_at "$size"
     name=details-${size// /x}
     read -r _ _ ow oh <<<"$(outer)"
     shot "$name"
