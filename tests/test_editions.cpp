@@ -368,6 +368,7 @@ TEST(OfficeFiles, FaultsNameTheFileTheSheetAndTheRow) {
                  "mini-stream-overrun.xls",  // a workbook in the mini stream larger than the mini stream
                  "mini-stream-too-long.xls", // a mini stream said to be 2 GB long in a 14 KB file
                  "difat-loop.xls",           // a chain of FAT sectors that loops: memory without end
+                 "huge-dimension.xls",       // a 14 KB file whose sheet says it has 65536 x 100 cells
              }) {
             fault = FolderFault(folderWith("KluczePKD_2007_2025.xls", ReadBytes(kFixtures / "damaged" / damaged),
                                            "KluczePKD_2025_2007.csv"));
