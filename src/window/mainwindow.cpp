@@ -120,9 +120,9 @@ MainWindow::~MainWindow() {
 void MainWindow::PrepareFirstPaint() {
     // The first widget that tells the toolkit's accessibility bridge of a
     // change makes it connect to the session bus, and the window waits for
-    // the bus to answer: the pictures and the fonts the first paint needs are
-    // read before that, while the bus is being reached (window_main.cpp),
-    // rather than after it.
+    // the bus to answer: the pictures, the fonts and the theme's folder icon
+    // the first paint needs are read before that, while the bus is being
+    // reached (window_main.cpp), rather than after it.
     static bool prepared = false;
     if (prepared) return;
     prepared = true;
@@ -133,6 +133,7 @@ void MainWindow::PrepareFirstPaint() {
     for (const int size : ApplicationIconSizes())
         if (size <= kStartIconLargest) pictures << ApplicationIconPicture(size);
     ReadPicturesAhead(pictures);
+    LookUpFolderIconAhead();
     // Each size of text opens a font of its own, once per thread: those the
     // first paint shows (the table's rows, in 12 pixels, come with the first
     // search).
