@@ -8,7 +8,6 @@
 #include "views/treecontrol.h"
 #include "window/classificationtreepanel.h"
 #include "window/notice.h"
-#include "window/optionspage.h"
 #include "window/resultpages.h"
 #include "window/text.h"
 
@@ -25,6 +24,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace taksor::window {
 namespace {
@@ -53,10 +53,10 @@ static_assert(std::size(kItems) == ExportMenus::ItemCount);
 } // namespace
 
 ExportMenus::ExportMenus(QWidget& window, QWidget* host, const Platform& platform, const std::vector<QIcon>& icons,
-                         ResultPages& pages, ClassificationTreePanel& tree, const OptionsPage& options,
-                         ErrorGuard guard)
+                         ResultPages& pages, ClassificationTreePanel& tree,
+                         std::function<FileEncoding()> saveEncoding, ErrorGuard guard)
     : QObject(&window), window_(window), platform_(platform), icons_(icons), pages_(pages), tree_(tree),
-      options_(options) {
+      saveEncoding_(std::move(saveEncoding)) {
     // The export button follows the tabs in their row.
     resultsButton_ = new QPushButton(icons_[4], QString());
     resultsButton_->setObjectName("ResultsExportButton");
@@ -162,7 +162,7 @@ QString ExportMenus::Export(const std::string& text, bool toClipboard) {
     s.setClipboardText = [](const QString& t) { QGuiApplication::clipboard()->setText(t); };
     s.saveFileName = [this](const QString& start) { return platform_.saveFileName(&window_, start); };
     s.programFolder = FirstSaveFolder();
-    s.fileEncoding = options_.SaveEncoding();
+    s.fileEncoding = saveEncoding_();
     // A large file is written a part at a time, the window repainting and
     // answering the system between the parts; what the user does meanwhile
     // waits until the file is written.

@@ -4,6 +4,7 @@
 // save is told by a brief notice beside the control used.
 #pragma once
 
+#include "common/fileencoding.h"
 #include "window/errorguard.h"
 #include "window/platform.h"
 
@@ -27,7 +28,6 @@ namespace taksor::window {
 
 class ClassificationTreePanel;
 class Notice;
-class OptionsPage;
 class ResultPages;
 
 class ExportMenus : public QObject {
@@ -45,10 +45,11 @@ public:
     // Makes the results' export button at the end of the pages' row of
     // tabs, the notices in host (the window's client area) and the menus,
     // and ties them to the pages and the tree panel; saved files take the
-    // options' encoding. icons: the window's list of icons, which the items
+    // encoding saveEncoding tells (the options'). icons: the window's list of icons, which the items
     // take theirs from.
     ExportMenus(QWidget& window, QWidget* host, const Platform& platform, const std::vector<QIcon>& icons,
-                ResultPages& pages, ClassificationTreePanel& tree, const OptionsPage& options, ErrorGuard guard);
+                ResultPages& pages, ClassificationTreePanel& tree, std::function<FileEncoding()> saveEncoding,
+                ErrorGuard guard);
 
     QAction* Action(Item item) const { return actions_[item]; }
     // The results button, which stands after the tabs in the Tab order.
@@ -107,7 +108,7 @@ private:
     const std::vector<QIcon>& icons_;
     ResultPages& pages_;
     ClassificationTreePanel& tree_;
-    const OptionsPage& options_;
+    std::function<FileEncoding()> saveEncoding_;
     QPushButton* resultsButton_;
     Notice* notice_;
     QAction* actions_[ItemCount] = {};

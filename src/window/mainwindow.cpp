@@ -47,6 +47,24 @@
 #include <utility>
 
 namespace taksor::window {
+namespace {
+
+// Calls a function the first time a widget is shown, before it is painted.
+class FirstShow : public QObject {
+public:
+    FirstShow(QWidget* widget, std::function<void()> shown) : QObject(widget), shown_(std::move(shown)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show && shown_) std::exchange(shown_, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> shown_;
+};
+
+} // namespace
 
 MainWindow::MainWindow(Platform platform, QWidget* parent, const data::EditionSource& edition)
     : MainWindow(std::move(platform), std::make_unique<data::Edition>(edition), parent) {}
@@ -71,7 +89,8 @@ MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> da
                        EditionOrigins origins)
     : QMainWindow(parent), platform_(std::move(platform)),
       guard_([this](const QString& message) { platform_.errorBox(this, message); }), data_(std::move(data)),
-      settings_(std::make_unique<WindowSettings>(platform_)), builtin_(std::move(origins.builtin)),
+      settings_(std::make_unique<WindowSettings>(platform_)),
+      loaded_(std::make_unique<settings::MainWindowSettings>()), builtin_(std::move(origins.builtin)),
       folder_(origins.dataFolder), commandLineFolder_(!origins.dataFolder.isEmpty()) {
     // The settings file's section of the window's placement is named after it.
     setObjectName("FormMain");
@@ -101,9 +120,9 @@ MainWindow::~MainWindow() {
 void MainWindow::PrepareFirstPaint() {
     // The first widget that tells the toolkit's accessibility bridge of a
     // change makes it connect to the session bus, and the window waits for
-    // the bus to answer: the pictures and the fonts the first paint needs are
-    // read before that, while the bus is being reached (window_main.cpp),
-    // rather than after it.
+    // the bus to answer: the pictures, the fonts and the theme's folder icon
+    // the first paint needs are read before that, while the bus is being
+    // reached (window_main.cpp), rather than after it.
     static bool prepared = false;
     if (prepared) return;
     prepared = true;
@@ -114,6 +133,7 @@ void MainWindow::PrepareFirstPaint() {
     for (const int size : ApplicationIconSizes())
         if (size <= kStartIconLargest) pictures << ApplicationIconPicture(size);
     ReadPicturesAhead(pictures);
+    LookUpFolderIconAhead();
     // Each size of text opens a font of its own, once per thread: those the
     // first paint shows (the table's rows, in 12 pixels, come with the first
     // search).
@@ -158,12 +178,13 @@ void MainWindow::CreateParts() {
     resultsSplitter_->setHandleWidth(3);
     resultsSplitter_->setChildrenCollapsible(false);
     pages_ = new ResultPages(resultsSplitter_, icons_);
-    details_ = new DetailsPane(resultsSplitter_);
-    details_->hide();
     resultsSplitter_->addWidget(pages_);
-    resultsSplitter_->addWidget(details_);
-    options_ = new OptionsPage(pages_); // in the window's fonts from the start
-    pages_->AddPage(options_, icons_[3], "ustawienia");
+    // The options page gets its controls after the first paint, or when
+    // it is shown before then (MakeOptions); the details pane under the
+    // pages is made then too (MakeDetails).
+    optionsPage_ = new OptionsPage(pages_); // in the window's fonts from the start
+    new FirstShow(optionsPage_, [this] { guard_.Run([this] { MakeOptions(); }); });
+    pages_->AddPage(optionsPage_, icons_[3], "ustawienia");
     tree_ = new ClassificationTreePanel(splitter, icons_[4], guard_);
     // The edition switch stands at the end of the tree panel's row of
     // buttons.
@@ -184,23 +205,60 @@ void MainWindow::CreateParts() {
     splitter->addWidget(tree_);
     splitter->setSizes({672 - 232 - 3, 232});
 
-    exports_ = new ExportMenus(*this, client, platform_, icons_, *pages_, *tree_, *options_, guard_);
-    about_ = new AboutPanel(client, platform_.shellOpen, guard_);
-    about_->SetEditions(data_->Editions());
+    exports_ = new ExportMenus(*this, client, platform_, icons_, *pages_, *tree_,
+                               [this] { return Options().SaveEncoding(); }, guard_);
     searchBar_->setFocus();
 }
 
-void MainWindow::ConnectParts() {
-    connect(searchBar_, &SearchBar::searchRequested, this, guard_.Slot([this] { RunSearch(); }));
-    connect(tree_, &ClassificationTreePanel::aboutRequested, this, guard_.Slot([this] { ShowAbout(); }));
+void MainWindow::MakeHiddenParts() {
+    MakeOptions();
+    MakeDetails();
+    MakeAbout();
+}
+
+OptionsPage& MainWindow::Options() const { return const_cast<MainWindow*>(this)->MakeOptions(); }
+DetailsPane& MainWindow::Details() const { return const_cast<MainWindow*>(this)->MakeDetails(); }
+
+OptionsPage& MainWindow::MakeOptions() {
+    if (options_) return *options_;
+    options_ = optionsPage_;
+    options_->MakeControls();
+    options_->Load(*loaded_);
     // The search bar marks the options that change every search while
     // they are on; its mark opens their page.
-    for (QCheckBox* option : findChildren<QCheckBox*>())
+    for (QCheckBox* option : options_->findChildren<QCheckBox*>())
         connect(option, &QCheckBox::toggled, this,
                 [this] {
                     const search::SearchOptions o = options_->Search();
                     searchBar_->ShowOptions(o.ignoreDiacritics, o.eachWord);
                 });
+    SetTabOrder();
+    return *options_;
+}
+
+DetailsPane& MainWindow::MakeDetails() {
+    if (details_) return *details_;
+    details_ = new DetailsPane(resultsSplitter_);
+    details_->hide();
+    resultsSplitter_->addWidget(details_);
+    // Its text at the size the others are read at.
+    textScaler_->Add(&details_->View());
+    if (textScaler_->Percent() != kDesignTextScale) textScaler_->Apply(textScaler_->Percent());
+    connect(details_, &DetailsPane::closeRequested, this, guard_.Slot([this] { ShowDetailsPane(false); }));
+    SetTabOrder();
+    return *details_;
+}
+
+AboutPanel& MainWindow::MakeAbout() {
+    if (about_) return *about_;
+    about_ = new AboutPanel(centralWidget(), platform_.shellOpen, guard_);
+    about_->SetEditions(data_->Editions());
+    return *about_;
+}
+
+void MainWindow::ConnectParts() {
+    connect(searchBar_, &SearchBar::searchRequested, this, guard_.Slot([this] { RunSearch(); }));
+    connect(tree_, &ClassificationTreePanel::aboutRequested, this, guard_.Slot([this] { ShowAbout(); }));
     // A link under the notice of a search that found nothing: the text in
     // the other edition, without Polish letters, or shorter.
     pages_->OnSuggestion = [this](const search::Suggestion& s) { guard_.Run([&] { TakeSuggestion(s); }); };
@@ -246,7 +304,6 @@ void MainWindow::AddDetailsItems() {
     detailsAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(detailsAction_);
     connect(detailsAction_, &QAction::toggled, this, [this](bool on) { guard_.Run([&] { ShowDetailsPane(on); }); });
-    connect(details_, &DetailsPane::closeRequested, this, guard_.Slot([this] { ShowDetailsPane(false); }));
     // The table's menu: "Pokaż w …" for each other edition, enabled where
     // the focused row has counterparts.
     auto* menu = findChild<QMenu*>("TableMenu");
@@ -287,9 +344,12 @@ void MainWindow::SetTabOrder() {
     for (QWidget* tab : pages_->TabButtons()) chain.push_back(tab);
     chain.push_back(exports_->ResultsButton());
     for (QWidget* control : pages_->PageControls()) chain.push_back(control);
-    for (QWidget* control : options_->Controls()) chain.push_back(control);
-    chain.push_back(&details_->View());
-    chain.push_back(&details_->CloseButton());
+    if (options_)
+        for (QWidget* control : options_->Controls()) chain.push_back(control);
+    if (details_) {
+        chain.push_back(&details_->View());
+        chain.push_back(&details_->CloseButton());
+    }
     for (QWidget* button : tree_->Buttons()) chain.push_back(button);
     for (QWidget* button : editionSwitch_->Buttons()) chain.push_back(button);
     chain.push_back(&tree_->View());
@@ -305,7 +365,6 @@ void MainWindow::AddTextSizeKeys() {
     for (QWidget* control : pages_->PageControls())
         if (qobject_cast<QAbstractScrollArea*>(control)) textScaler_->Add(control);
     textScaler_->Add(&tree_->View());
-    textScaler_->Add(&details_->View());
     const auto keys = [this](std::initializer_list<QKeySequence> sequences, auto next) {
         for (const QKeySequence& sequence : sequences) {
             auto* shortcut = new QShortcut(sequence, this);
@@ -416,6 +475,7 @@ void MainWindow::AfterFirstPaint() {
         treePending_ = false;
         BuildTree();
     }
+    MakeHiddenParts();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
@@ -429,11 +489,11 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     // The about panel stays in the middle.
     guard_.Run([this] {
-        if (about_->isVisible()) ShowAbout();
+        if (about_ && about_->isVisible()) ShowAbout();
     });
 }
 
-void MainWindow::ShowAbout() { about_->ShowCentred(frameGeometry().size()); }
+void MainWindow::ShowAbout() { MakeAbout().ShowCentred(frameGeometry().size()); }
 
 void MainWindow::ShowElapsed(std::uint32_t startTick) {
     const std::uint32_t elapsed = ElapsedMs(startTick, platform_.tickCount());
@@ -467,7 +527,7 @@ void MainWindow::RunSearch() {
 }
 
 void MainWindow::ShowSearch(const QString& text, std::function<void(const search::SearchResult&)> then) {
-    pages_->ShowSearch(*data_, text, options_->Search(), guard_,
+    pages_->ShowSearch(*data_, text, Options().Search(), guard_,
                        [this, then = std::move(then)](const search::SearchResult& result) {
                            status_->Set(result.message, StatusMode::Replace);
                            ShowFocusedDetails();
@@ -482,9 +542,9 @@ void MainWindow::TakeSuggestion(const search::Suggestion& suggestion) {
         SwitchEdition(suggestion.edition->Info().id);
         return;
     case search::Suggestion::Kind::WithoutPolishLetters: {
-        search::SearchOptions options = options_->Search();
+        search::SearchOptions options = Options().Search();
         options.ignoreDiacritics = true;
-        options_->SetSearch(options);
+        Options().SetSearch(options);
         searchBar_->SetText(*lastSearch_);
         break;
     }
@@ -513,7 +573,8 @@ const data::EditionInfo& MainWindow::Edition() const { return data_->Info(); }
 
 void MainWindow::ShowEdition() {
     const data::EditionInfo& edition = data_->Info();
-    pages_->Table().ShowEdition(edition, options_->Search().exactOnly);
+    const bool exactOnly = (options_ ? options_->Search() : OptionsPage::SearchIn(*loaded_)).exactOnly;
+    pages_->Table().ShowEdition(edition, exactOnly);
     editionSwitch_->ShowCurrent(edition.id);
 }
 
@@ -584,13 +645,13 @@ void MainWindow::ShowDetailsPane(bool shown) {
         detailsAction_->setChecked(shown);
     }
     if (shown == DetailsPaneShown()) return;
-    details_->setVisible(shown);
+    MakeDetails().setVisible(shown);
     if (!shown) return;
     resultsSplitter_->SetShare(resultsSplitter_->Share());
     ShowFocusedDetails();
 }
 
-bool MainWindow::DetailsPaneShown() const { return !details_->isHidden(); }
+bool MainWindow::DetailsPaneShown() const { return details_ && !details_->isHidden(); }
 
 void MainWindow::ShowFocusedDetails() {
     if (!DetailsPaneShown()) return;
@@ -629,7 +690,7 @@ void MainWindow::ReplaceEditions(std::unique_ptr<ClassificationData> data, std::
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     splitter_->refresh();
     splitter_->SetShare(splitter_->Share());
-    about_->SetEditions(data_->Editions());
+    if (about_) about_->SetEditions(data_->Editions());
     source_->ShowSource(folder_, !builtin_.empty());
     SetTabOrder();
     treeBuilt_ = treeWanted; // FollowEdition builds the new one then
@@ -687,7 +748,7 @@ void MainWindow::OpenFolderAtStart(const QString& folder) {
     source_->ShowSource(folder_, !builtin_.empty(), fault);
 }
 
-void MainWindow::LocateSymbol(const std::string& code) { tree_->Locate(code, options_->CollapseOthers()); }
+void MainWindow::LocateSymbol(const std::string& code) { tree_->Locate(code, Options().CollapseOthers()); }
 
 void MainWindow::LocateFocusedRow() {
     locateTimer_->stop();
@@ -702,7 +763,7 @@ void MainWindow::LoadSettings() {
     // The values the window starts with are the defaults of those the file
     // does not name.
     settings::MainWindowSettings defaults;
-    options_->Store(defaults);
+    OptionsPage::StoreDefaults(defaults);
     defaults.saveEncoding = platform_.fileEncoding ? platform_.fileEncoding() : SystemFileEncoding();
     const settings::MainWindowSettings v = settings_->Load(defaults);
     if (v.dataFolder) folderSetting_ = Qs(*v.dataFolder);
@@ -717,9 +778,12 @@ void MainWindow::LoadSettings() {
     // Selected, as after a search: the next text typed replaces it.
     searchBar_->SelectText();
     exports_->SetLastFolder(Qs(v.lastFolder));
-    options_->Load(v);
+    *loaded_ = v;
+    if (options_) options_->Load(v);
+    const search::SearchOptions options = OptionsPage::SearchIn(v);
+    searchBar_->ShowOptions(options.ignoreDiacritics, options.eachWord);
     // The table's columns are those of the search options read.
-    pages_->Table().ShowEdition(data_->Info(), options_->Search().exactOnly);
+    pages_->Table().ShowEdition(data_->Info(), options.exactOnly);
     if (v.treeShare != defaults.treeShare) splitter_->SetShare(v.treeShare / 1000.0);
     resultsSplitter_->SetShare(v.detailsShare / 1000.0);
     ShowDetailsPane(v.detailsShown);
@@ -730,7 +794,7 @@ void MainWindow::SaveSettings() {
     settings::MainWindowSettings v;
     v.lastSearch = Cp(searchBar_->Text());
     v.lastFolder = Cp(exports_->LastFolder());
-    options_->Store(v);
+    Options().Store(v);
     v.edition = data_->Info().id;
     v.treeShare = static_cast<int>(std::lround(splitter_->Share() * 1000));
     v.textScale = TextScale();

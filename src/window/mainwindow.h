@@ -1,8 +1,9 @@
 // The program's one window. It makes its parts (the search bar, the result
 // pages, the classification tree, the export menus, the about panel, the
 // status line, the edition switch), wires them together, and runs the
-// start-up and shut-down steps: the tree built after the first paint, the
-// settings read when the window is made and written when it closes.
+// start-up and shut-down steps: the tree and the parts hidden at the start
+// built after the first paint, the settings read when the window is made
+// and written when it closes.
 #pragma once
 
 #include "data/builtin.h"
@@ -24,6 +25,7 @@ class QTimer;
 
 namespace taksor::editions { class ClassificationData; }
 namespace taksor::data { struct LoadedEdition; }
+namespace taksor::settings { struct MainWindowSettings; }
 
 namespace taksor::window {
 
@@ -80,12 +82,19 @@ public:
 
     SearchBar& Search() const { return *searchBar_; }
     ResultPages& Results() const { return *pages_; }
-    OptionsPage& Options() const { return *options_; }
+    // The parts hidden at the first paint (the options page, the details
+    // pane, the about panel) are made right after it; asked for before
+    // then, they are made at once.
+    OptionsPage& Options() const;
     ClassificationTreePanel& Tree() const { return *tree_; }
     ExportMenus& Exports() const { return *exports_; }
     const StatusLine& Status() const { return *status_; }
     EditionSwitch& Editions() const { return *editionSwitch_; }
-    DetailsPane& Details() const { return *details_; }
+    DetailsPane& Details() const;
+    // Makes the hidden parts now, if not made yet; HiddenPartsMade tells
+    // whether they have been.
+    void MakeHiddenParts();
+    bool HiddenPartsMade() const { return options_ && details_ && about_; }
     ClassificationSource& Source() const { return *source_; }
     // What the edition shown is called and the captions of its results.
     const data::EditionInfo& Edition() const;
@@ -172,6 +181,9 @@ private:
     void SetTabOrder();
     void Activate();
     void AfterFirstPaint();
+    OptionsPage& MakeOptions();
+    DetailsPane& MakeDetails();
+    AboutPanel& MakeAbout();
     void ShowAbout();
     void ShowElapsed(std::uint32_t startTick);
     // Shows a search's result (see ResultPages::ShowSearch), its message in
@@ -194,6 +206,8 @@ private:
     SearchBar* searchBar_ = nullptr;
     ResultPages* pages_ = nullptr;
     OptionsPage* options_ = nullptr;
+    OptionsPage* optionsPage_ = nullptr; // options_ once its controls are made
+    std::unique_ptr<settings::MainWindowSettings> loaded_; // as read at the start, shown by the parts made later
     ClassificationTreePanel* tree_ = nullptr;
     ExportMenus* exports_ = nullptr;
     AboutPanel* about_ = nullptr;

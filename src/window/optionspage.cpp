@@ -58,6 +58,10 @@ OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
     // The page takes the room the other pages leave: a narrow or low one
     // cuts its lines at its edge rather than widening the window.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+}
+
+void OptionsPage::MakeControls() {
+    if (ControlsMade()) return;
     auto* column = new QVBoxLayout(this);
     // The lines' widths raise no least size of the page.
     column->setSizeConstraint(QLayout::SetNoConstraint);
@@ -94,6 +98,9 @@ OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
     encodings->addButton(saveCp1250_);
     encodings->addButton(saveUtf8_);
     saveCp1250_->setChecked(true);
+    // Made in a page already shown, they would otherwise show only after
+    // its first paint.
+    for (QWidget* line : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) line->show();
 }
 
 search::SearchOptions OptionsPage::Search() const {
@@ -130,6 +137,18 @@ void OptionsPage::Store(settings::MainWindowSettings& values) const {
     for (std::size_t i = 0; i < std::size(kSearchBoxes); ++i)
         values.*kSearchBoxes[i].kept = searchBoxes_[i]->isChecked();
     values.saveEncoding = SaveEncoding();
+}
+
+void OptionsPage::StoreDefaults(settings::MainWindowSettings& values) {
+    values.collapseOthers = true;
+    for (const SearchBox& b : kSearchBoxes) values.*b.kept = search::SearchOptions().*b.option;
+    values.saveEncoding = FileEncoding::Cp1250;
+}
+
+search::SearchOptions OptionsPage::SearchIn(const settings::MainWindowSettings& values) {
+    search::SearchOptions options;
+    for (const SearchBox& b : kSearchBoxes) options.*b.option = values.*b.kept;
+    return options;
 }
 
 std::vector<QWidget*> OptionsPage::Controls() const {

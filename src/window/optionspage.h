@@ -22,7 +22,11 @@ namespace taksor::window {
 class OptionsPage : public QWidget {
     Q_OBJECT
 public:
+    // The page is made empty: its controls come with MakeControls, which
+    // the other members need first.
     explicit OptionsPage(QWidget* parent = nullptr);
+    void MakeControls();
+    bool ControlsMade() const { return collapseOthers_ != nullptr; }
 
     // The options of a search, as the boxes choose them.
     search::SearchOptions Search() const;
@@ -38,15 +42,20 @@ public:
     // value, and written into it.
     void Load(const settings::MainWindowSettings& values);
     void Store(settings::MainWindowSettings& values) const;
+    // What a page just made stores, and the search options a page loaded
+    // from these values chooses: the window reads them before it makes
+    // its page.
+    static void StoreDefaults(settings::MainWindowSettings& values);
+    static search::SearchOptions SearchIn(const settings::MainWindowSettings& values);
 
     // The check boxes, in the order Tab reaches them.
     std::vector<QWidget*> Controls() const;
 
 private:
-    QCheckBox* collapseOthers_;
+    QCheckBox* collapseOthers_ = nullptr;
     std::vector<QCheckBox*> searchBoxes_; // one per search option, as listed in the .cpp
-    QRadioButton* saveCp1250_;
-    QRadioButton* saveUtf8_;
+    QRadioButton* saveCp1250_ = nullptr;
+    QRadioButton* saveUtf8_ = nullptr;
 };
 
 } // namespace taksor::window

@@ -1,6 +1,7 @@
-// The window's start and end: its designed state, the tree built after the
-// first paint, the tables and pictures read beside the toolkit's start, the icon, the tab
-// order through every part, and the animation timer stopped at the end.
+// The window's start and end: its designed state, the tree and the parts
+// hidden at the start built after the first paint, the tables and pictures
+// read beside the toolkit's start, the icon, the tab order through every
+// part, and the animation timer stopped at the end.
 #include "windowtest.h"
 
 #include "data/foldercache.h"
@@ -70,6 +71,46 @@ TEST_F(WindowTest, AnActivationBeforeTheFirstPaintLeavesTheTreeUntilAfterIt) {
     Show();
     EXPECT_EQ(Nodes().TotalCount(), 8591);
     EXPECT_EQ(StatusText(), "[0,01 s] ");
+}
+
+// The parts hidden at the start (the options' boxes, the details pane, the
+// about panel) are made after the first paint: until then the settings
+// file's values wait for them, and a key or a page that reaches one makes
+// it at once.
+TEST_F(WindowTest, PartsHiddenAtTheStartAreMadeAfterTheFirstPaint) {
+    WriteFile(sys.SettingsFile(), "[Options]\r\ncbCollapseOthers=0\r\n");
+    const auto made = [this] {
+        QStringList names;
+        for (const char* name : {"CollapseOthersBox", "DetailsPane", "AboutPanel"})
+            if (w->findChild<QWidget*>(name)) names << name;
+        return names;
+    };
+    // Closed before its first paint, the window writes what it read.
+    w = std::make_unique<MainWindow>(sys.Platform());
+    EXPECT_EQ(made(), QStringList());
+    w->close();
+    EXPECT_TRUE(ReadFile(sys.SettingsFile()).contains("[Options]\r\ncbCollapseOthers=0\r\n"));
+    w.reset();
+
+    w = std::make_unique<MainWindow>(sys.Platform());
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_FALSE(w->FirstPaintDone());
+    EXPECT_EQ(made(), QStringList());
+    QTest::keyClick(Box(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(made(), QStringList{"DetailsPane"});
+    EXPECT_TRUE(w->findChild<QWidget*>("DetailsPane")->isVisible());
+    w->Results().ShowPage(ResultPages::OptionsPage);
+    auto* collapse = w->findChild<QCheckBox*>("CollapseOthersBox");
+    ASSERT_TRUE(collapse);
+    EXPECT_TRUE(collapse->isVisible());
+    EXPECT_FALSE(collapse->isChecked());
+    EXPECT_FALSE(w->FirstPaintDone());
+
+    EXPECT_TRUE(QTest::qWaitFor([this] { return w->FirstPaintDone(); }));
+    EXPECT_EQ(made(), (QStringList{"CollapseOthersBox", "DetailsPane", "AboutPanel"}));
+    w->findChild<QToolButton*>("AboutButton")->click();
+    EXPECT_TRUE(w->findChild<QFrame*>("AboutPanel")->isVisible());
 }
 
 TEST(Start, TablesReadBesideTheToolkitsStartAreTheSameAndKeepTheirErrors) {

@@ -49,7 +49,7 @@ TEST_F(WindowTest, ATypoFindsTheRowsAndTheBandSaysTheExactSearchFoundNone) {
 TEST_F(WindowTest, TheExactOnlyOptionLeavesTheBlockOut) {
     sys.errorsFail = true;
     Create(false);
-    auto* option = w->findChild<QCheckBox*>("ExactOnlyBox");
+    auto* option = Find<QCheckBox>("ExactOnlyBox");
     ASSERT_TRUE(option);
     EXPECT_FALSE(option->isChecked()); // off by default
     option->setChecked(true);

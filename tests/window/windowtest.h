@@ -194,10 +194,16 @@ protected:
         return *w;
     }
 
-    // A control of the window, by its name.
+    // A control of the window, by its name. One of the parts made after
+    // the first paint, looked for before then, is made first, as the window
+    // makes it when it is first used.
     template <class T = QWidget>
     T* Find(const char* name) const {
         T* found = w->findChild<T*>(QString::fromLatin1(name));
+        if (!found && !w->HiddenPartsMade()) {
+            w->MakeHiddenParts();
+            found = w->findChild<T*>(QString::fromLatin1(name));
+        }
         EXPECT_TRUE(found) << name;
         return found;
     }
