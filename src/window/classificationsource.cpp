@@ -58,7 +58,7 @@ ClassificationSource::ClassificationSource(QWidget& window, const Platform& plat
 
     button_ = new FocusToolButton(nullptr);
     button_->setObjectName("ClassificationSourceButton");
-    button_->setIcon(FolderIcon());
+    button_->setIcon(PngIcon(":/pictures/folder.png"));
     button_->setIconSize({16, 16});
     button_->setFixedSize(34, 22);
     button_->setMenu(menu);

@@ -128,12 +128,11 @@ void MainWindow::PrepareFirstPaint() {
     prepared = true;
     InitPictures();
     QStringList pictures = {":/pictures/search.png", ":/pictures/collapse.png", ":/pictures/expand.png",
-                            ":/pictures/about.png"};
+                            ":/pictures/about.png", ":/pictures/folder.png"};
     for (int i = 0; i < 7; ++i) pictures << QString(":/pictures/icon%1.png").arg(i);
     for (const int size : ApplicationIconSizes())
         if (size <= kStartIconLargest) pictures << ApplicationIconPicture(size);
     ReadPicturesAhead(pictures);
-    LookUpFolderIconAhead();
     // Each size of text opens a font of its own, once per thread: those the
     // first paint shows (the table's rows, in 12 pixels, come with the first
     // search).

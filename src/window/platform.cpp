@@ -20,7 +20,6 @@
 #include <QUrl>
 
 #include <chrono>
-#include <optional>
 #include <utility>
 #include <system_error>
 #include <thread>
@@ -128,25 +127,6 @@ QImage PngPicture(const QString& path) {
 
 QIcon PngIcon(const QString& path) { return QIcon(QPixmap::fromImage(PngPicture(path))); }
 
-namespace {
-
-std::optional<QIcon>& FolderIconAhead() {
-    static std::optional<QIcon> icon;
-    return icon;
-}
-
-QIcon LookUpFolderIcon() { return QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon); }
-
-} // namespace
-
-void LookUpFolderIconAhead() { FolderIconAhead() = LookUpFolderIcon(); }
-
-QIcon FolderIcon() {
-    // Taken once, so that none is left for the end of the program, after
-    // the application object.
-    if (std::optional<QIcon> ahead = std::exchange(FolderIconAhead(), std::nullopt)) return *ahead;
-    return LookUpFolderIcon();
-}
 
 void AddApplicationIconPictures(QIcon& icon, int smallest, int largest) {
     // Rendered pictures only: every size a desktop asks of a window icon is

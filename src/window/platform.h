@@ -92,12 +92,6 @@ QImage PngPicture(const QString& path);
 // work). On the window's thread only, once the application object exists.
 void ReadPicturesAhead(const QStringList& paths);
 QIcon PngIcon(const QString& path);
-// The style's picture of an open folder. The style looks it up in the
-// desktop's icon theme, which reads the theme's files: LookUpFolderIconAhead
-// does that while the window's start waits for other work (the session
-// bus), and the next FolderIcon takes what it found. Window's thread only.
-void LookUpFolderIconAhead();
-QIcon FolderIcon();
 
 // Stops the toolkit's shared animation timer where nothing animates any
 // more. An animation cut short (a button's hover fade when the window
