@@ -9,6 +9,7 @@
 #include "window/aboutpanel.h"
 #include "window/classificationsource.h"
 #include "window/classificationtreepanel.h"
+#include "window/detailscoordinator.h"
 #include "window/detailspane.h"
 #include "window/editionswitch.h"
 #include "window/exportmenus.h"
@@ -34,7 +35,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSignalBlocker>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QShortcut>
@@ -180,7 +180,7 @@ void MainWindow::CreateParts() {
     resultsSplitter_->addWidget(pages_);
     // The options page gets its controls after the first paint, or when
     // it is shown before then (MakeOptions); the details pane under the
-    // pages is made then too (MakeDetails).
+    // pages is made then too.
     optionsPage_ = new OptionsPage(pages_); // in the window's fonts from the start
     new FirstShow(optionsPage_, [this] { guard_.Run([this] { MakeOptions(); }); });
     pages_->AddPage(optionsPage_, icons_[3], "ustawienia");
@@ -211,12 +211,14 @@ void MainWindow::CreateParts() {
 
 void MainWindow::MakeHiddenParts() {
     MakeOptions();
-    MakeDetails();
+    details_->Pane();
     MakeAbout();
 }
 
+bool MainWindow::HiddenPartsMade() const { return options_ && details_->Made() && about_; }
+
 OptionsPage& MainWindow::Options() const { return const_cast<MainWindow*>(this)->MakeOptions(); }
-DetailsPane& MainWindow::Details() const { return const_cast<MainWindow*>(this)->MakeDetails(); }
+DetailsPane& MainWindow::Details() const { return details_->Pane(); }
 
 OptionsPage& MainWindow::MakeOptions() {
     if (options_) return *options_;
@@ -233,19 +235,6 @@ OptionsPage& MainWindow::MakeOptions() {
                 });
     SetTabOrder();
     return *options_;
-}
-
-DetailsPane& MainWindow::MakeDetails() {
-    if (details_) return *details_;
-    details_ = new DetailsPane(resultsSplitter_);
-    details_->hide();
-    resultsSplitter_->addWidget(details_);
-    // Its text at the size the others are read at.
-    textScaler_->Add(&details_->View());
-    if (textScaler_->Percent() != kDesignTextScale) textScaler_->Apply(textScaler_->Percent());
-    connect(details_, &DetailsPane::closeRequested, this, guard_.Slot([this] { ShowDetailsPane(false); }));
-    SetTabOrder();
-    return *details_;
 }
 
 AboutPanel& MainWindow::MakeAbout() {
@@ -296,13 +285,16 @@ void MainWindow::ConnectParts() {
 void MainWindow::AddDetailsItems() {
     // The details pane: Ctrl+D, an item of the table's menu, and its own
     // close button show and hide it.
-    detailsAction_ = new QAction(QString::fromUtf8("Szczegóły pozycji"), this);
-    detailsAction_->setObjectName("DetailsPaneAction");
-    detailsAction_->setCheckable(true);
-    detailsAction_->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_D));
-    detailsAction_->setShortcutContext(Qt::WindowShortcut);
-    addAction(detailsAction_);
-    connect(detailsAction_, &QAction::toggled, this, [this](bool on) { guard_.Run([&] { ShowDetailsPane(on); }); });
+    details_ = new DetailsCoordinator(
+        *this, *resultsSplitter_, guard_,
+        {[this] { return pages_->Table().FocusedCode(); },
+         [this](const std::string& code) { return editions::DetailsOf(*data_, code); },
+         [this](DetailsPane& pane) {
+             // Its text at the size the others are read at.
+             textScaler_->Add(&pane.View());
+             if (textScaler_->Percent() != kDesignTextScale) textScaler_->Apply(textScaler_->Percent());
+             SetTabOrder();
+         }});
     // The table's menu: "Pokaż w …" for each other edition, enabled where
     // the focused row has counterparts.
     auto* menu = findChild<QMenu*>("TableMenu");
@@ -321,7 +313,7 @@ void MainWindow::AddDetailsItems() {
         }
     }
     menu->addSeparator();
-    menu->addAction(detailsAction_);
+    menu->addAction(&details_->Action());
     connect(menu, &QMenu::aboutToShow, this, [this, showIn] {
         guard_.Run([&] {
             const std::string code = pages_->Table().FocusedCode();
@@ -330,7 +322,7 @@ void MainWindow::AddDetailsItems() {
                 item->setVisible(other);
                 item->setEnabled(other && !code.empty() && !editions::CounterpartsIn(*data_, code, id).empty());
             }
-            detailsAction_->setEnabled(true);
+            details_->Action().setEnabled(true);
         });
     });
 }
@@ -345,9 +337,9 @@ void MainWindow::SetTabOrder() {
     for (QWidget* control : pages_->PageControls()) chain.push_back(control);
     if (options_)
         for (QWidget* control : options_->Controls()) chain.push_back(control);
-    if (details_) {
-        chain.push_back(&details_->View());
-        chain.push_back(&details_->CloseButton());
+    if (DetailsPane* details = details_->Made()) {
+        chain.push_back(&details->View());
+        chain.push_back(&details->CloseButton());
     }
     for (QWidget* button : tree_->Buttons()) chain.push_back(button);
     for (QWidget* button : editionSwitch_->Buttons()) chain.push_back(button);
@@ -638,26 +630,9 @@ void MainWindow::ShowInEdition(const std::string& id) {
     LocateWhenBuilt(counterparts.front().position.code);
 }
 
-void MainWindow::ShowDetailsPane(bool shown) {
-    if (detailsAction_->isChecked() != shown) {
-        const QSignalBlocker quiet(detailsAction_);
-        detailsAction_->setChecked(shown);
-    }
-    if (shown == DetailsPaneShown()) return;
-    MakeDetails().setVisible(shown);
-    if (!shown) return;
-    resultsSplitter_->SetShare(resultsSplitter_->Share());
-    ShowFocusedDetails();
-}
-
-bool MainWindow::DetailsPaneShown() const { return details_ && !details_->isHidden(); }
-
-void MainWindow::ShowFocusedDetails() {
-    if (!DetailsPaneShown()) return;
-    const std::string code = pages_->Table().FocusedCode();
-    if (code.empty()) details_->ShowHint();
-    else details_->ShowDetails(editions::DetailsOf(*data_, code));
-}
+void MainWindow::ShowDetailsPane(bool shown) { details_->Show(shown); }
+bool MainWindow::DetailsPaneShown() const { return details_->Shown(); }
+void MainWindow::ShowFocusedDetails() { details_->ShowFocused(); }
 
 void MainWindow::ReplaceEditions(std::unique_ptr<ClassificationData> data, std::vector<data::LoadedEdition> storage,
                                  const QString& folder, bool showFolders) {

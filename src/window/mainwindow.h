@@ -34,6 +34,7 @@ class ClassificationSource;
 struct OpenedFolder;
 using editions::ClassificationData;
 class ClassificationTreePanel;
+class DetailsCoordinator;
 class DetailsPane;
 class EditionSwitch;
 class ExportMenus;
@@ -94,7 +95,7 @@ public:
     // Makes the hidden parts now, if not made yet; HiddenPartsMade tells
     // whether they have been.
     void MakeHiddenParts();
-    bool HiddenPartsMade() const { return options_ && details_ && about_; }
+    bool HiddenPartsMade() const;
     ClassificationSource& Source() const { return *source_; }
     // What the edition shown is called and the captions of its results.
     const data::EditionInfo& Edition() const;
@@ -182,7 +183,6 @@ private:
     void Activate();
     void AfterFirstPaint();
     OptionsPage& MakeOptions();
-    DetailsPane& MakeDetails();
     AboutPanel& MakeAbout();
     void ShowAbout();
     void ShowElapsed(std::uint32_t startTick);
@@ -221,8 +221,7 @@ private:
     QTimer* locateTimer_ = nullptr; // the tree follows the table's keys
     ShareSplitter* splitter_ = nullptr;
     ShareSplitter* resultsSplitter_ = nullptr; // the pages over the details pane
-    DetailsPane* details_ = nullptr;
-    QAction* detailsAction_ = nullptr;
+    DetailsCoordinator* details_ = nullptr; // the details pane, shown and hidden
     std::string locateWhenBuilt_; // the code the tree opens at once built
     std::unique_ptr<TextScaler> textScaler_;
     int searchesShown_ = 0;
