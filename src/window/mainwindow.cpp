@@ -3,7 +3,6 @@
 #include "common/elapsed.h"
 #include "editions/classificationdata.h"
 #include "editions/counterparts.h"
-#include "editions/programeditions.h"
 #include "views/tablecontrol.h"
 #include "views/treecontrol.h"
 #include "window/aboutpanel.h"
@@ -88,10 +87,10 @@ MainWindow::MainWindow(Platform platform, std::vector<data::EditionSource> editi
 MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent,
                        EditionOrigins origins)
     : QMainWindow(parent), platform_(std::move(platform)),
-      guard_([this](const QString& message) { platform_.errorBox(this, message); }), data_(std::move(data)),
+      guard_([this](const QString& message) { platform_.errorBox(this, message); }),
+      held_(std::make_unique<HeldEditions>(std::move(data), std::move(origins))),
       settings_(std::make_unique<WindowSettings>(platform_)),
-      loaded_(std::make_unique<settings::MainWindowSettings>()), builtin_(std::move(origins.builtin)),
-      folder_(origins.dataFolder), commandLineFolder_(!origins.dataFolder.isEmpty()) {
+      loaded_(std::make_unique<settings::MainWindowSettings>()) {
     // The settings file's section of the window's placement is named after it.
     setObjectName("FormMain");
     InitPictures();
@@ -114,7 +113,7 @@ MainWindow::~MainWindow() {
     tree_->Clear();
     pages_->Clear();
     // A folder's tables go before the images they are read from.
-    data_.reset();
+    held_.reset();
 }
 
 void MainWindow::PrepareFirstPaint() {
@@ -197,8 +196,8 @@ void MainWindow::CreateParts() {
     // a folder of the office's files the user opens.
     source_ = new ClassificationSource(*this, platform_, guard_);
     statusBar()->addPermanentWidget(source_->Button());
-    source_->ShowSource(folder_, !builtin_.empty());
-    editionSwitch_->SetEditions(data_->Editions());
+    source_->ShowSource(held_->Folder(), held_->BuiltinHeld());
+    editionSwitch_->SetEditions(held_->Data().Editions());
     tree_->AddToButtonRow(editionSwitch_, 8);
     splitter->addWidget(resultsSplitter_);
     splitter->addWidget(tree_);
@@ -240,7 +239,7 @@ OptionsPage& MainWindow::MakeOptions() {
 AboutPanel& MainWindow::MakeAbout() {
     if (about_) return *about_;
     about_ = new AboutPanel(centralWidget(), platform_.shellOpen, guard_);
-    about_->SetEditions(data_->Editions());
+    about_->SetEditions(held_->Data().Editions());
     return *about_;
 }
 
@@ -256,16 +255,7 @@ void MainWindow::ConnectParts() {
             [this](const std::string& id) { guard_.Run([&] { SwitchEdition(id); }); });
     source_->OnOpened = [this](OpenedFolder& opened) { UseFolder(opened); };
     source_->OnBuiltin = [this] { UseBuiltinEditions(); };
-    source_->OnStartFolder = [this] {
-        // The folder shown, else the one last opened, else where the user's
-        // downloads go (the office's files come from its web site), else the
-        // documents folder.
-        if (!folder_.isEmpty()) return folder_;
-        if (folderSetting_ && !folderSetting_->isEmpty()) return *folderSetting_;
-        const QString downloads = platform_.downloadsFolder ? platform_.downloadsFolder() : QString();
-        if (!downloads.isEmpty() && QFileInfo(downloads).isDir()) return downloads;
-        return platform_.documentsFolder ? platform_.documentsFolder() : QString();
-    };
+    source_->OnStartFolder = [this] { return held_->PickerStart(platform_); };
     // A click on a result opens the tree at its code, and so does moving
     // through the results by the keys. A key held down moves the row many
     // times a second: the tree follows at most every 50 ms, not once per
@@ -288,7 +278,7 @@ void MainWindow::AddDetailsItems() {
     details_ = new DetailsCoordinator(
         *this, *resultsSplitter_, guard_,
         {[this] { return pages_->Table().FocusedCode(); },
-         [this](const std::string& code) { return editions::DetailsOf(*data_, code); },
+         [this](const std::string& code) { return editions::DetailsOf(held_->Data(), code); },
          [this](DetailsPane& pane) {
              // Its text at the size the others are read at.
              textScaler_->Add(&pane.View());
@@ -300,7 +290,7 @@ void MainWindow::AddDetailsItems() {
     auto* menu = findChild<QMenu*>("TableMenu");
     if (!menu) return;
     std::vector<std::pair<QAction*, std::string>> showIn;
-    const std::vector<const data::EditionInfo*> editions = data_->Editions();
+    const std::vector<const data::EditionInfo*> editions = held_->Data().Editions();
     // With one edition there is no other to show the row in.
     if (editions.size() > 1) {
         menu->addSeparator();
@@ -318,9 +308,9 @@ void MainWindow::AddDetailsItems() {
         guard_.Run([&] {
             const std::string code = pages_->Table().FocusedCode();
             for (const auto& [item, id] : showIn) {
-                const bool other = id != data_->Info().id;
+                const bool other = id != held_->Data().Info().id;
                 item->setVisible(other);
-                item->setEnabled(other && !code.empty() && !editions::CounterpartsIn(*data_, code, id).empty());
+                item->setEnabled(other && !code.empty() && !editions::CounterpartsIn(held_->Data(), code, id).empty());
             }
             details_->Action().setEnabled(true);
         });
@@ -458,7 +448,7 @@ void MainWindow::Activate() {
 void MainWindow::AfterFirstPaint() {
     firstPaintDone_ = true;
     // The further block's index of word forms, made while the user types.
-    data_->PrepareFurtherBlock();
+    held_->Data().PrepareFurtherBlock();
     QIcon fullIcon = windowIcon();
     AddApplicationIconPictures(fullIcon, kStartIconLargest + 1);
     setWindowIcon(fullIcon);
@@ -518,7 +508,7 @@ void MainWindow::RunSearch() {
 }
 
 void MainWindow::ShowSearch(const QString& text, std::function<void(const search::SearchResult&)> then) {
-    pages_->ShowSearch(*data_, text, Options().Search(), guard_,
+    pages_->ShowSearch(held_->Data(), text, Options().Search(), guard_,
                        [this, then = std::move(then)](const search::SearchResult& result) {
                            status_->Set(result.message, StatusMode::Replace);
                            ShowFocusedDetails();
@@ -552,7 +542,7 @@ void MainWindow::BuildTree() {
     // is told once the tree is shown, unless a search has told its own
     // meanwhile.
     const int searches = searchesShown_;
-    tree_->Build(*data_, [this, startTick, searches] {
+    tree_->Build(held_->Data(), [this, startTick, searches] {
         TreeBuilt();
         if (searchesShown_ == searches) ShowElapsed(startTick);
     });
@@ -560,26 +550,23 @@ void MainWindow::BuildTree() {
 
 // ---- editions ----
 
-const data::EditionInfo& MainWindow::Edition() const { return data_->Info(); }
+const data::EditionInfo& MainWindow::Edition() const { return held_->Data().Info(); }
 
 void MainWindow::ShowEdition() {
-    const data::EditionInfo& edition = data_->Info();
+    const data::EditionInfo& edition = held_->Data().Info();
     const bool exactOnly = (options_ ? options_->Search() : OptionsPage::SearchIn(*loaded_)).exactOnly;
     pages_->Table().ShowEdition(edition, exactOnly);
     editionSwitch_->ShowCurrent(edition.id);
 }
 
 void MainWindow::SwitchEdition(const std::string& id) {
-    if (id == data_->Info().id) return;
+    if (id == held_->Data().Info().id) return;
     const std::uint32_t startTick = platform_.tickCount();
     // A search under way reads the tables of the edition shown.
     pages_->StopSearch();
-    const data::Edition& before = data_->Tables();
-    const std::string located = tree_->FocusedCode();
-    if (!data_->Select(id)) return;
     // The tree opens at the counterpart of the position it was open at.
-    const std::vector<editions::Counterpart> counterparts = editions::Counterparts(before, data_->Tables(), located);
-    FollowEdition(startTick, counterparts.empty() ? std::string() : counterparts.front().position.code);
+    const std::optional<std::string> locate = held_->Switch(id, tree_->FocusedCode());
+    if (locate) FollowEdition(startTick, *locate);
 }
 
 void MainWindow::FollowEdition(std::uint32_t startTick, const std::string& locate) {
@@ -588,14 +575,14 @@ void MainWindow::FollowEdition(std::uint32_t startTick, const std::string& locat
     // comes.
     if (treeBuilt_ || tree_->Building()) {
         tree_->Clear();
-        tree_->Build(*data_, [this] { TreeBuilt(); });
+        tree_->Build(held_->Data(), [this] { TreeBuilt(); });
     }
     LocateWhenBuilt(locate);
     if (lastSearch_) {
         pages_->Clear();
         ShowSearch(*lastSearch_, [this, startTick](const search::SearchResult&) { ShowElapsed(startTick); });
     } else {
-        status_->Set(data_->Info().name, StatusMode::Replace);
+        status_->Set(held_->Data().Info().name, StatusMode::Replace);
         ShowElapsed(startTick);
         ShowFocusedDetails();
     }
@@ -613,84 +600,55 @@ void MainWindow::TreeBuilt() {
 }
 
 void MainWindow::ShowInEdition(const std::string& id) {
-    const std::string code = pages_->Table().FocusedCode();
-    const data::Edition* to = data_->EditionTables(id);
-    if (code.empty() || !to || id == data_->Info().id) return;
-    const data::Edition& from = data_->Tables();
-    const std::vector<editions::Counterpart> counterparts = editions::Counterparts(from, *to, code);
-    if (counterparts.empty()) return;
-    // One counterpart is shown in the tree; several are listed by a search.
-    const std::string search =
-        counterparts.size() > 1 ? editions::CounterpartsSearch(from.Info(), to->Info(), code, counterparts) : std::string();
-    SwitchEdition(to->Info().id);
-    if (!search.empty()) {
-        searchBar_->SetText(Qs(search));
+    const std::optional<HeldEditions::ShownIn> shown = held_->ShowIn(id, pages_->Table().FocusedCode());
+    if (!shown) return;
+    SwitchEdition(shown->edition);
+    if (!shown->search.empty()) {
+        searchBar_->SetText(Qs(shown->search));
         RunSearch();
     }
-    LocateWhenBuilt(counterparts.front().position.code);
+    LocateWhenBuilt(shown->locate);
 }
 
 void MainWindow::ShowDetailsPane(bool shown) { details_->Show(shown); }
 bool MainWindow::DetailsPaneShown() const { return details_->Shown(); }
 void MainWindow::ShowFocusedDetails() { details_->ShowFocused(); }
 
-void MainWindow::ReplaceEditions(std::unique_ptr<ClassificationData> data, std::vector<data::LoadedEdition> storage,
-                                 const QString& folder, bool showFolders) {
-    const std::string shown = data_->Info().id;
-    const std::size_t folders = storage.size();
+bool MainWindow::LetGoOfTables() {
     // The results and a tree build under way read the tables shown.
     pages_->Clear();
     const bool treeWanted = treeBuilt_ || tree_->Building();
     tree_->Clear();
-    data_ = std::move(data);
-    // The old images go only after the tables read from them.
-    folderEditions_ = std::move(storage);
-    folder_ = folder;
-    // A folder just opened shows its own newest edition (of its first
-    // classification; its editions come first). Otherwise the edition shown
-    // stays where the new ones hold it, else the newest of the first
-    // classification, as the switch shows them.
-    const std::vector<const data::EditionInfo*> held = data_->Editions();
-    const std::size_t among = showFolders && folders > 0 ? std::min(folders, held.size()) : held.size();
-    const data::EditionInfo* newest = held.front();
-    for (std::size_t i = 0; i < among; ++i)
-        if (std::string_view(held[i]->classification) == held.front()->classification && held[i]->year > newest->year)
-            newest = held[i];
-    if ((showFolders && folders > 0) || !data_->Select(shown))
-        if (!data_->Select(newest->id)) data_->Open();
-    editionSwitch_->SetEditions(data_->Editions());
+    return treeWanted;
+}
+
+void MainWindow::ShowEditionsHeld(bool treeWanted) {
+    editionSwitch_->SetEditions(held_->Data().Editions());
     // The tree panel grows to hold a switch of more editions whole: its
     // row's new width is laid out first, then the splitter places its parts.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     splitter_->refresh();
     splitter_->SetShare(splitter_->Share());
-    if (about_) about_->SetEditions(data_->Editions());
-    source_->ShowSource(folder_, !builtin_.empty());
+    if (about_) about_->SetEditions(held_->Data().Editions());
+    source_->ShowSource(held_->Folder(), held_->BuiltinHeld());
     SetTabOrder();
     treeBuilt_ = treeWanted; // FollowEdition builds the new one then
 }
 
 void MainWindow::UseFolder(OpenedFolder& opened) {
     const std::uint32_t startTick = platform_.tickCount();
-    std::vector<data::EditionSource> sources = editions::ProgramEditions(opened.editions, builtin_);
-    // ProgramEditions puts the folder's editions first, in their order.
-    std::vector<std::unique_ptr<data::Edition>> tables = std::move(opened.tables);
-    ReplaceEditions(std::make_unique<ClassificationData>(std::move(sources), std::move(tables)),
-                    std::move(opened.editions), opened.folder, true);
-    folderSetting_ = opened.folder;
+    const bool treeWanted = LetGoOfTables();
+    held_->HoldFolder(opened, true);
+    ShowEditionsHeld(treeWanted);
     FollowEdition(startTick, std::string());
 }
 
 void MainWindow::UseBuiltinEditions() {
-    if (builtin_.empty()) return;
-    // Chosen while they are shown, they stay; a folder kept in the settings
-    // file (one gone at the start) is no longer opened.
-    if (folder_.isEmpty() && (!folderSetting_ || folderSetting_->isEmpty())) return;
-    folderSetting_ = QString();
-    if (folder_.isEmpty()) return;
+    if (!held_->ChooseBuiltin()) return;
     const std::uint32_t startTick = platform_.tickCount();
-    ReplaceEditions(std::make_unique<ClassificationData>(builtin_, std::vector<std::unique_ptr<data::Edition>>{}), {},
-                    QString(), false);
+    const bool treeWanted = LetGoOfTables();
+    held_->HoldBuiltin();
+    ShowEditionsHeld(treeWanted);
     FollowEdition(startTick, std::string());
 }
 
@@ -709,9 +667,9 @@ void MainWindow::OpenFolderAtStart(const QString& folder) {
     } else {
         try {
             OpenedFolder opened = ReadClassificationFolder(folder, source_->CacheFolder());
-            std::vector<data::EditionSource> sources = editions::ProgramEditions(opened.editions, builtin_);
-            ReplaceEditions(std::make_unique<ClassificationData>(std::move(sources), std::move(opened.tables)),
-                            std::move(opened.editions), opened.folder, false);
+            const bool treeWanted = LetGoOfTables();
+            held_->HoldFolder(opened, false);
+            ShowEditionsHeld(treeWanted);
             return;
         } catch (const std::exception& e) {
             notice = QString::fromUtf8("Błąd w folderze „%1”: klasyfikacje wbudowane").arg(name);
@@ -719,7 +677,7 @@ void MainWindow::OpenFolderAtStart(const QString& folder) {
         }
     }
     status_->Set(Cp(notice), StatusMode::Replace);
-    source_->ShowSource(folder_, !builtin_.empty(), fault);
+    source_->ShowSource(held_->Folder(), held_->BuiltinHeld(), fault);
 }
 
 void MainWindow::LocateSymbol(const std::string& code) { tree_->Locate(code, Options().CollapseOthers()); }
@@ -740,13 +698,11 @@ void MainWindow::LoadSettings() {
     OptionsPage::StoreDefaults(defaults);
     defaults.saveEncoding = platform_.fileEncoding ? platform_.fileEncoding() : SystemFileEncoding();
     const settings::MainWindowSettings v = settings_->Load(defaults);
-    if (v.dataFolder) folderSetting_ = Qs(*v.dataFolder);
-    // The folder the command line gives wins over the one last opened.
-    if (!commandLineFolder_ && folderSetting_ && !folderSetting_->isEmpty() && !builtin_.empty())
-        OpenFolderAtStart(*folderSetting_);
+    if (v.dataFolder) held_->SetFolderSetting(Qs(*v.dataFolder));
+    if (const std::optional<QString> folder = held_->FolderAtStart()) OpenFolderAtStart(*folder);
     // The edition the file names, else the default one; one not held
     // leaves the first given.
-    if (!data_->Select(v.edition.empty() ? std::string(data::DefaultEdition().id) : v.edition)) data_->Open();
+    if (!held_->Data().Select(v.edition.empty() ? std::string(data::DefaultEdition().id) : v.edition)) held_->Data().Open();
     ShowEdition();
     searchBar_->SetText(Qs(v.lastSearch));
     // Selected, as after a search: the next text typed replaces it.
@@ -757,7 +713,7 @@ void MainWindow::LoadSettings() {
     const search::SearchOptions options = OptionsPage::SearchIn(v);
     searchBar_->ShowOptions(options.ignoreDiacritics, options.eachWord);
     // The table's columns are those of the search options read.
-    pages_->Table().ShowEdition(data_->Info(), options.exactOnly);
+    pages_->Table().ShowEdition(held_->Data().Info(), options.exactOnly);
     if (v.treeShare != defaults.treeShare) splitter_->SetShare(v.treeShare / 1000.0);
     resultsSplitter_->SetShare(v.detailsShare / 1000.0);
     ShowDetailsPane(v.detailsShown);
@@ -769,14 +725,14 @@ void MainWindow::SaveSettings() {
     v.lastSearch = Cp(searchBar_->Text());
     v.lastFolder = Cp(exports_->LastFolder());
     Options().Store(v);
-    v.edition = data_->Info().id;
+    v.edition = held_->Data().Info().id;
     v.treeShare = static_cast<int>(std::lround(splitter_->Share() * 1000));
     v.textScale = TextScale();
     v.detailsShown = DetailsPaneShown();
     v.detailsShare = std::clamp(static_cast<int>(std::lround(resultsSplitter_->Share() * 1000)),
                                 settings::MainWindowSettings::kMinDetailsShare,
                                 settings::MainWindowSettings::kMaxDetailsShare);
-    if (folderSetting_) v.dataFolder = Cp(*folderSetting_);
+    if (held_->FolderSetting()) v.dataFolder = Cp(*held_->FolderSetting());
     settings_->Save(v);
 }
 

@@ -11,6 +11,7 @@
 #include "search/search.h"
 #include "search/suggest.h"
 #include "window/errorguard.h"
+#include "window/heldeditions.h"
 #include "window/platform.h"
 
 #include <QMainWindow>
@@ -31,8 +32,6 @@ namespace taksor::window {
 
 class AboutPanel;
 class ClassificationSource;
-struct OpenedFolder;
-using editions::ClassificationData;
 class ClassificationTreePanel;
 class DetailsCoordinator;
 class DetailsPane;
@@ -45,15 +44,6 @@ class ShareSplitter;
 class StatusLine;
 class TextScaler;
 class WindowSettings;
-
-// Where the editions given to the window come from: the program's built-in
-// editions (offered again after a folder's), and the data folder given on
-// the command line, whose editions are the ones given (it wins over the
-// folder the settings file names).
-struct EditionOrigins {
-    std::vector<data::EditionSource> builtin; // none: the editions given are the built-in ones
-    QString dataFolder;
-};
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -141,7 +131,7 @@ public:
     // tree open at the one counterpart, or a search that lists several.
     void ShowInEdition(const std::string& id);
     // The folder whose classifications are shown; empty for the built-in ones.
-    const QString& Folder() const { return folder_; }
+    const QString& Folder() const { return held_->Folder(); }
     // Shows the editions of a folder read whole (ClassificationSource), in
     // place of those shown, as opening it from the menu does; the settings
     // file keeps the folder.
@@ -158,13 +148,13 @@ protected:
 private:
     MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent,
                EditionOrigins origins = {});
-    // Puts the editions in place of those shown, showing a folder's own
-    // newest (showFolders), else keeping the one shown where they hold it;
-    // their images are held by storage, the folder's editions, which come
-    // first (or outlive the window). FollowEdition then shows the tree and
-    // the last search in them.
-    void ReplaceEditions(std::unique_ptr<ClassificationData> data, std::vector<data::LoadedEdition> storage,
-                         const QString& folder, bool showFolders);
+    // Lets go of the tables shown (the results, the tree) before they are
+    // replaced; true when the tree was built or being built.
+    bool LetGoOfTables();
+    // Shows the editions held once replaced; the tree is built again
+    // (FollowEdition) where treeWanted. FollowEdition then shows the tree
+    // and the last search in them.
+    void ShowEditionsHeld(bool treeWanted);
     // The folder the settings file names, opened at the start: one that is
     // gone or faulty leaves the built-in editions, told in the status line.
     void OpenFolderAtStart(const QString& folder);
@@ -199,7 +189,7 @@ private:
 
     Platform platform_;
     ErrorGuard guard_;
-    std::unique_ptr<ClassificationData> data_;
+    std::unique_ptr<HeldEditions> held_;
     std::unique_ptr<WindowSettings> settings_;
     std::unique_ptr<StatusLine> status_;
     std::vector<QIcon> icons_; // the pictures of the tabs, menus and export buttons
@@ -213,11 +203,6 @@ private:
     AboutPanel* about_ = nullptr;
     EditionSwitch* editionSwitch_ = nullptr;
     ClassificationSource* source_ = nullptr;
-    std::vector<data::EditionSource> builtin_;        // the program's built-in editions
-    std::vector<data::LoadedEdition> folderEditions_; // the images of a folder's editions shown
-    QString folder_;                                  // their folder; empty: the built-in ones
-    std::optional<QString> folderSetting_;            // [Options] DataFolder, once named or chosen
-    bool commandLineFolder_ = false;
     QTimer* locateTimer_ = nullptr; // the tree follows the table's keys
     ShareSplitter* splitter_ = nullptr;
     ShareSplitter* resultsSplitter_ = nullptr; // the pages over the details pane
