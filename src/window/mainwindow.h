@@ -1,6 +1,7 @@
 // The program's one window. It makes its parts (the search bar, the result
 // pages, the classification tree, the export menus, the about panel, the
-// status line, the edition switch), wires them together, and runs the
+// status line, the edition switch, the details pane's coordinator) and
+// holds the editions (HeldEditions), wires them together, and runs the
 // start-up and shut-down steps: the tree and the parts hidden at the start
 // built after the first paint, the settings read when the window is made
 // and written when it closes.
