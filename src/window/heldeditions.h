@@ -71,8 +71,8 @@ public:
     std::optional<std::string> Switch(const std::string& id, const std::string& code);
     // How a code of the edition shown is shown in the edition of this id:
     // that edition's id as held, the code of its (first) counterpart there,
-    // and the search that lists them where there are several. None where it has none there, or the
-    // id is not held or is the one shown.
+    // and the search that lists them where there are several. None where it
+    // has none there, or the id is not held or is the one shown.
     struct ShownIn {
         std::string edition;
         std::string locate;
