@@ -206,7 +206,7 @@ int SymbolShapeLevel(std::string_view shapes, std::string_view symbol) {
 
 std::string_view PairNote(std::string_view note, std::string_view previousCode) {
     if (!note.empty()) return note;
-    if (!previousCode.empty() && previousCode.back() == '*') return "cz\xEA\x9c\x63iowo";
+    if (PartPair(previousCode)) return kPartNote;
     return {};
 }
 

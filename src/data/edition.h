@@ -78,8 +78,16 @@ std::vector<const EditionInfo*> AddEditions(std::string_view manifest, const std
 // a digit, "A" a capital letter, anything else itself), or 0 for none.
 int SymbolShapeLevel(std::string_view shapes, std::string_view symbol);
 
-// A pair's note: the key's note, else "częściowo" (code page 1250) for a
-// previous code that ends with "*", else the empty text.
+// A key's previous code that ends with "*" corresponds only in part
+// ("01.11.84.0*"); the note such a pair gets, in code page 1250.
+inline constexpr std::string_view kPartNote = "cz\xEA\x9c\x63iowo";
+inline bool PartPair(std::string_view previousCode) { return !previousCode.empty() && previousCode.back() == '*'; }
+inline std::string_view WithoutPartMark(std::string_view code) {
+    return PartPair(code) ? code.substr(0, code.size() - 1) : code;
+}
+
+// A pair's note: the key's note, else kPartNote for a partial pair, else
+// the empty text.
 std::string_view PairNote(std::string_view note, std::string_view previousCode);
 
 // The positions: id, parent, symbol (32), desc (8192), cn (2048).

@@ -7,6 +7,8 @@
 namespace taksor::editions {
 namespace {
 
+using data::WithoutPartMark;
+
 // The fields of the positions (data::PositionFields).
 struct PositionsFields {
     explicit PositionsFields(const data::Table& t)
@@ -14,11 +16,6 @@ struct PositionsFields {
           desc(t.FieldIndex("desc")) {}
     int id, parent, symbol, desc;
 };
-
-std::string_view WithoutPartMark(std::string_view code) {
-    if (!code.empty() && code.back() == '*') code.remove_suffix(1);
-    return code;
-}
 
 // Whether the edition's key leads to the other edition.
 bool Leads(const data::EditionInfo& from, const data::EditionInfo& to) {

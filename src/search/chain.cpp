@@ -12,13 +12,8 @@ namespace taksor::search {
 
 namespace {
 
-std::string_view WithoutPartialMark(std::string_view code) {
-    if (!code.empty() && code.back() == '*') code.remove_suffix(1);
-    return code;
-}
-bool Partial(std::string_view code) { return !code.empty() && code.back() == '*'; }
-
-const char kPartly[] = "cz\xEA\x9c\x63iowo";
+using data::kPartNote;
+using data::WithoutPartMark;
 
 // A key's two columns.
 struct KeyColumns {
@@ -51,13 +46,12 @@ std::string ChainBlock::Hint(std::size_t i) const {
     const std::size_t last = through.size() - 1;
     const KeyColumns far(*through[last]);
     std::string hint = "znaleziono przez kod " + std::string(through[last]->Info().previousName) + " " +
-                       std::string(WithoutPartialMark(far.Previous(row.steps[last])));
+                       std::string(WithoutPartMark(far.Previous(row.steps[last])));
     for (std::size_t j = through.size(); j-- > 0;)
         hint += (j == 0 ? " i " : ", ") + std::string(through[j]->Info().name) + " " +
                 std::string(KeyColumns(*through[j]).Code(row.steps[j]));
     const std::string_view note = row.note;
-    const std::size_t n = sizeof kPartly - 1;
-    if (note.size() >= n && note.substr(note.size() - n) == kPartly) hint += std::string(" (") + kPartly + ")";
+    if (note.ends_with(kPartNote)) hint += " (" + std::string(kPartNote) + ")";
     return hint;
 }
 
@@ -104,7 +98,7 @@ std::vector<ChainBlock> FindChains(const data::Edition& edition, const std::vect
                         [&](std::size_t r) {
                             const std::string_view c = far.Code(r);
                             if (!c.empty())
-                                if (reach[step].emplace(c, Reach{static_cast<std::uint32_t>(r), Partial(far.Previous(r))}).second &&
+                                if (reach[step].emplace(c, Reach{static_cast<std::uint32_t>(r), data::PartPair(far.Previous(r))}).second &&
                                     step == 0)
                                     order.push_back(c);
                         });
@@ -112,9 +106,9 @@ std::vector<ChainBlock> FindChains(const data::Edition& edition, const std::vect
             const KeyColumns near(*through[j]);
             for (std::size_t r = 0; r < near.key->RowCount(); ++r) {
                 const std::string_view p = near.Previous(r), c = near.Code(r);
-                const auto from = reach[j + 1].find(WithoutPartialMark(p));
+                const auto from = reach[j + 1].find(WithoutPartMark(p));
                 if (from == reach[j + 1].end() || c.empty()) continue;
-                if (reach[j].emplace(c, Reach{static_cast<std::uint32_t>(r), from->second.partly || Partial(p)}).second &&
+                if (reach[j].emplace(c, Reach{static_cast<std::uint32_t>(r), from->second.partly || data::PartPair(p)}).second &&
                     j == 0)
                     order.push_back(c);
             }
@@ -124,7 +118,7 @@ std::vector<ChainBlock> FindChains(const data::Edition& edition, const std::vect
         // The edition's pairs by their previous code, for those codes only.
         std::unordered_map<std::string_view, std::vector<std::uint32_t>> pairs;
         for (std::size_t r = 0; r < key.key->RowCount(); ++r) {
-            const std::string_view p = WithoutPartialMark(key.Previous(r));
+            const std::string_view p = WithoutPartMark(key.Previous(r));
             if (reach[0].count(p) && !key.Code(r).empty()) pairs[p].push_back(static_cast<std::uint32_t>(r));
         }
         ChainBlock block;
@@ -140,15 +134,15 @@ std::vector<ChainBlock> FindChains(const data::Edition& edition, const std::vect
                 ChainBlock::Row row{r, {}, {}};
                 std::string way;
                 std::string_view code = c;
-                bool partly = Partial(key.Previous(r));
+                bool partly = data::PartPair(key.Previous(r));
                 for (std::size_t j = 0; j <= step; ++j) {
                     const Reach& at = reach[j].at(code);
                     row.steps.push_back(at.row);
                     partly = partly || at.partly;
                     way = std::string(through[j]->Info().name) + " " + std::string(code) + (way.empty() ? "" : ", ") + way;
-                    code = WithoutPartialMark(KeyColumns(*through[j]).Previous(at.row));
+                    code = WithoutPartMark(KeyColumns(*through[j]).Previous(at.row));
                 }
-                row.note = "przez " + way + (partly ? std::string(", ") + kPartly : std::string());
+                row.note = "przez " + way + (partly ? ", " + std::string(kPartNote) : std::string());
                 block.rows.push_back(std::move(row));
             }
         }

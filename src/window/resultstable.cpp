@@ -209,8 +209,7 @@ QString ResultsTable::RowHint(tree::Node row, int column, bool cut) const {
         // The code the row was found by, without the mark of a partial
         // correspondence ("01.11.11*"); a row listed once for its own
         // code and for the key's says so.
-        std::string_view code = found_->RowOf(f)[data::Column::PreviousCode];
-        if (!code.empty() && code.back() == '*') code.remove_suffix(1);
+        const std::string_view code = data::WithoutPartMark(found_->RowOf(f)[data::Column::PreviousCode]);
         if (!hint.isEmpty()) hint += QLatin1Char('\n');
         hint += (throughKey ? QStringLiteral("znaleziono przez kod %1 %2")
                             : QStringLiteral("znaleziono też przez kod %1 %2"))
