@@ -22,8 +22,18 @@ struct Rows : search::SearchSink {
     void AddRow(int block, std::size_t row) override { rows.Add(block, row); }
 };
 
-// The search as the window runs it: the rows' references, then (with
-// further) the further block after them.
+// One search as the window runs it: the rows' references, then the
+// further block after them (none with exactOnly). Gives the rows found.
+std::size_t SearchOnce(const data::Edition& edition, const search::FurtherSearch& words, const std::string& text,
+                       const search::SearchOptions& options) {
+    Rows sink;
+    sink.rows = search::FoundRows(edition);
+    const auto result = search::RunSearch(edition, text, sink, options);
+    search::AddFurtherBlock(words, result, options, sink.rows);
+    return sink.rows.Size();
+}
+
+// The search, again and again; with further, its further block too.
 void Whole(benchmark::State& state, const char* utf8, bool further) {
     const data::BuiltinEdition edition("2015");
     const search::FurtherSearch words(edition);
@@ -33,11 +43,7 @@ void Whole(benchmark::State& state, const char* utf8, bool further) {
     options.exactOnly = !further;
     std::size_t rows = 0;
     for (auto _ : state) {
-        Rows sink;
-        sink.rows = search::FoundRows(edition);
-        const auto result = search::RunSearch(edition, text, sink, options);
-        search::AddFurtherBlock(words, result, options, sink.rows);
-        rows = sink.rows.Size();
+        rows = SearchOnce(edition, words, text, options);
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = static_cast<double>(rows);
@@ -56,11 +62,7 @@ void First(benchmark::State& state, const char* utf8, bool kept) {
     std::size_t rows = 0;
     for (auto _ : state) {
         const search::FurtherSearch words(edition);
-        Rows sink;
-        sink.rows = search::FoundRows(edition);
-        const auto result = search::RunSearch(edition, text, sink, options);
-        search::AddFurtherBlock(words, result, options, sink.rows);
-        rows = sink.rows.Size();
+        rows = SearchOnce(edition, words, text, options);
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = static_cast<double>(rows);
