@@ -3,12 +3,7 @@
 # in the program's folder (a program run from its own folder): the file
 # has the byte order mark, the headings and the rows.
 write_ini '[FormMain]' 'Top=100' 'Left=100' 'Width=672' 'Height=343' 'State=normal'
-start
-read -r cx cy cw ch <<<"$(client)"
-xdotool type --delay 30 "01.11.11"
-xdotool key Return
-sleep 0.6
-click_at $((cx + 395 + 18)) $((cy + 93 + 15)) # the export button
+search_then_export_menu "01.11.11"
 shot menu
 xdotool key Up Return # the last item, "zapisz tabelę jako CSV…"
 save_as wyniki

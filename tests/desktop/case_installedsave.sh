@@ -5,12 +5,7 @@
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
 mkdir -p "$HOME/Documents"
 touch taksor.installed
-start
-read -r cx cy cw ch <<<"$(client)"
-xdotool type --delay 30 "01.11.11"
-xdotool key Return
-sleep 0.6
-click_at $((cx + 395 + 18)) $((cy + 93 + 15)) # the export button
+search_then_export_menu "01.11.11"
 xdotool key Down Down Down Return # "zapisz tabelę do pliku"
 save_as wyniki
 for _ in $(seq 50); do [ -s "$HOME/Documents/wyniki.txt" ] && break; sleep 0.2; done

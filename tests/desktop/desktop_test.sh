@@ -71,6 +71,16 @@ click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
 double_click_at() { xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1; sleep 0.8; }
 
 write_ini() { printf '%s\r\n' "$@" >taksor.ini; }
+# Starts the program, searches for $1 and opens the export button's menu
+# (at the window's design size); cx cy cw ch are the window's client area.
+search_then_export_menu() {
+  start
+  read -r cx cy cw ch <<<"$(client)"
+  xdotool type --delay 30 "$1"
+  xdotool key Return
+  sleep 0.6
+  click_at $((cx + 395 + 18)) $((cy + 93 + 15)) # the export button
+}
 
 # The tree panel's width in a client area this wide: its share, 232 of the
 # 672 pixels of the design (345 thousandths), or the share given.
