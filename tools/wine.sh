@@ -39,4 +39,25 @@ if wineserver -p 120 </dev/null >/dev/null 2>&1 9>&-; then
   timeout 300 env LC_ALL="$locale" wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
 fi
 exec 9>&-
+# A test program (a gtest filter among its arguments) always writes its
+# first line at once; one that ends with an error and no output at all never
+# started: Wine gave up before the program's first instruction (once on a
+# loaded CI machine, with nothing to show why: WINEDEBUG is off). Such a
+# start is tried again, twice at most, and said so on standard error; a test
+# that ran and failed is never run again.
+case " $* " in
+  *" --gtest_filter="*)
+    out=$(mktemp) err=$(mktemp)
+    trap 'rm -f "$out" "$err"' EXIT
+    for attempt in 1 2 3; do
+      rc=0
+      env LC_ALL="$locale" wine "$@" >"$out" 2>"$err" || rc=$?
+      [ "$rc" != 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ] && [ "$attempt" != 3 ] || break
+      echo "wine.sh: $(basename "$1") ended at once (exit $rc) without a line of output; started again" >&2
+    done
+    cat "$out"
+    cat "$err" >&2
+    exit "$rc"
+    ;;
+esac
 exec env LC_ALL="$locale" wine "$@"
