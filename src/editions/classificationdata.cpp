@@ -11,14 +11,14 @@ namespace taksor::editions {
 ClassificationData::ClassificationData(std::unique_ptr<data::Edition> edition) {
     if (!edition) throw std::invalid_argument("no edition");
     const data::EditionInfo* info = &edition->Info();
-    held_.push_back({info, {}, std::move(edition)});
+    held_.push_back({info, {}, std::move(edition), nullptr});
 }
 
 ClassificationData::ClassificationData(std::vector<data::EditionSource> editions,
                                        std::vector<std::unique_ptr<data::Edition>> tables) {
     if (editions.empty()) throw std::invalid_argument("no edition");
     for (std::size_t i = 0; i < editions.size(); ++i)
-        held_.push_back({editions[i].info, editions[i].images, i < tables.size() ? std::move(tables[i]) : nullptr});
+        held_.push_back({editions[i].info, editions[i].images, i < tables.size() ? std::move(tables[i]) : nullptr, nullptr});
 }
 
 ClassificationData::~ClassificationData() {
