@@ -459,17 +459,22 @@ TEST(EditionNotes, ARowFoundThroughTheKeyShowsItsPairsNoteInItsHint) {
     ASSERT_TRUE(data.Select("2015"));
     table.ShowEdition(data.Info());
     table.SetRows(FoundRowsOf(data, "41.00.10"));
-    for (int row = 0; row < table.View().Model()->rowCount(); ++row)
-        if (table.FoundThroughKey(row))
+    for (int row = 0; row < table.View().Model()->rowCount(); ++row) {
+        if (table.FoundThroughKey(row)) {
             EXPECT_EQ(table.RowHint(row, 0, false).toStdString(),
                       "znaleziono przez kod PKWiU 2008 41.00.10.0\nzakres: częściowo");
+        }
+    }
     auto exact = std::make_shared<search::FoundRows>();
     search::SearchOptions exactOnly;
     exactOnly.exactOnly = true;
     data.FindRows("41.00.10", *exact, exactOnly);
     table.SetRows(exact);
-    for (int row = 0; row < table.View().Model()->rowCount(); ++row)
-        if (table.FoundThroughKey(row)) EXPECT_EQ(table.RowHint(row, 0, false).toStdString(), "znaleziono przez kod PKWiU 2008 41.00.10.0");
+    for (int row = 0; row < table.View().Model()->rowCount(); ++row) {
+        if (table.FoundThroughKey(row)) {
+            EXPECT_EQ(table.RowHint(row, 0, false).toStdString(), "znaleziono przez kod PKWiU 2008 41.00.10.0");
+        }
+    }
 }
 
 // The switch opens the tree at the counterpart of the position it was open
