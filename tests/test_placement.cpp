@@ -44,7 +44,9 @@ TEST(ScreenPlacement, KeepsATitleBarOnAScreenAndMovesOneOnNone) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PlaceOnScreens(c.window, c.screens, kBar), c.placed) << c.what;
-        if (!c.screens.empty()) EXPECT_TRUE(TitleBarOnAScreen(c.placed, c.screens, kBar)) << c.what;
+        if (!c.screens.empty()) {
+            EXPECT_TRUE(TitleBarOnAScreen(c.placed, c.screens, kBar)) << c.what;
+        }
     }
 }
 

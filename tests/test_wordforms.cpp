@@ -253,7 +253,7 @@ std::string FoundText(const wordforms::Index& index, const data::Table& position
         out += std::to_string(r.row) + " " + std::to_string(r.words) + " " + std::to_string(r.score) + " " +
                std::to_string(r.length) + " " + index.Hint(found, r);
         for (const auto& m : index.Marks(found, r, positions.TextAt(desc, r.row)))
-            out += " " + std::to_string(m.begin) + "-" + std::to_string(m.end);
+            out.append(" ").append(std::to_string(m.begin)).append("-").append(std::to_string(m.end));
         out += "\n";
     }
     return out;
