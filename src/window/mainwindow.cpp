@@ -77,15 +77,22 @@ MainWindow::MainWindow(Platform platform, std::vector<data::EditionSource> editi
 
 MainWindow::MainWindow(Platform platform, std::vector<data::EditionSource> editions,
                        std::vector<std::unique_ptr<data::Edition>> tables, EditionOrigins origins, QWidget* parent)
+    : MainWindow(std::move(platform), std::move(editions), std::move(tables), std::move(origins), Start::Hidden,
+                 parent) {}
+
+MainWindow::MainWindow(Platform platform, std::vector<data::EditionSource> editions,
+                       std::vector<std::unique_ptr<data::Edition>> tables, EditionOrigins origins, Start start,
+                       QWidget* parent)
     : MainWindow(std::move(platform), std::make_unique<ClassificationData>(editions, std::move(tables)), parent,
                  [&] {
                      // Without a folder of their own the editions given are the built-in ones.
                      if (origins.builtin.empty() && origins.dataFolder.isEmpty()) origins.builtin = editions;
                      return std::move(origins);
-                 }()) {}
+                 }(),
+                 start) {}
 
 MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent,
-                       EditionOrigins origins)
+                       EditionOrigins origins, Start start)
     : QMainWindow(parent), platform_(std::move(platform)),
       guard_([this](const QString& message) { platform_.errorBox(this, message); }),
       held_(std::make_unique<HeldEditions>(std::move(data), std::move(origins))),
@@ -99,12 +106,23 @@ MainWindow::MainWindow(Platform platform, std::unique_ptr<ClassificationData> da
     setWindowTitle("Taksor - wyszukiwarka v" TAKSOR_VERSION);
     setFont(Tahoma(11));
     resize(672, 343);
-    CreateParts();
+    const settings::MainWindowSettings loaded = ReadSettings();
+    if (start == Start::ShownWhileMade) {
+        // Mapped now, the window is framed by the window system while the
+        // parts are made; they are shown at once below, so the first paint,
+        // which waits for the event loop, has them all.
+        show();
+        CreateParts();
+        centralWidget()->show();
+        statusBar()->show();
+    } else {
+        CreateParts();
+    }
     ConnectParts();
     AddFocusKeys();
     AddTextSizeKeys();
     SetTabOrder();
-    LoadSettings();
+    ApplySettings(loaded);
 }
 
 MainWindow::~MainWindow() {
@@ -691,13 +709,16 @@ void MainWindow::LocateFocusedRow() {
 
 // ---- settings ----
 
-void MainWindow::LoadSettings() {
+settings::MainWindowSettings MainWindow::ReadSettings() {
     // The values the window starts with are the defaults of those the file
     // does not name.
     settings::MainWindowSettings defaults;
     OptionsPage::StoreDefaults(defaults);
     defaults.saveEncoding = platform_.fileEncoding ? platform_.fileEncoding() : SystemFileEncoding();
-    const settings::MainWindowSettings v = settings_->Load(defaults);
+    return settings_->Load(defaults);
+}
+
+void MainWindow::ApplySettings(const settings::MainWindowSettings& v) {
     if (v.dataFolder) held_->SetFolderSetting(Qs(*v.dataFolder));
     if (const std::optional<QString> folder = held_->FolderAtStart()) OpenFolderAtStart(*folder);
     // The edition the file names, else the default one; one not held
@@ -714,7 +735,7 @@ void MainWindow::LoadSettings() {
     searchBar_->ShowOptions(options.ignoreDiacritics, options.eachWord);
     // The table's columns are those of the search options read.
     pages_->Table().ShowEdition(held_->Data().Info(), options.exactOnly);
-    if (v.treeShare != defaults.treeShare) splitter_->SetShare(v.treeShare / 1000.0);
+    if (v.treeShare != settings::MainWindowSettings::kDefaultTreeShare) splitter_->SetShare(v.treeShare / 1000.0);
     resultsSplitter_->SetShare(v.detailsShare / 1000.0);
     ShowDetailsPane(v.detailsShown);
     ScaleTexts(TextScaleStep(v.textScale));

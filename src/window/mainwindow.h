@@ -65,6 +65,15 @@ public:
     // is opened at the start unless the command line gave one.
     MainWindow(Platform platform, std::vector<data::EditionSource> editions,
                std::vector<std::unique_ptr<data::Edition>> tables, EditionOrigins origins, QWidget* parent = nullptr);
+    // How the window comes up: made whole and then shown by whoever made it,
+    // or shown by the constructor as soon as its place is known, its parts
+    // made while the window system frames and maps it. They are shown before
+    // the constructor returns, and nothing is painted before the event loop
+    // runs, so the first paint shows the whole window either way.
+    enum class Start { Hidden, ShownWhileMade };
+    MainWindow(Platform platform, std::vector<data::EditionSource> editions,
+               std::vector<std::unique_ptr<data::Edition>> tables, EditionOrigins origins, Start start,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Starts reading the pictures the first paint needs (the window's
@@ -148,7 +157,7 @@ protected:
 
 private:
     MainWindow(Platform platform, std::unique_ptr<ClassificationData> data, QWidget* parent,
-               EditionOrigins origins = {});
+               EditionOrigins origins = {}, Start start = Start::Hidden);
     // Lets go of the tables shown (the results, the tree) before they are
     // replaced; true when the tree was built or being built.
     bool LetGoOfTables();
@@ -181,7 +190,11 @@ private:
     // the status line, and then runs then.
     void ShowSearch(const QString& text, std::function<void(const search::SearchResult&)> then);
     void ShowEdition();
-    void LoadSettings();
+    // The settings file read and the window placed as it says (before the
+    // parts are made, so that a window shown while they are made is shown
+    // in its place), then its values given to the parts.
+    settings::MainWindowSettings ReadSettings();
+    void ApplySettings(const settings::MainWindowSettings& v);
     void SaveSettings();
     void AddDetailsItems();
     // Opens the tree at a code now, or once the tree under way is built.

@@ -123,8 +123,7 @@ extern "C" TAKSOR_GUI_EXPORT int TaksorRunWindow(int argc, char** argv, const Ta
     QApplication::setWindowIcon(taksor::window::ApplicationIcon(taksor::window::kStartIconLargest));
     try {
         taksor::window::MainWindow form(taksor::window::Platform::System(), editions, early.TakeAllTables(),
-                                        std::move(origins));
-        form.show();
+                                        std::move(origins), taksor::window::MainWindow::Start::ShownWhileMade);
         form.activateWindow();
         const int status = QApplication::exec();
         taksor::window::WriteLayoutReportIfAsked(form);

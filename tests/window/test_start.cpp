@@ -37,6 +37,51 @@ TEST_F(WindowTest, StartsWithItsDesignedState) {
     EXPECT_TRUE(Find<QPushButton>("SearchButton")->isDefault());
 }
 
+// Shown while it is made, as the program starts it: mapped in its place
+// before its parts exist, the window still paints every part the first
+// time, each where it stays, and takes the settings file's values as a
+// window shown once made does.
+TEST_F(WindowTest, AWindowShownWhileMadePaintsEveryPartWhereItStaysTheFirstTime) {
+    WriteFile(sys.SettingsFile(),
+              "[Main]\r\nLast=rower\r\n[FormMain]\r\nTop=120\r\nLeft=80\r\nWidth=900\r\nHeight=600\r\nState=normal\r\n");
+    const char* const parts[] = {"SearchBar", "SearchBox", "ResultPages", "ResultsTable", "TreePanel",
+                                 "ClassificationTree", "StatusBar"};
+    // Where each part is (an empty rectangle: not shown) at the window's
+    // first paint.
+    // Watched from before the window exists, so that a paint while it is
+    // being made counts.
+    struct FirstPaint : QObject {
+        const char* const* names = nullptr;
+        std::vector<QRect> seen;
+        static QRect Place(QWidget* window, const char* name) {
+            auto* part = window->findChild<QWidget*>(name);
+            if (!part || !part->isVisible()) return {};
+            return {part->mapTo(window, QPoint(0, 0)), part->size()};
+        }
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (auto* window = qobject_cast<MainWindow*>(o); window && e->type() == QEvent::Paint && seen.empty())
+                for (int i = 0; i < 7; ++i) seen.push_back(Place(window, names[i]));
+            return false;
+        }
+    } firstPaint;
+    firstPaint.names = parts;
+    qApp->installEventFilter(&firstPaint);
+    w = std::make_unique<MainWindow>(sys.Platform(), data::BuiltinEditions("PKWiU"),
+                                     std::vector<std::unique_ptr<data::Edition>>{}, window::EditionOrigins{},
+                                     MainWindow::Start::ShownWhileMade);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->frameGeometry(), QRect(80, 120, 900, 600));
+    EXPECT_EQ(w->Search().Text(), "rower");
+    const bool painted = QTest::qWaitFor([this] { return w->FirstPaintDone(); });
+    qApp->removeEventFilter(&firstPaint);
+    ASSERT_TRUE(painted);
+    ASSERT_EQ(firstPaint.seen.size(), 7u);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_FALSE(firstPaint.seen[i].isEmpty()) << parts[i];
+        EXPECT_EQ(firstPaint.seen[i], FirstPaint::Place(w.get(), parts[i])) << parts[i];
+    }
+}
+
 TEST_F(WindowTest, FirstActivationBuildsTheTreeOnce) {
     sys.tick = 0xFFFFFFFEu; // the counter wraps during the build
     Show();
