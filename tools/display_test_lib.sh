@@ -89,12 +89,13 @@ close() {
   [ "$status" = 0 ] || fail "the program ended with status $status"
 }
 
-# Waits for the save dialog the last key opened, takes a screenshot of it
-# ("dialog"), types the file's name and presses Enter.
-save_as() {
-  local name=$1
+# Waits for the dialog the last key opened (its title matching TITLE), takes
+# a screenshot of it ("dialog"), types NAME and presses Enter.
+#   answer_dialog TITLE NAME
+answer_dialog() {
+  local title=$1 name=$2
   for _ in $(seq 50); do
-    xdotool search --name 'Zapisz|Save|Zachowaj' >/dev/null 2>&1 && break
+    xdotool search --name "$title" >/dev/null 2>&1 && break
     sleep 0.2
   done
   sleep 0.8
@@ -102,6 +103,8 @@ save_as() {
   xdotool type --delay 30 "$name"
   xdotool key Return
 }
+# The same for the save dialog, with the file's name.
+save_as() { answer_dialog 'Zapisz|Save|Zachowaj' "$1"; }
 shot() { import -window root "$SHOTS/${SHOT_PREFIX:-}$1.png"; }
 crop() { convert "$SHOTS/${SHOT_PREFIX:-}$1.png" -crop "$2" +repage "$3"; }
 differ() { { compare -metric AE "$1" "$2" null: 2>&1 || true; } | cut -d' ' -f1; }

@@ -23,15 +23,7 @@ crop before "$switch" switch-before.png
 click_at $((cx + cw - 16 - 17)) $((cy + ch - 15))
 shot menu
 xdotool key Down Return # "Otwórz klasyfikację…"
-for _ in $(seq 50); do
-  xdotool search --name 'Otwórz klasyfikację' >/dev/null 2>&1 && break
-  sleep 0.2
-done
-sleep 0.8
-shot dialog
-xdotool type --delay 20 "$WORK/Pobrane PKD"
-sleep 0.3
-xdotool key Return
+answer_dialog 'Otwórz klasyfikację' "$WORK/Pobrane PKD"
 for _ in $(seq 50); do
   xdotool search --name 'Otwórz klasyfikację' >/dev/null 2>&1 || break
   sleep 0.2
